@@ -1,0 +1,30 @@
+# Shared compile options for every target of our own code.
+add_library(stagehand_options INTERFACE)
+target_compile_options(stagehand_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Wunused -Woverloaded-virtual -Wconversion
+  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  # Lets square-root and magnitude loops vectorise; nothing of ours reads errno after maths.
+  -fno-math-errno)
+target_include_directories(stagehand_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+set(STAGEHAND_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources CACHE PATH "Root of the app's resources")
+
+# stagehand_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
+# One GoogleTest executable; its tests are listed to ctest when ctest runs.
+function(stagehand_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE stagehand_options ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    STAGEHAND_RESOURCE_DIR="${STAGEHAND_RESOURCE_DIR}"
+    STAGEHAND_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${T_LABELS}" TIMEOUT 120)
+endfunction()
+
+# stagehand_add_bench(NAME SOURCES ... LIBS ...)
+function(stagehand_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE stagehand_options ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
