@@ -193,7 +193,7 @@ inline Mat4 Mat4::inverse() const {
     float det = a[0] * o[0] + a[1] * o[4] + a[2] * o[8] + a[3] * o[12];
     if (det == 0.0f) return {};
     float inv = 1.0f / det;
-    for (float& v : o) v *= inv;
+    for (int i = 0; i < 16; ++i) o[i] *= inv;
     return r;
 }
 

@@ -1,0 +1,462 @@
+// The world and its frame loop. Main thread only.
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace stagehand {
+
+// Defers the created callbacks of components added while a scene or a copy is being built, so
+// that they run once the whole tree exists.
+class World::CreationBatch {
+public:
+    explicit CreationBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+    ~CreationBatch() {
+        if (--world_.batchDepth_ > 0) return;
+        auto created = std::move(world_.batchCreated_);
+        world_.batchCreated_.clear();
+        for (auto& ref : created)
+            if (Component* c = ref.get()) world_.createComponent(*c);
+    }
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+private:
+    World& world_;
+};
+
+World::World()
+    : persistent_(std::make_unique<Scene>(*this, "Persistent", -1, true)),
+      library_(std::make_unique<Scene>(*this, "Templates", -1, false)) {
+    loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
+}
+
+World::~World() {
+    // Destroy in order so callbacks still find the world whole.
+    for (auto& s : loaded_) unloadScene(*s);
+    unloadScene(*persistent_);
+    loaded_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool World::loadScene(std::string_view name) {
+    int index = sceneCatalog_.indexOf(name);
+    if (index < 0) {
+        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
+        return false;
+    }
+    return loadScene(index);
+}
+
+bool World::loadScene(int buildIndex) {
+    if (!sceneCatalog_.builderAt(buildIndex)) {
+        log::warning("No scene at build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingLoads_.push_back(
+        {PendingLoad::Kind::Replace, buildIndex, std::make_shared<SceneOperation>(), 0});
+    return true;
+}
+
+std::shared_ptr<SceneOperation> World::loadSceneAsync(std::string_view name) {
+    int index = sceneCatalog_.indexOf(name);
+    if (index < 0) {
+        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneOperation>();
+    pendingLoads_.push_back({PendingLoad::Kind::Replace, index, op, 1});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> World::loadSceneAdditiveAsync(int buildIndex) {
+    if (!sceneCatalog_.builderAt(buildIndex)) {
+        log::warning("No scene at build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneOperation>();
+    pendingLoads_.push_back({PendingLoad::Kind::Additive, buildIndex, op, 1});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> World::unloadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingLoads_.push_back({PendingLoad::Kind::Unload, buildIndex, op, 1});
+    return op;
+}
+
+bool World::loadSceneNow(std::string_view name) {
+    int index = sceneCatalog_.indexOf(name);
+    if (index < 0) {
+        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
+        return false;
+    }
+    for (auto& s : loaded_) unloadScene(*s);
+    loaded_.clear();
+    CreationBatch batch(*this);
+    loaded_.push_back(buildScene(index, true));
+    return true;
+}
+
+bool World::isSceneLoaded(std::string_view name) const {
+    return std::any_of(loaded_.begin(), loaded_.end(),
+                       [&](const auto& s) { return s->name() == name; });
+}
+
+Scene& World::activeScene() {
+    if (loaded_.empty()) loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
+    return *loaded_.front();
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    Scene* from = root->scene();
+    if (from == persistent_.get()) return;
+    if (!from || !from->live()) {
+        log::warning("Only objects in a loaded scene can be kept across loads", &object);
+        return;
+    }
+    auto owned = from->releaseRoot(*root);
+    if (owned) persistent_->adoptRoot(std::move(owned), persistent_->roots_.size());
+}
+
+std::unique_ptr<Scene> World::buildScene(int buildIndex, bool live) {
+    auto scene = std::make_unique<Scene>(*this, *sceneCatalog_.nameAt(buildIndex), buildIndex, live);
+    // Callers hold a creation batch, so the created callbacks run once the scene is in place.
+    (*sceneCatalog_.builderAt(buildIndex))(*scene);
+    return scene;
+}
+
+void World::unloadScene(Scene& scene) {
+    while (!scene.roots_.empty()) destroyTreeNow(*scene.roots_.back());
+}
+
+void World::applyPendingLoads() {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (auto& load : loads) {
+        if (load.framesLeft > 0) {
+            --load.framesLeft;
+            load.op->progress_ = 0.9f;
+            pendingLoads_.push_back(std::move(load));
+            continue;
+        }
+        switch (load.kind) {
+            case PendingLoad::Kind::Replace: {
+                for (auto& s : loaded_) unloadScene(*s);
+                loaded_.clear();
+                CreationBatch batch(*this);
+                loaded_.push_back(buildScene(load.buildIndex, true));
+                break;
+            }
+            case PendingLoad::Kind::Additive: {
+                CreationBatch batch(*this);
+                loaded_.push_back(buildScene(load.buildIndex, true));
+                break;
+            }
+            case PendingLoad::Kind::Unload: {
+                auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& s) {
+                    return s->buildIndex() == load.buildIndex;
+                });
+                if (it == loaded_.end()) {
+                    log::warning("Unload: no loaded scene has build index " +
+                                 std::to_string(load.buildIndex));
+                } else {
+                    unloadScene(**it);
+                    loaded_.erase(it);
+                }
+                break;
+            }
+        }
+        load.op->progress_ = 1;
+        load.op->done_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    return parent ? parent->createChild(std::move(name)) : activeScene().createRoot(std::move(name));
+}
+
+void World::componentAttached(Component& c) {
+    if (c.created_ || c.destroyed_) return;
+    if (batchDepth_ > 0) {
+        batchCreated_.emplace_back(&c);
+        return;
+    }
+    createComponent(c);
+}
+
+void World::componentAttachedTree(SceneObject& object) { registerTree(object); }
+
+void World::registerTree(SceneObject& object) {
+    for (auto& c : object.components_) componentAttached(*c);
+    for (auto& ch : object.children_) registerTree(*ch);
+}
+
+void World::createComponent(Component& c) {
+    if (c.created_ || c.destroyed_ || !c.object_->scene_ || !c.object_->scene_->live()) return;
+    c.created_ = true;
+    c.registryIndex_ = registry_.size();
+    registry_.push_back(&c);
+    pendingStart_.emplace_back(&c);
+    c.onCreated();
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    pendingDestroyObjects_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) { pendingDestroyComponents_.emplace_back(&component); }
+
+void World::destroyNow(SceneObject& object) { destroyTreeNow(object); }
+
+void World::detachComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    routines_.stopAll(c);
+    if (c.created_) {
+        c.onDestroyed();
+        if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
+            registry_[c.registryIndex_] = nullptr;
+            registryHasGaps_ = true;
+        }
+    }
+}
+
+void World::destroyNow(Component& component) {
+    SceneObject& owner = component.object();
+    detachComponentNow(component);
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroyTreeNow(SceneObject& object) {
+    // Callbacks first, over the whole subtree, then free it in one go.
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) detachComponentNow(*c);
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    std::unique_ptr<SceneObject> owned;
+    if (SceneObject* p = object.parent_) {
+        auto& list = p->children_;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& c) { return c.get() == &object; });
+        if (it != list.end()) {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+    } else if (object.scene_) {
+        owned = object.scene_->releaseRoot(object);
+    }
+}
+
+void World::runDeferredDestroys() {
+    auto components = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (auto& ref : components)
+        if (Component* c = ref.get()) destroyNow(*c);
+    auto objects = std::move(pendingDestroyObjects_);
+    pendingDestroyObjects_.clear();
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.get()) destroyTreeNow(*o);
+}
+
+std::unique_ptr<SceneObject> World::cloneTree(const SceneObject& original, RefCopyRecorder& rec) {
+    auto o = std::make_unique<SceneObject>(original.name_);
+    rec.mapTarget(original.handle(), o->handle());
+    o->tag_ = original.tag_;
+    o->active_ = original.active_;
+    o->position_ = original.position_;
+    o->rotation_ = original.rotation_;
+    o->scale_ = original.scale_;
+    for (const auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        auto copy = c->clone();
+        rec.mapTarget(c->handle(), copy->handle());
+        copy->object_ = o.get();
+        o->components_.push_back(std::move(copy));
+    }
+    for (const auto& ch : original.children_) {
+        if (ch->pendingDestroy_) continue;
+        auto copy = cloneTree(*ch, rec);
+        copy->parent_ = o.get();
+        o->children_.push_back(std::move(copy));
+    }
+    return o;
+}
+
+SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent,
+                             bool keepWorldPlacement) {
+    std::unique_ptr<SceneObject> copy;
+    {
+        RefCopyRecorder recorder;
+        copy = cloneTree(original, recorder);
+        recorder.remap();
+    }
+    SceneObject& ref = *copy;
+    CreationBatch batch(*this);
+    if (parent) {
+        copy->parent_ = parent;
+        copy->setSceneRecursive(parent->scene_);
+        parent->children_.push_back(std::move(copy));
+        ref.refreshActiveInHierarchy(parent->activeInHierarchy_);
+    } else {
+        activeScene().adoptRoot(std::move(copy), activeScene().roots_.size());
+    }
+    if (keepWorldPlacement) {
+        ref.setWorldPosition(original.worldPosition());
+        ref.setWorldRotation(original.worldRotation());
+    }
+    if (ref.scene_ && ref.scene_->live()) registerTree(ref);
+    return ref;
+}
+
+// ---------------------------------------------------------------- templates
+
+const SceneObject* World::templateObject(std::string_view path) {
+    for (const auto& r : library_->roots())
+        if (r->name() == path) return r.get();
+    const TemplateBuilder* builder = templateCatalog_.find(path);
+    if (!builder) {
+        log::warning("No template object at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    SceneObject& root = library_->createRoot(std::string(path));
+    (*builder)(root);
+    return &root;
+}
+
+SceneObject* World::spawnTemplate(std::string_view path, SceneObject* parent) {
+    const SceneObject* t = templateObject(path);
+    return t ? &copyTree(*t, parent) : nullptr;
+}
+
+// ---------------------------------------------------------------- finding
+
+std::vector<const Scene*> World::searchOrder() const {
+    std::vector<const Scene*> order;
+    order.reserve(loaded_.size() + 1);
+    for (const auto& s : loaded_) order.push_back(s.get());
+    order.push_back(persistent_.get());
+    return order;
+}
+
+SceneObject* World::findFirst(bool includeInactive,
+                              const std::function<bool(const SceneObject&)>& match) const {
+    std::vector<SceneObject*> stack;
+    for (const Scene* s : searchOrder()) {
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            if (match(*o)) return o;
+            for (auto c = o->children().rbegin(); c != o->children().rend(); ++c)
+                stack.push_back(c->get());
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::findObject(std::string_view name) const {
+    return findFirst(false, [&](const SceneObject& o) { return o.name() == name; });
+}
+
+SceneObject* World::findObjectIncludingInactive(std::string_view name) const {
+    return findFirst(true, [&](const SceneObject& o) { return o.name() == name; });
+}
+
+SceneObject* World::findByTag(std::string_view tag) const {
+    return findFirst(false, [&](const SceneObject& o) { return o.tag() == tag; });
+}
+
+std::vector<SceneObject*> World::findAllByTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    findFirst(false, [&](const SceneObject& o) {
+        if (o.tag() == tag) out.push_back(const_cast<SceneObject*>(&o));
+        return false;
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------- loop
+
+void World::quit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+void World::compactRegistry() {
+    if (!registryHasGaps_) return;
+    std::size_t out = 0;
+    for (Component* c : registry_) {
+        if (!c) continue;
+        c->registryIndex_ = out;
+        registry_[out++] = c;
+    }
+    registry_.resize(out);
+    registryHasGaps_ = false;
+}
+
+void World::step(float frameSeconds) {
+    if (clock_.fixedFrameSeconds > 0) frameSeconds = clock_.fixedFrameSeconds;
+    if (frameSeconds < 0) frameSeconds = 0;
+    clock_.frameSeconds = frameSeconds;
+    clock_.sinceStart += static_cast<double>(frameSeconds);
+    ++clock_.frameCount;
+
+    for (auto& s : services_) s->beginFrame(*this);
+
+    // Fixed-rate ticks: as many as the frame's time covers, for started components.
+    tickAccumulator_ += static_cast<double>(std::min(frameSeconds, clock_.maxTickCatchUp));
+    const double tick = static_cast<double>(clock_.tickSeconds);
+    while (tick > 0 && tickAccumulator_ + 1e-9 >= tick) {
+        tickAccumulator_ -= tick;
+        for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
+            if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onTick();
+    }
+
+    // Starts, for components that became live since they were created.
+    auto starting = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : starting) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c->isLive()) {
+            pendingStart_.push_back(ref);
+            continue;
+        }
+        c->started_ = true;
+        c->onStart();
+    }
+
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
+        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onFrame();
+
+    routines_.resume(clock_.sinceStart);
+
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
+        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onAfterFrame();
+
+    for (auto& s : services_) s->render(*this);
+
+    runDeferredDestroys();
+    applyPendingLoads();
+    compactRegistry();
+
+    for (auto& s : services_) s->endFrame(*this);
+}
+
+}  // namespace stagehand
