@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongPressDrift,
                          ::testing::Values(Drift{"Still", {100, 100}, 1},
                                            Drift{"Moved30Pixels", {130, 100}, 1},
                                            Drift{"Diagonal11Millimetres", {130, 130}, 0},
-                                           Drift{"Moved40Pixels", {100, 60}, 0}));
+                                           Drift{"Moved40Pixels", {100, 60}, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LongPressRecognizer, AnyNumberOfFingers) {
     LongPressRecognizer press;

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotationTurns,
                          ::testing::Values(Turn{"QuarterClockwise", 0, -90, 9, 90},
                                            Turn{"QuarterAnticlockwise", 0, 90, 9, -90},
                                            Turn{"AcrossTheLeftSide", 170, 190, 4, -20},
-                                           Turn{"NearlyAWholeTurn", 0, -350, 35, 350}));
+                                           Turn{"NearlyAWholeTurn", 0, -350, 35, 350}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RotationRecognizer, ClockwiseDegreesStayWithinAHalfTurn) {
     struct Case {

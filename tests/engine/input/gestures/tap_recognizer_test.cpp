@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TapLimits,
                          ::testing::Values(TapCase{"SmallMovement", 3, {110, 100}, false, 1},
                                            TapCase{"MovedTooFar", 3, {120, 100}, false, 0},
                                            TapCase{"HeldTooLong", 40, {100, 100}, false, 0},
-                                           TapCase{"TwoFingers", 3, {100, 100}, true, 0}));
+                                           TapCase{"TwoFingers", 3, {100, 100}, true, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TapRecognizer, OnlyTouchesThatWentDownInsideTheBoundaryCount) {
     TapRecognizer tap;

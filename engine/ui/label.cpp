@@ -1,0 +1,71 @@
+// Label text settings, measuring, layout cache and link lookup. Main thread only.
+#include "engine/ui/label.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/text/rich_text.h"
+#include "engine/ui/ui_rect.h"
+
+namespace stagehand {
+
+std::string Label::shownText() const {
+    return visibleText(text, readsMarkup());
+}
+
+TextSettings Label::settings(float pixelsPerUnit) const {
+    TextSettings s;
+    s.fontSize = fontSize;
+    s.color = color;
+    s.alignment = alignment;
+    s.style = fontStyle(bold, italic);
+    s.richText = readsMarkup();
+    s.wordWrap = wordWrap;
+    s.lineSpacing = lineSpacing;
+    s.pixelsPerUnit = pixelsPerUnit;
+    return s;
+}
+
+float Label::preferredHeight() const {
+    const UiRect* rect = object().find<UiRect>();
+    return preferredTextHeight(text, settings(), rect ? rect->width() : 0.0f);
+}
+
+float Label::preferredWidth() const {
+    return preferredTextWidth(text, settings());
+}
+
+const TextLayout& Label::layout(float pixelsPerUnit) const {
+    const UiRect* rect = object().find<UiRect>();
+    const Rect box = rect ? rect->rect() : Rect{};
+    const TextSettings s = settings(pixelsPerUnit);
+    if (!cache_.valid || cache_.box != box || cache_.settings != s || cache_.text != text) {
+        cache_.layout = layoutText(text, s, box);
+        cache_.text = text;
+        cache_.settings = s;
+        cache_.box = box;
+        cache_.valid = true;
+    }
+    return cache_.layout;
+}
+
+AxisMeasure Label::measureContent(int axis, const UiRect& rect) {
+    if (axis == 0) {
+        const float w = preferredTextWidth(text, settings());
+        return {0, w, 0};
+    }
+    // At the final width the last layout of the text already knows its height.
+    const TextSettings s = settings(cache_.settings.pixelsPerUnit);
+    if (cache_.valid && cache_.box.width == rect.width() && cache_.text == text &&
+        cache_.settings == s)
+        return {0, cache_.layout.preferredHeight, 0};
+    return {0, preferredTextHeight(text, s, rect.width()), 0};
+}
+
+std::optional<std::string> RichTextLabel::linkAt(Vec2 screenPoint, const ScreenSpace& space) const {
+    const auto local = screenToLocal(object(), screenPoint, space);
+    if (!local) return std::nullopt;
+    const TextLink* link = layout(lastPixelsPerUnit()).linkAt(*local);
+    if (!link) return std::nullopt;
+    return link->identifier;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,38 @@
+// Where UI elements are on the screen: their corners and bounds in screen pixels (lower-left
+// origin), and screen points taken into an element's local space, through the camera of their
+// canvas or directly for overlays. Main thread only.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/core/math.h"
+
+namespace stagehand {
+
+class Camera;
+class SceneObject;
+class UiRect;
+
+// The screen the UI is laid out for (pixels), which camera projections use.
+struct ScreenSpace {
+    Vec2 size{540, 960};
+    const Camera* camera = nullptr;  // null: world units are screen pixels (overlay)
+};
+
+std::array<Vec2, 4> screenCorners(const UiRect& rect, const ScreenSpace& space);
+// The axis-aligned bounds of the element on screen.
+Rect screenBounds(const UiRect& rect, const ScreenSpace& space);
+// The point of the element's local plane under a screen point; none when the camera looks along
+// the plane.
+std::optional<Vec2> screenToLocal(const SceneObject& object, Vec2 screenPoint,
+                                  const ScreenSpace& space);
+// Whether the screen point falls on the element's rectangle.
+bool containsScreenPoint(const UiRect& rect, Vec2 screenPoint, const ScreenSpace& space);
+
+// The overlap of two rectangles (zero size when they do not meet).
+Rect intersect(const Rect& a, const Rect& b);
+// A rectangle measured from the top-left corner of a screen of this height.
+Rect fromTopLeft(const Rect& bottomLeftRect, float screenHeight);
+
+}  // namespace stagehand

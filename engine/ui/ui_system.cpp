@@ -1,0 +1,75 @@
+// The UI system's frame work: routing, layout and drawing. Main thread only.
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout/layout_pass.h"
+#include "engine/ui/ui_drawing.h"
+#include "engine/ui/widgets/scroll_view.h"
+
+namespace stagehand {
+
+UiSystem* UiSystem::of(const World& world) {
+    return world.service<UiSystem>();
+}
+
+Vec2 UiSystem::screenSize(const World& world) {
+    if (const Platform* p = Platform::of(world)) return p->screenSize();
+    if (const RenderService* r = world.service<RenderService>()) {
+        const PixelSize s = r->screenSize();
+        if (s.width > 0 && s.height > 0)
+            return {static_cast<float>(s.width), static_cast<float>(s.height)};
+    }
+    return {540, 960};
+}
+
+float UiSystem::dragDistance(const World& world) {
+    const Platform* p = Platform::of(world);
+    const float perCm = p ? p->pixelsPerCentimetre() : Platform::kDefaultDpi / 2.54f;
+    return std::max(5.0f, 0.2f * perCm);
+}
+
+std::vector<UiElement> UiSystem::elements(const World& world) const {
+    std::vector<UiElement> out;
+    collectUiElements(world, screenSize(world), out);
+    return out;
+}
+
+void UiSystem::beginFrame(World& world) {
+    const Input* input = Input::of(world);
+    if (!input) return;
+    collectUiElements(world, screenSize(world), scratch_);
+    router_.route(input->touches(), scratch_, dragDistance(world));
+}
+
+void UiSystem::layout(World& world) {
+    const Vec2 screen = screenSize(world);
+    for (Canvas* c : canvasesInDrawingOrder(world)) {
+        c->fitScreen(screen);
+        UiRect* root = c->object().find<UiRect>();
+        if (root) layoutTree(*root, root->rect());
+    }
+    for (ScrollView* s : world.findComponents<ScrollView>())
+        if (s->isLive()) s->afterLayout();
+}
+
+void UiSystem::draw(const World& world, DrawContext& context) {
+    collectUiElements(world, screenSize(world), scratch_);
+    drawUiElements(context, scratch_, screenSize(world));
+}
+
+void UiSystem::render(World& world) {
+    layout(world);
+    drawing_ = &world;
+    if (overlay_.active()) return;
+    if (RenderService* r = world.service<RenderService>())
+        overlay_ = r->addOverlay(kOverlaySortKey, [this](OverlayFrame& frame) {
+            if (drawing_) draw(*drawing_, frame.context);
+        });
+}
+
+}  // namespace stagehand
