@@ -77,7 +77,7 @@ class DrawContext {
     // ---- Draw state ----
     // The projection of the current camera or screen pass (set by the render service).
     void setViewProjection(const Mat4& viewProjection);
-    const Mat4& viewProjection() const { return state_.viewProjection; }
+    const Mat4& viewProjection() const { return pending_.viewProjection; }
     // Makes a material's pass the current state: its texture, colour ("_Color" as tint),
     // emission, blending and depth. False (and a log line) for a pass it lacks.
     bool useMaterial(const Material& material, int pass = 0);
@@ -88,7 +88,8 @@ class DrawContext {
     void setDepth(bool test, bool write);
     // Draws only inside this framebuffer rectangle (pixels, lower-left origin); none: everywhere.
     void setClip(std::optional<PixelRect> clip);
-    const DrawState& state() const { return state_; }
+    // The state as set; a primitive takes the state current at its begin().
+    const DrawState& state() const { return pending_; }
     // Untextured, alpha-blended, white tint, no emission, no depth, no clip; the matrix becomes
     // the identity and the stack is emptied; the colour becomes white. The projection stays.
     void reset();
@@ -109,11 +110,16 @@ class DrawContext {
         PrimitiveKind kind;
         std::uint32_t firstVertex;
     };
-    void changeState();
     void closePrimitive();
+    DrawState& edit() {
+        stateChanged_ = true;
+        return pending_;
+    }
 
     RenderBackend* backend_;
-    DrawState state_;
+    DrawState pending_;     // as set; taken up by the next begin()
+    DrawState batchState_;  // of the primitives collected so far
+    bool stateChanged_ = false;
     Mat4 matrix_;
     bool matrixIsIdentity_ = true;
     std::vector<Mat4> stack_;
@@ -125,8 +131,8 @@ class DrawContext {
     std::vector<std::uint32_t> triangles_;
     std::vector<std::uint32_t> lines_;
     Stats stats_;
+    int overflowPushes_ = 0;
     bool warnedStrayVertex_ = false;
-    DrawContext* previousCurrent_ = nullptr;
 };
 
 // The same operations on the current context, for code that draws from a camera-drawn callback

@@ -55,6 +55,9 @@ class FontLibrary {
     GlyphMetrics glyph(FontStyle style, char32_t codepoint);
     // Kerning between two glyphs, per em (negative pulls them together).
     float kerning(FontStyle style, std::uint32_t leftGlyph, std::uint32_t rightGlyph);
+    // The whole-pixel size glyphs are rasterised at for a font size in screen pixels
+    // (1 to 256: larger text is drawn from 256-pixel bitmaps).
+    static int rasterSize(float pixels);
     // The glyph's bitmap at a size in whole pixels, placed in the atlas (made on first use).
     const AtlasGlyph& raster(FontStyle style, std::uint32_t glyphIndex, int pixelSize);
 
