@@ -143,7 +143,7 @@ class Reader {
     // Applies a tag; false when it is not one this markup knows, so it shows as written.
     bool tag(std::u32string_view body) {
         std::string t = lowerAscii(body);
-        if (t.empty()) return false;
+        if (t.empty() || t.front() == ' ' || t.front() == '\t') return false;
         bool closing = t.front() == '/';
         if (closing) return close(trim(t.substr(1)));
         std::size_t eq = t.find('=');
