@@ -22,6 +22,8 @@ struct WindowOptions {
     bool headless = false;
     bool resizable = true;
     bool vsync = true;  // ignored headless
+    // Only this kind of context; none: OpenGL ES 3.0, else desktop 3.3 core.
+    std::optional<GlFlavor> glFlavor;
 };
 
 class SdlWindow final : public RenderSurface {
