@@ -19,7 +19,11 @@ function(stagehand_add_test name)
   target_compile_definitions(${name} PRIVATE
     STAGEHAND_RESOURCE_DIR="${STAGEHAND_RESOURCE_DIR}"
     STAGEHAND_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${T_LABELS}" TIMEOUT 120)
+  set(props TIMEOUT 120)
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
 # stagehand_add_bench(NAME SOURCES ... LIBS ...)

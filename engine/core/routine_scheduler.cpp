@@ -8,6 +8,9 @@
 
 namespace stagehand {
 
+// Waits are given in float seconds and the clock adds float frame durations: allow for rounding.
+constexpr double kTimeSlack = 1e-6;
+
 void Routine::promise_type::unhandled_exception() {
     // Failures are not thrown to the user: the routine ends and the log says so.
     log::error("A routine ended with an exception");
@@ -85,7 +88,7 @@ void RoutineScheduler::resume(double now) {
         auto& p = entries_[i].handle.promise();
         bool ready = true;
         switch (p.wait) {
-            case Routine::Wait::Seconds: ready = now + 1e-9 >= entries_[i].resumeAt; break;
+            case Routine::Wait::Seconds: ready = now + kTimeSlack >= entries_[i].resumeAt; break;
             case Routine::Wait::Condition: ready = !p.condition || p.condition(); break;
             default: break;
         }

@@ -32,11 +32,14 @@ World::World()
     loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
 }
 
-World::~World() {
-    // Destroy in order so callbacks still find the world whole.
+World::~World() { unloadAll(); }
+
+void World::unloadAll() {
+    // Callbacks run while the world is still whole.
     for (auto& s : loaded_) unloadScene(*s);
     unloadScene(*persistent_);
     loaded_.clear();
+    pendingLoads_.clear();
 }
 
 // ---------------------------------------------------------------- scenes

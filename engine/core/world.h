@@ -56,6 +56,9 @@ public:
     // Builds a scene now, replacing everything loaded (start-up and tests).
     bool loadSceneNow(std::string_view name);
 
+    // Destroys every loaded and persistent object now (shutdown, tests).
+    void unloadAll();
+
     std::size_t loadedSceneCount() const { return loaded_.size(); }
     Scene& loadedScene(std::size_t i) const { return *loaded_[i]; }
     bool isSceneLoaded(std::string_view name) const;

@@ -1,0 +1,283 @@
+// The OpenGL render backend: one shader program, one vertex array with a streamed vertex and
+// index buffer, textures uploaded on first use or change, state applied per batch. Main thread,
+// with the GL context current.
+#include "backends/opengl/gl_backend.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/opengl/gl_functions.h"
+#include "backends/opengl/gl_shaders.h"
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+
+namespace stagehand {
+namespace {
+
+class GlBackend final : public RenderBackend {
+  public:
+    GlBackend(const GlFunctions& gl, GlFlavor flavor) : gl_(gl), flavor_(flavor) {}
+
+    ~GlBackend() override {
+        for (const auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
+        if (program_) gl_.DeleteProgram(program_);
+        if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
+        if (vertexArray_) gl_.DeleteVertexArrays(1, &vertexArray_);
+    }
+
+    bool init(std::string* error) {
+        GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(flavor_), error);
+        GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentShaderSource(flavor_), error) : 0;
+        if (!vs || !fs) {
+            if (vs) gl_.DeleteShader(vs);
+            return false;
+        }
+        program_ = gl_.CreateProgram();
+        gl_.AttachShader(program_, vs);
+        gl_.AttachShader(program_, fs);
+        gl_.LinkProgram(program_);
+        gl_.DeleteShader(vs);
+        gl_.DeleteShader(fs);
+        GLint linked = 0;
+        gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char info[1024] = {};
+            gl_.GetProgramInfoLog(program_, sizeof info, nullptr, info);
+            if (error) *error = std::string("Shader program did not link: ") + info;
+            return false;
+        }
+        uViewProjection_ = gl_.GetUniformLocation(program_, "uViewProjection");
+        uTint_ = gl_.GetUniformLocation(program_, "uTint");
+        uEmission_ = gl_.GetUniformLocation(program_, "uEmission");
+        uTextureMode_ = gl_.GetUniformLocation(program_, "uTextureMode");
+        uTexture_ = gl_.GetUniformLocation(program_, "uTexture");
+
+        gl_.GenVertexArrays(1, &vertexArray_);
+        gl_.GenBuffers(1, &vertexBuffer_);
+        gl_.GenBuffers(1, &indexBuffer_);
+        gl_.BindVertexArray(vertexArray_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        gl_.EnableVertexAttribArray(kPositionAttribute);
+        gl_.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offsetof(Vertex, position)));
+        gl_.EnableVertexAttribArray(kColorAttribute);
+        gl_.VertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offsetof(Vertex, color)));
+        gl_.EnableVertexAttribArray(kUvAttribute);
+        gl_.VertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offsetof(Vertex, uv)));
+        GLenum status = gl_.GetError();
+        if (status != GL_NO_ERROR) {
+            if (error) *error = "OpenGL error " + std::to_string(status) + " while setting up";
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view name() const override { return "opengl"; }
+
+    void beginFrame(PixelSize framebuffer) override {
+        framebuffer_ = framebuffer;
+        for (std::uint64_t id : Texture::takeReleasedIds())
+            if (auto it = textures_.find(id); it != textures_.end()) {
+                gl_.DeleteTextures(1, &it->second.name);
+                textures_.erase(it);
+            }
+        gl_.UseProgram(program_);
+        gl_.BindVertexArray(vertexArray_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        gl_.Uniform1i(uTexture_, 0);
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.DepthFunc(GL_LEQUAL);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.Disable(GL_CULL_FACE);
+        gl_.Disable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+    }
+
+    void setViewport(const PixelRect& viewport) override {
+        viewport_ = viewport;
+        gl_.Viewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
+
+    void clear(std::optional<Color> color, bool depth) override {
+        GLbitfield mask = 0;
+        if (color) {
+            gl_.ClearColor(color->r, color->g, color->b, color->a);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            gl_.DepthMask(GL_TRUE);  // a clear of depth obeys the write mask
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (!mask) return;
+        applyScissor(viewport_);
+        gl_.Clear(mask);
+    }
+
+    void drawBatch(const DrawBatch& batch) override {
+        if (batch.vertices.empty() || (batch.triangleIndices.empty() && batch.lineIndices.empty()))
+            return;
+        applyState(batch.state);
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size_bytes()),
+                       batch.vertices.data(), GL_STREAM_DRAW);
+        indices_.assign(batch.triangleIndices.begin(), batch.triangleIndices.end());
+        indices_.insert(indices_.end(), batch.lineIndices.begin(), batch.lineIndices.end());
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                       indices_.data(), GL_STREAM_DRAW);
+        if (!batch.triangleIndices.empty())
+            gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.triangleIndices.size()),
+                             GL_UNSIGNED_INT, nullptr);
+        if (!batch.lineIndices.empty())
+            gl_.DrawElements(GL_LINES, static_cast<GLsizei>(batch.lineIndices.size()),
+                             GL_UNSIGNED_INT,
+                             attributeOffset(batch.triangleIndices.size() * sizeof(std::uint32_t)));
+    }
+
+    void endFrame() override {
+        GLenum status = gl_.GetError();
+        if (status != GL_NO_ERROR && !reportedError_) {
+            log::error("OpenGL error " + std::to_string(status) + " during the frame");
+            reportedError_ = true;
+        }
+    }
+
+    bool readPixels(Image& out) override {
+        if (framebuffer_.width <= 0 || framebuffer_.height <= 0) return false;
+        out = Image(framebuffer_.width, framebuffer_.height);
+        gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl_.ReadPixels(0, 0, framebuffer_.width, framebuffer_.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                       out.data());
+        // The window's alpha is not part of the picture.
+        for (std::size_t i = 3; i < out.byteSize(); i += 4) out.data()[i] = 255;
+        return gl_.GetError() == GL_NO_ERROR;
+    }
+
+  private:
+    struct GpuTexture {
+        GLuint name = 0;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+
+    static const void* attributeOffset(std::size_t bytes) {
+        return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
+    }
+
+    GLuint compile(GLenum kind, const std::string& source, std::string* error) {
+        GLuint shader = gl_.CreateShader(kind);
+        const char* text = source.c_str();
+        gl_.ShaderSource(shader, 1, &text, nullptr);
+        gl_.CompileShader(shader);
+        GLint ok = 0;
+        gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok) return shader;
+        char info[1024] = {};
+        gl_.GetShaderInfoLog(shader, sizeof info, nullptr, info);
+        if (error) *error = std::string("Shader did not compile: ") + info;
+        gl_.DeleteShader(shader);
+        return 0;
+    }
+
+    void applyScissor(std::optional<PixelRect> rect) {
+        if (rect) {
+            if (!scissorOn_) gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(rect->x, rect->y, rect->width, rect->height);
+            scissorOn_ = true;
+        } else if (scissorOn_) {
+            gl_.Disable(GL_SCISSOR_TEST);
+            scissorOn_ = false;
+        }
+    }
+
+    void applyState(const DrawState& s) {
+        gl_.UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, s.viewProjection.m);
+        gl_.Uniform4f(uTint_, s.tint.r, s.tint.g, s.tint.b, s.tint.a);
+        gl_.Uniform4f(uEmission_, s.emission.r, s.emission.g, s.emission.b, s.emission.a);
+        switch (s.blend) {
+            case BlendMode::Opaque:
+                gl_.Disable(GL_BLEND);
+                break;
+            case BlendMode::Alpha:
+                gl_.Enable(GL_BLEND);
+                gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                      GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                gl_.Enable(GL_BLEND);
+                gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+        }
+        if (s.depthTest)
+            gl_.Enable(GL_DEPTH_TEST);
+        else
+            gl_.Disable(GL_DEPTH_TEST);
+        gl_.DepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+        applyScissor(s.clip);
+        if (!s.texture) {
+            gl_.Uniform1i(uTextureMode_, kUntextured);
+            return;
+        }
+        bind(*s.texture);
+        gl_.Uniform1i(uTextureMode_, s.texture->format() == TextureFormat::Coverage8
+                                         ? kCoverageTexture
+                                         : kColorTexture);
+    }
+
+    void bind(const Texture& t) {
+        GpuTexture& gpu = textures_[t.id()];
+        bool fresh = gpu.name == 0;
+        if (fresh) gl_.GenTextures(1, &gpu.name);
+        gl_.BindTexture(GL_TEXTURE_2D, gpu.name);
+        if (gpu.revision == t.revision()) return;
+        bool coverage = t.format() == TextureFormat::Coverage8;
+        GLenum format = coverage ? GL_RED : GL_RGBA;
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fresh || gpu.width != t.width() || gpu.height != t.height()) {
+            GLint filter = t.filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0,
+                           format, GL_UNSIGNED_BYTE, t.pixels());
+        } else {
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), format,
+                              GL_UNSIGNED_BYTE, t.pixels());
+        }
+        gpu.revision = t.revision();
+        gpu.width = t.width();
+        gpu.height = t.height();
+    }
+
+    GlFunctions gl_;
+    GlFlavor flavor_;
+    GLuint program_ = 0, vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    GLint uViewProjection_ = -1, uTint_ = -1, uEmission_ = -1, uTextureMode_ = -1, uTexture_ = -1;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::vector<std::uint32_t> indices_;
+    PixelSize framebuffer_;
+    PixelRect viewport_;
+    bool scissorOn_ = false;
+    bool reportedError_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createGlBackend(GlProcLoader loader, GlFlavor flavor,
+                                               std::string* error) {
+    GlFunctions gl;
+    if (!gl.load(loader, error)) return nullptr;
+    auto backend = std::make_unique<GlBackend>(gl, flavor);
+    if (!backend->init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,22 @@
+// The OpenGL render backend: OpenGL ES 3.0 shaders, or desktop OpenGL 3.3 core where ES is
+// missing. Functions are loaded through a procedure-address function the caller supplies (SDL's
+// or EGL's). Main thread only, with the backend's GL context current for its whole life; the
+// backend owns its GL objects and frees them when destroyed (the context must still exist).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+
+namespace stagehand {
+
+enum class GlFlavor { Es3, Core33 };
+
+using GlProcLoader = void* (*)(const char* name);
+
+// None, and the reason in error, when a function is missing or a shader does not build.
+std::unique_ptr<RenderBackend> createGlBackend(GlProcLoader loader, GlFlavor flavor,
+                                               std::string* error);
+
+}  // namespace stagehand

@@ -1,0 +1,158 @@
+// The SDL2 window and its GL context. Headless runs use SDL's offscreen driver, whose EGL surface
+// keeps the size it was made with; a change of size there makes a new window of the new size
+// and moves the same GL context onto it. Main thread only.
+#include "backends/sdl2/video/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace stagehand {
+
+struct SdlWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Uint32 flags = 0;
+    std::string title;
+
+    ~Handles() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+
+void requestContext(GlFlavor flavor) {
+    SDL_GL_ResetAttributes();
+    if (flavor == GlFlavor::Es3) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+const char* flavorName(GlFlavor flavor) {
+    return flavor == GlFlavor::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
+    // Headless runs need no display; a driver named in the environment still wins.
+    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL video did not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto handles = std::make_unique<Handles>();
+    handles->title = options.title;
+    handles->flags =
+        SDL_WINDOW_OPENGL |
+        (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (options.resizable && !options.headless) handles->flags |= SDL_WINDOW_RESIZABLE;
+    std::string reasons;
+    for (GlFlavor flavor : {GlFlavor::Es3, GlFlavor::Core33}) {
+        if (options.glFlavor && *options.glFlavor != flavor) continue;
+        requestContext(flavor);
+        SDL_Window* window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, handles->flags);
+        if (!window) {
+            reasons += std::string(flavorName(flavor)) + ": window: " + SDL_GetError() + "; ";
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (!context) {
+            reasons += std::string(flavorName(flavor)) + ": context: " + SDL_GetError() + "; ";
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
+        handles->window = window;
+        handles->context = context;
+        log::info(std::string("Window: ") + std::to_string(options.width) + " x " +
+                  std::to_string(options.height) + ", " + flavorName(flavor) + " on the " +
+                  SDL_GetCurrentVideoDriver() + " video driver");
+        return std::unique_ptr<SdlWindow>(
+            new SdlWindow(std::move(handles), options.headless, flavor));
+    }
+    if (error) *error = "No OpenGL context could be made (" + reasons + ")";
+    return nullptr;
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Handles> handles, bool headless, GlFlavor flavor)
+    : handles_(std::move(handles)), headless_(headless), flavor_(flavor) {}
+
+SdlWindow::~SdlWindow() = default;
+
+PixelSize SdlWindow::size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+    return {w, h};
+}
+
+void SdlWindow::present() {
+    SDL_GL_SwapWindow(handles_->window);
+}
+
+void SdlWindow::setSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::warning("Window: size " + std::to_string(width) + " x " + std::to_string(height) +
+                     " refused");
+        return;
+    }
+    if (!headless_) {
+        SDL_SetWindowSize(handles_->window, width, height);
+        return;
+    }
+    SDL_Window* resized = SDL_CreateWindow(handles_->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, handles_->flags);
+    if (!resized || SDL_GL_MakeCurrent(resized, handles_->context) != 0) {
+        log::error(std::string("Window: could not change the offscreen size: ") + SDL_GetError());
+        if (resized) SDL_DestroyWindow(resized);
+        SDL_GL_MakeCurrent(handles_->window, handles_->context);
+        return;
+    }
+    SDL_DestroyWindow(handles_->window);
+    handles_->window = resized;
+}
+
+void SdlWindow::swapOrientation() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(handles_->window, &w, &h);
+    setSize(h, w);
+}
+
+std::uint32_t SdlWindow::windowId() const {
+    return SDL_GetWindowID(handles_->window);
+}
+
+void* SdlWindow::procAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+std::optional<GlDisplay> openGlDisplay(const WindowOptions& options, std::string* error) {
+    GlDisplay display;
+    display.window = SdlWindow::open(options, error);
+    if (!display.window) return std::nullopt;
+    display.backend = createGlBackend(&SdlWindow::procAddress, display.window->flavor(), error);
+    if (!display.backend) return std::nullopt;
+    return display;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,156 @@
+// The immediate-mode drawing context: begin a primitive, set the colour and texture coordinate,
+// emit vertices, end; a stack of drawing matrices; the current draw state (material pass,
+// texture, blending, clipping). Vertices are moved by the drawing matrix as they are emitted and
+// collected into batches of one draw state, which go to the backend when the state changes or
+// on flush(). Main thread only. The context borrows its backend; it owns its vertex buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/render_backend.h"
+
+namespace stagehand {
+
+class Material;
+class Texture;
+
+enum class ScreenOrigin {
+    BottomLeft,  // y grows upwards (the engine's screen points)
+    TopLeft,     // y grows downwards (the script driver's dumps and taps)
+};
+
+// Maps screen pixels (0..width, 0..height) to clip space.
+Mat4 screenProjection(PixelSize screen, ScreenOrigin origin = ScreenOrigin::BottomLeft);
+
+class DrawContext {
+  public:
+    explicit DrawContext(RenderBackend& backend);
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+
+    RenderBackend& backend() const { return *backend_; }
+
+    // The context the draw:: functions reach; none outside of drawing.
+    static DrawContext* current();
+    // Makes a context current for its lifetime, then restores the previous one.
+    class Scope {
+      public:
+        explicit Scope(DrawContext& context);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        DrawContext* previous_;
+    };
+
+    // ---- Primitives ----
+    // Begins a primitive. Beginning while one is open ends the open one first (log line).
+    void begin(PrimitiveKind kind);
+    // Applies to the vertices emitted after it (also across primitives).
+    void color(Color color);
+    void texCoord(Vec2 uv);
+    // Ignored, with a log line, outside begin/end.
+    void vertex(Vec3 position);
+    void vertex(float x, float y, float z = 0) { vertex(Vec3{x, y, z}); }
+    // Ends the open primitive. Incomplete trailing vertices (a lone line end, a part of a quad)
+    // are kept in the record but draw nothing.
+    void end();
+    bool inPrimitive() const { return open_.has_value(); }
+
+    // ---- Drawing matrix (drawing space of the vertices) ----
+    void pushMatrix();
+    // Restores the last pushed matrix; with nothing pushed, a log line and no change.
+    void popMatrix();
+    // current = current * m (m applies to the vertices first).
+    void multiplyMatrix(const Mat4& m);
+    void setMatrix(const Mat4& m);
+    void loadIdentity() { setMatrix(Mat4::identity()); }
+    const Mat4& matrix() const { return matrix_; }
+    std::size_t matrixDepth() const { return stack_.size(); }
+
+    // ---- Draw state ----
+    // The projection of the current camera or screen pass (set by the render service).
+    void setViewProjection(const Mat4& viewProjection);
+    const Mat4& viewProjection() const { return pending_.viewProjection; }
+    // Makes a material's pass the current state: its texture, colour ("_Color" as tint),
+    // emission, blending and depth. False (and a log line) for a pass it lacks.
+    bool useMaterial(const Material& material, int pass = 0);
+    void setTexture(std::shared_ptr<const Texture> texture);
+    void setBlend(BlendMode blend);
+    void setTint(Color tint);
+    void setEmission(Color emission);
+    void setDepth(bool test, bool write);
+    // Draws only inside this framebuffer rectangle (pixels, lower-left origin); none: everywhere.
+    void setClip(std::optional<PixelRect> clip);
+    // The state as set; a primitive takes the state current at its begin().
+    const DrawState& state() const { return pending_; }
+    // Untextured, alpha-blended, white tint, no emission, no depth, no clip; the matrix becomes
+    // the identity and the stack is emptied; the colour becomes white. The projection stays.
+    void reset();
+
+    // Sends the collected batch to the backend. An open primitive stays open.
+    void flush();
+
+    struct Stats {
+        std::uint64_t vertices = 0;
+        std::uint64_t primitives = 0;
+        std::uint64_t batches = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+  private:
+    struct OpenPrimitive {
+        PrimitiveKind kind;
+        std::uint32_t firstVertex;
+    };
+    void closePrimitive();
+    DrawState& edit() {
+        stateChanged_ = true;
+        return pending_;
+    }
+
+    RenderBackend* backend_;
+    DrawState pending_;     // as set; taken up by the next begin()
+    DrawState batchState_;  // of the primitives collected so far
+    bool stateChanged_ = false;
+    Mat4 matrix_;
+    bool matrixIsIdentity_ = true;
+    std::vector<Mat4> stack_;
+    Color color_ = Color::white();
+    Vec2 uv_{};
+    std::optional<OpenPrimitive> open_;
+    std::vector<Vertex> vertices_;
+    std::vector<PrimitiveRange> primitives_;
+    std::vector<std::uint32_t> triangles_;
+    std::vector<std::uint32_t> lines_;
+    Stats stats_;
+    int overflowPushes_ = 0;
+    bool warnedStrayVertex_ = false;
+};
+
+// The same operations on the current context, for code that draws from a camera-drawn callback
+// or an overlay without holding the context. With no current context each one does nothing
+// (the first such call of a run writes a log line).
+namespace draw {
+void begin(PrimitiveKind kind);
+void color(Color color);
+void texCoord(Vec2 uv);
+void vertex(Vec3 position);
+void vertex(float x, float y, float z = 0);
+void end();
+void pushMatrix();
+void popMatrix();
+void multiplyMatrix(const Mat4& m);
+void setMatrix(const Mat4& m);
+Mat4 matrix();
+bool useMaterial(const Material& material, int pass = 0);
+}  // namespace draw
+
+}  // namespace stagehand

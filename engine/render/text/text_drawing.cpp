@@ -1,0 +1,47 @@
+// Drawing laid-out text: glyph quads page by page, then underlines. Main thread only.
+#include "engine/render/text/text_drawing.h"
+
+#include "engine/render/flat_shapes.h"
+
+namespace stagehand {
+namespace {
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+void drawText(DrawContext& context, const TextLayout& layout, Color tint, FontLibrary& fonts) {
+    if (layout.glyphs.empty() && layout.underlines.empty()) return;
+    std::shared_ptr<const Texture> previous = context.state().texture;
+    GlyphAtlas& atlas = fonts.atlas();
+    for (int page = 0; page < atlas.pageCount(); ++page) {
+        bool begun = false;
+        for (const GlyphQuad& g : layout.glyphs) {
+            if (g.page != page) continue;
+            if (!begun) {
+                context.setTexture(atlas.page(page));
+                context.begin(PrimitiveKind::Quads);
+                begun = true;
+            }
+            const Rect& r = g.rect;
+            const Rect& uv = g.uv;
+            context.color(times(g.color, tint));
+            context.texCoord({uv.x, uv.y});
+            context.vertex(r.x, r.y);
+            context.texCoord({uv.x + uv.width, uv.y});
+            context.vertex(r.x + r.width, r.y);
+            context.texCoord({uv.x + uv.width, uv.y + uv.height});
+            context.vertex(r.x + r.width, r.y + r.height);
+            context.texCoord({uv.x, uv.y + uv.height});
+            context.vertex(r.x, r.y + r.height);
+        }
+        if (begun) context.end();
+    }
+    for (const UnderlineSegment& u : layout.underlines)
+        fillRect(context, u.rect, times(u.color, tint));
+    context.setTexture(std::move(previous));
+}
+
+}  // namespace stagehand

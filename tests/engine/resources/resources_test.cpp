@@ -1,0 +1,58 @@
+// Resource lookup by path without extension, refusal of unsafe paths, and text reading.
+#include "engine/resources/resources.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "gtest/gtest.h"
+
+namespace stagehand {
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("stagehand-res-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Text");
+        std::ofstream(root / "Text" / "About.txt") << "About this app\n";
+        std::ofstream(root / "Text" / "Binary.txt") << std::string("\xff\xfe\x00z", 4);
+        std::ofstream(root / "secret.txt") << "outside";
+        previous = resources::root();
+        resources::setRoot(root / "Text" / "..");
+    }
+    void TearDown() override {
+        resources::setRoot(previous);
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root, previous;
+    LogCapture logs;
+};
+
+TEST_F(ResourcesTest, ReadsTextByPathWithoutExtension) {
+    TextResource t = resources::readText("Text/About");
+    ASSERT_TRUE(t.ok()) << t.error;
+    EXPECT_EQ(t.text, "About this app\n");
+}
+
+TEST_F(ResourcesTest, MissingAndNonTextResourcesFailWithADescription) {
+    TextResource missing = resources::readText("Text/Nothing");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("Text/Nothing"), std::string::npos);
+    EXPECT_FALSE(resources::readText("Text/Binary").ok());
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefusedWithALogLine) {
+    for (const char* bad : {"../secret", "Text/../../secret", "/etc/passwd", "Text//About", "",
+                            "Text/./About", "Text\\About"}) {
+        logs.clear();
+        EXPECT_FALSE(resources::readText(bad).ok()) << bad;
+        EXPECT_TRUE(logs.contains("Refused resource path")) << bad;
+    }
+    EXPECT_TRUE(resources::isSafePath("JSON/Glossary"));
+}
+
+}  // namespace
+}  // namespace stagehand
