@@ -1,0 +1,85 @@
+// Command-line parsing. Main thread only.
+#include "desktop/app_options.h"
+
+#include <charconv>
+
+namespace stagehand {
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0;
+}
+
+}  // namespace
+
+const char* appUsage() {
+    return "Usage: stagehand [options]\n"
+           "  --headless            render offscreen at a fixed frame duration (1/60 s)\n"
+           "  --frames N            stop after N frames\n"
+           "  --size WxH            window size in pixels (default 540x960, portrait)\n"
+           "  --device desktop|handheld\n"
+           "                        what the app takes the device to be\n"
+           "  --script FILE         drive the app with a script, one command per frame\n"
+           "  --out DIR             where screenshots, dumps and recordings go (default .)\n"
+           "  --log FILE            also write the log to FILE\n"
+           "  --mic ...             microphone options, handed to the audio side\n"
+           "  --help                this text\n";
+}
+
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
+                                          std::string* error) {
+    AppOptions o;
+    auto fail = [&](std::string why) -> std::optional<AppOptions> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        auto value = [&]() -> const std::string& { return args[++i]; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a.rfind("--mic", 0) == 0) {
+            o.audioArguments.push_back(a);
+            if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
+        } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
+                   a == "--out" || a == "--log") {
+            if (!hasValue) return fail(a + " needs a value");
+            const std::string& v = value();
+            if (a == "--frames") {
+                if (!parseInt(v, o.frames) || o.frames < 1)
+                    return fail("--frames needs a whole number above 0, not '" + v + "'");
+            } else if (a == "--size") {
+                if (!parseSize(v, o.width, o.height))
+                    return fail("--size needs WIDTHxHEIGHT in pixels, such as 540x960, not '" + v +
+                                "'");
+            } else if (a == "--device") {
+                const auto d = parseDeviceType(v);
+                if (!d) return fail("--device is desktop or handheld, not '" + v + "'");
+                o.device = *d;
+            } else if (a == "--script") {
+                o.script = v;
+            } else if (a == "--out") {
+                o.outDir = v;
+            } else {
+                o.logFile = v;
+            }
+        } else {
+            return fail("unknown option '" + a + "' (try --help)");
+        }
+    }
+    return o;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,33 @@
+// The stagehand binary's command line: what to open, how long to run, what to drive it with and
+// where to write. Plain data; parsed once on the main thread at start.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+
+namespace stagehand {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = 0;  // stop after this many frames; 0: no limit
+    int width = 540;
+    int height = 960;
+    DeviceType device = DeviceType::Desktop;
+    std::filesystem::path script;  // empty: no script
+    std::filesystem::path outDir = ".";
+    std::filesystem::path logFile;  // empty: the console only
+    // Options meant for the audio side (--mic ...), in order, each with its value when it has one.
+    std::vector<std::string> audioArguments;
+    bool help = false;
+};
+
+// None, and the reason in error, for an option that is unknown or lacks a good value.
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& arguments,
+                                          std::string* error);
+const char* appUsage();
+
+}  // namespace stagehand

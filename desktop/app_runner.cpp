@@ -1,0 +1,180 @@
+// The app runner: start-up, the frame loop and shut-down. Main thread only.
+#include "desktop/app_runner.h"
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "backends/sdl2/input/sdl_event_source.h"
+#include "backends/sdl2/video/sdl_window.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_service.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/ui_system.h"
+#include "scenes/scene_list.h"
+
+namespace stagehand {
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace
+
+AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {}
+
+AppRunner::~AppRunner() {
+    // Scenes and services go before the log file they may still write to.
+    driver_.reset();
+    world_.reset();
+    if (logSink_) log::removeSink(logSink_);
+}
+
+bool AppRunner::openDisplay() {
+    WindowOptions w;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.headless = options_.headless;
+    std::string error;
+    auto display = openGlDisplay(w, &error);
+    if (!display) {
+        log::error("Cannot open the display: " + error);
+        return false;
+    }
+    window_ = display->window.get();
+    render_ = &world_->addService(
+        std::make_unique<RenderService>(std::move(display->window), std::move(display->backend)));
+    return true;
+}
+
+void AppRunner::handleWindowEvent(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::WindowClosed) {
+        log::info("Window closed");
+        world_->quit(0);
+    } else if (e.kind == InputEvent::Kind::WindowResized && platform_) {
+        platform_->setScreenSize(e.width, e.height);
+    }
+}
+
+void AppRunner::installServices() {
+    // Services run in the order they are added: input first, the UI before rendering.
+    platform_ = &world_->addService(
+        std::make_unique<Platform>(options_.device, options_.width, options_.height));
+    platform_->setResizeRequest([this](int w, int h) {
+        if (window_) window_->setSize(w, h);
+    });
+    input_ = &world_->addService(std::make_unique<Input>());
+    input_->addSource(std::make_unique<SdlEventSource>([this](int& w, int& h) {
+        const PixelSize s = window_ ? window_->size() : PixelSize{options_.width, options_.height};
+        w = s.width;
+        h = s.height;
+    }));
+    input_->setWindowEventHandler([this](const InputEvent& e) { handleWindowEvent(e); });
+    installAudio();
+    world_->addService(std::make_unique<UiSystem>());
+}
+
+void AppRunner::installAudio() {
+    // ---- Audio goes here ----
+    // The audio service is added at this point (after input, before the UI and rendering), built
+    // from options_.audioArguments (--mic ...); headless runs use the offline audio device.
+    // recorder_ is then set to its capture of the app's total output, for the script's `record`.
+    if (!options_.audioArguments.empty())
+        log::warning("Audio options are not used yet by this build");
+}
+
+bool AppRunner::loadScript() {
+    if (options_.script.empty()) return true;
+    std::vector<std::string> errors;
+    auto script = stagehand::loadScript(options_.script, &errors);
+    if (!script) {
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "script %s: %s\n", options_.script.string().c_str(), e.c_str());
+        return false;
+    }
+    ScriptEnvironment env{*world_,  *input_,         options_.outDir, render_,
+                          &runLog_, recorder_.get(), options_.device};
+    driver_ = std::make_unique<ScriptDriver>(std::move(*script), env);
+    return true;
+}
+
+bool AppRunner::start() {
+    if (!options_.logFile.empty()) {
+        logFile_.open(options_.logFile, std::ios::trunc);
+        if (!logFile_) {
+            log::error("Cannot write the log file " + options_.logFile.string());
+            return false;
+        }
+        logSink_ = log::addSink([this](const LogRecord& r) {
+            logFile_ << log::format(r) << '\n';
+            logFile_.flush();
+        });
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.outDir, ec);
+    if (ec) {
+        log::error("Cannot make the output folder " + options_.outDir.string() + ": " +
+                   ec.message());
+        return false;
+    }
+    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+
+    world_ = std::make_unique<World>();
+    if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;
+    installServices();
+    if (!openDisplay()) return false;
+    if (!loadScript()) return false;
+
+    registerScenes(*world_);
+    if (!world_->loadSceneNow(firstSceneName())) return false;
+    log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
+              std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +
+              deviceTypeName(options_.device) + " device");
+    return true;
+}
+
+void AppRunner::frame(float seconds) {
+    if (driver_) driver_->beforeFrame();
+    world_->step(seconds);
+    if (input_ && render_ && input_->keyWentDown(Key::F12)) {
+        const auto file =
+            options_.outDir / ("screenshot-" + std::to_string(++screenshots_) + ".png");
+        render_->requestScreenshot(file);
+        log::info("Screenshot of the next frame goes to " + file.string());
+    }
+}
+
+void AppRunner::pace(std::chrono::steady_clock::time_point frameStart) {
+    const int rate = world_->clock().targetFrameRate;
+    if (options_.headless || rate <= 0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1'000'000 / rate));
+}
+
+int AppRunner::run() {
+    if (options_.help) {
+        std::fputs(appUsage(), stdout);
+        return 0;
+    }
+    if (!start()) return 1;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frames = 0; !world_->quitRequested();) {
+        const auto now = Clock::now();
+        // A windowed frame lasts as long as the last one took; headless frames are fixed.
+        frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (driver_ && driver_->failed()) {
+            std::fprintf(stderr, "%s\n", driver_->failure().c_str());
+            return 1;
+        }
+        if (driver_ && driver_->finished()) return 0;
+        if (options_.frames > 0 && ++frames >= options_.frames) {
+            if (driver_) log::warning("The frame limit ended the run before the script did");
+            return 0;
+        }
+        pace(now);
+    }
+    return world_->exitCode();
+}
+
+}  // namespace stagehand

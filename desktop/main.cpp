@@ -1,0 +1,19 @@
+// The stagehand binary: reads the command line and runs the app. Main thread only.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "desktop/app_options.h"
+#include "desktop/app_runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    auto options = stagehand::parseAppOptions(arguments, &error);
+    if (!options) {
+        std::fprintf(stderr, "stagehand: %s\n%s", error.c_str(), stagehand::appUsage());
+        return 2;
+    }
+    stagehand::AppRunner runner(std::move(*options));
+    return runner.run();
+}

@@ -1,0 +1,90 @@
+// Scene dumps. Main thread only.
+#include "desktop/script/scene_dump.h"
+
+#include <fstream>
+
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace stagehand {
+namespace {
+
+struct DumpContext {
+    Vec2 screen;
+    const Camera* mainCamera;
+};
+
+nlohmann::ordered_json rectJson(const Rect& bottomLeft, float screenHeight) {
+    const Rect r = fromTopLeft(bottomLeft, screenHeight);
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+std::optional<Rect> screenRectOf(const SceneObject& o, const DumpContext& d) {
+    if (const UiRect* r = o.find<UiRect>()) {
+        const Canvas* canvas = Canvas::of(o);
+        const ScreenSpace space{d.screen, canvas ? canvas->drawingCamera() : nullptr};
+        return screenBounds(*r, space);
+    }
+    const Renderer* renderer = o.find<Renderer>();
+    if (renderer && renderer->visible && renderer->isLive() && d.mainCamera) {
+        const PixelSize px{static_cast<int>(d.screen.x), static_cast<int>(d.screen.y)};
+        return d.mainCamera->screenRect(renderer->localBounds(), o.localToWorld(), px);
+    }
+    return std::nullopt;
+}
+
+nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
+    const Vec3 p = o.worldPosition();
+    nlohmann::ordered_json j = {{"name", o.name()},
+                                {"tag", o.tag()},
+                                {"active", o.activeSelf()},
+                                {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
+    if (const Label* l = o.find<Label>()) j["text"] = l->text;
+    if (const auto r = screenRectOf(o, d)) j["screen"] = rectJson(*r, d.screen.y);
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    for (const auto& c : o.children()) children.push_back(objectJson(*c, d));
+    j["children"] = std::move(children);
+    return j;
+}
+
+nlohmann::ordered_json sceneJson(const Scene& s, const DumpContext& d) {
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (const auto& r : s.roots()) objects.push_back(objectJson(*r, d));
+    return {{"name", s.name()}, {"objects", std::move(objects)}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json dumpScenes(const World& world) {
+    const DumpContext d{UiSystem::screenSize(world), Camera::main(world)};
+    nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < world.loadedSceneCount(); ++i)
+        scenes.push_back(sceneJson(world.loadedScene(i), d));
+    // The world offers its persistent scene only through a non-const accessor.
+    auto& w = const_cast<World&>(world);
+    if (!w.persistentScene().roots().empty()) scenes.push_back(sceneJson(w.persistentScene(), d));
+    return {{"scenes", std::move(scenes)}};
+}
+
+bool writeSceneDump(const World& world, const std::filesystem::path& file, std::string* error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        if (error) *error = "cannot write " + file.string();
+        return false;
+    }
+    out << dumpScenes(world).dump(2) << '\n';
+    if (!out) {
+        if (error) *error = "writing " + file.string() + " failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stagehand
