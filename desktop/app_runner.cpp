@@ -164,7 +164,7 @@ int AppRunner::run() {
         frame(std::chrono::duration<float>(now - last).count());
         last = now;
         if (driver_ && driver_->failed()) {
-            std::fprintf(stderr, "%s\n", driver_->failure().c_str());
+            log::error(driver_->failure());
             return 1;
         }
         if (driver_ && driver_->finished()) return 0;

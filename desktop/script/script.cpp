@@ -48,7 +48,8 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
     return s;
 }
 
-std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>& quoted,
+                      ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     const std::string& verb = w[0];
     const std::size_t args = w.size() - 1;
@@ -87,8 +88,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
             c.numbers = {x, y};
             return {};
         }
-        if (args == 1) return one(K::TapLabel, "label text");
-        return "tap takes X Y or \"label text\"";
+        if (args == 1 && quoted[1]) return one(K::TapLabel, "label text");
+        return "tap takes X Y or \"label text\" in quotes";
     }
     if (auto it = shapes().find(verb); it != shapes().end()) {
         const Shape& s = it->second;
@@ -139,8 +140,10 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
 
 }  // namespace
 
-bool splitScriptLine(std::string_view line, std::vector<std::string>& words) {
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
+                     std::vector<bool>* quoted) {
     words.clear();
+    if (quoted) quoted->clear();
     std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
@@ -148,7 +151,9 @@ bool splitScriptLine(std::string_view line, std::vector<std::string>& words) {
             continue;
         }
         std::string word;
-        if (line[i] == '"') {
+        const bool isQuoted = line[i] == '"';
+        if (quoted) quoted->push_back(isQuoted);
+        if (isQuoted) {
             ++i;
             bool closed = false;
             while (i < line.size()) {
@@ -181,6 +186,7 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
     int lineNumber = 0;
     std::size_t start = 0;
     std::vector<std::string> words;
+    std::vector<bool> quoted;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
@@ -190,7 +196,7 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
             ok = false;
             if (errors) errors->push_back("line " + std::to_string(lineNumber) + ": " + why);
         };
-        if (!splitScriptLine(line, words)) {
+        if (!splitScriptLine(line, words, &quoted)) {
             complain("a quote is not closed");
             continue;
         }
@@ -200,7 +206,7 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
         c.source = std::string(line);
         while (!c.source.empty() && (c.source.back() == '\r' || c.source.back() == ' '))
             c.source.pop_back();
-        if (const std::string why = parseLine(words, c); !why.empty()) {
+        if (const std::string why = parseLine(words, quoted, c); !why.empty()) {
             complain(why);
             continue;
         }

@@ -60,8 +60,9 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
 std::optional<Script> loadScript(const std::filesystem::path& file,
                                  std::vector<std::string>* errors);
 
-// Splits a line into words; "quoted text" (with \" and \\) is one word. False for an unclosed
-// quote.
-bool splitScriptLine(std::string_view line, std::vector<std::string>& words);
+// Splits a line into words; "quoted text" (with \" and \\) is one word, and `quoted` (when given)
+// says which words were quoted. False for an unclosed quote.
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
+                     std::vector<bool>* quoted = nullptr);
 
 }  // namespace stagehand

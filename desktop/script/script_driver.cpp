@@ -22,6 +22,8 @@ constexpr int kPointerFinger = 1;
 // Bringing an element into view: drags of at most this share of the view, at most this many.
 constexpr float kScrollShare = 0.6f;
 constexpr int kScrollAttempts = 40;
+// How long a tap on a label waits for its element to become tappable.
+constexpr double kPatienceSeconds = 1.0;
 
 bool containsText(const std::vector<std::string>& texts, const std::string& words) {
     for (const std::string& t : texts)
@@ -37,7 +39,6 @@ ScriptDriver::ScriptDriver(Script script, ScriptEnvironment environment)
 void ScriptDriver::fail(const std::string& why) {
     failure_ = "script " + script_.name + " line " + std::to_string(current_ ? current_->line : 0) +
                ": " + (current_ ? current_->source : std::string()) + ": " + why;
-    log::error(failure_);
 }
 
 Vec2 ScriptDriver::toScreen(float x, float yFromTop) const {
@@ -113,12 +114,13 @@ std::filesystem::path ScriptDriver::outFile(const std::string& name, const char*
     return p;
 }
 
-ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::string& text, int attempt,
-                                                 Vec2 lastPosition) {
+ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::shared_ptr<LabelTap>& tap) {
+    const double now = env_.world.clock().sinceStart;
+    if (tap->firstTry < 0) tap->firstTry = now;
     std::string why;
-    const auto target = findTapTarget(env_.world, text, &why);
+    const auto target = findTapTarget(env_.world, tap->text, &why);
     if (!target) {
-        fail("no interactable element shows \"" + text + "\": " + why);
+        fail("no interactable element shows \"" + tap->text + "\": " + why);
         return Outcome::Fail;
     }
     if (target->reachable) {
@@ -128,12 +130,14 @@ ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::string& text, int at
     ScrollView* scroller = target->scroller;
     const UiRect* view = scroller ? scroller->viewRect() : nullptr;
     if (!view || !scroller->acceptsDrag()) {
-        fail("\"" + text + "\" is not in view and no scroll view can bring it there");
+        // Not yet tappable (fading in, covered for a moment): look again for a while.
+        if (now - tap->firstTry < kPatienceSeconds) return Outcome::Repeat;
+        fail("\"" + tap->text + "\" cannot be tapped: " + target->notReachable);
         return Outcome::Fail;
     }
     const Vec2 position = scroller->normalizedPosition();
-    if (attempt >= kScrollAttempts || (attempt > 0 && position == lastPosition)) {
-        fail("scrolling does not bring \"" + text + "\" into view");
+    if (tap->drags >= kScrollAttempts || (tap->lastPosition && position == *tap->lastPosition)) {
+        fail("scrolling does not bring \"" + tap->text + "\" into view");
         return Outcome::Fail;
     }
     // Drag the content so that the element comes towards the middle of the view.
@@ -145,8 +149,9 @@ ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::string& text, int at
     shift.x = std::clamp(shift.x, -v.width * kScrollShare, v.width * kScrollShare);
     shift.y = std::clamp(shift.y, -v.height * kScrollShare, v.height * kScrollShare);
     queueDrag(centre - shift * 0.5f, centre + shift * 0.5f, 12, 20, 12);
-    steps_.push_back(
-        [this, text, attempt, position] { return planLabelTap(text, attempt + 1, position); });
+    ++tap->drags;
+    tap->lastPosition = position;
+    steps_.push_back([this, tap] { return planLabelTap(tap); });
     return Outcome::Next;
 }
 
@@ -164,9 +169,11 @@ void ScriptDriver::expand(const ScriptCommand& c) {
         case K::Tap:
             queueTapAt(toScreen(n[0], n[1]));
             break;
-        case K::TapLabel:
-            once([this, text = c.text] { return planLabelTap(text, 0, {}); });
-            break;
+        case K::TapLabel: {
+            auto tap = std::make_shared<LabelTap>();
+            tap->text = c.text;
+            once([this, tap] { return planLabelTap(tap); });
+        } break;
         case K::Drag:
             queueDrag(toScreen(n[0], n[1]), toScreen(n[2], n[3]), static_cast<int>(n[4]), 0, 0);
             break;

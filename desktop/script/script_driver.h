@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/script/script.h"
@@ -67,7 +68,13 @@ class ScriptDriver {
     void queueDrag(Vec2 from, Vec2 to, int frames, int holdFrames, int settleFrames);
     void queueTapAt(Vec2 p);
     Step waitFor(float seconds, std::function<void()> atEnd);
-    Outcome planLabelTap(const std::string& text, int attempt, Vec2 lastPosition);
+    struct LabelTap {
+        std::string text;
+        int drags = 0;
+        std::optional<Vec2> lastPosition;  // of the scroll view, before the last drag
+        double firstTry = -1;              // world time of the first look
+    };
+    Outcome planLabelTap(const std::shared_ptr<LabelTap>& tap);
     std::filesystem::path outFile(const std::string& name, const char* extension) const;
 
     Script script_;

@@ -29,6 +29,7 @@ struct TapTarget {
     UiElement element;               // the target's element
     Vec2 point;                      // its centre, screen pixels from the bottom-left corner
     bool reachable = false;          // the centre shows and a press there reaches the target
+    std::string notReachable;        // why not, when it is not
     ScrollView* scroller = nullptr;  // the scroll view that clips it, when it is out of view
 };
 

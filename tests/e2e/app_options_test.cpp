@@ -1,0 +1,62 @@
+// Tests of the stagehand binary's command line.
+#include "desktop/app_options.h"
+
+#include <gtest/gtest.h>
+
+namespace stagehand {
+namespace {
+
+std::optional<AppOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    return parseAppOptions(args, error);
+}
+
+TEST(AppOptions, DefaultsAreAPortraitDesktopWindow) {
+    const auto o = parse({});
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->headless);
+    EXPECT_EQ(o->width, 540);
+    EXPECT_EQ(o->height, 960);
+    EXPECT_EQ(o->device, DeviceType::Desktop);
+    EXPECT_EQ(o->frames, 0);
+    EXPECT_TRUE(o->script.empty());
+}
+
+TEST(AppOptions, ReadsEveryOption) {
+    const auto o = parse({"--headless", "--frames", "30", "--size", "800x600", "--device",
+                          "handheld", "--script", "a.txt", "--out", "shots", "--log", "run.log"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 30);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_EQ(o->device, DeviceType::Handheld);
+    EXPECT_EQ(o->script, "a.txt");
+    EXPECT_EQ(o->outDir, "shots");
+    EXPECT_EQ(o->logFile, "run.log");
+}
+
+TEST(AppOptions, MicrophoneOptionsPassThroughInOrder) {
+    const auto o = parse({"--mic", "file.wav", "--headless", "--mic-gain", "--mic-rate", "48000"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->audioArguments,
+              (std::vector<std::string>{"--mic", "file.wav", "--mic-gain", "--mic-rate", "48000"}));
+    EXPECT_TRUE(o->headless);
+}
+
+TEST(AppOptions, RefusesBadValuesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{{"--frames", "0"}, "--frames"}, Case{{"--frames", "x"}, "--frames"},
+                          Case{{"--size", "540"}, "--size"}, Case{{"--size", "0x10"}, "--size"},
+                          Case{{"--device", "phone"}, "--device"}, Case{{"--script"}, "--script"},
+                          Case{{"--fast"}, "unknown option"}}) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace stagehand

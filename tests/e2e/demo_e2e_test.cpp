@@ -1,0 +1,194 @@
+// End-to-end tests: the stagehand binary run headless with scripts, checked through its exit
+// status, its output, its screenshots and its scene dumps. Each run is killed after 60 s at the
+// latest, so nothing hangs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/image.h"
+
+namespace stagehand {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class AppRun : public ::testing::Test {
+  protected:
+    AppRun() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        out = fs::temp_directory_path() /
+              ("stagehand-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(out);
+        fs::create_directories(out);
+    }
+    ~AppRun() override {
+        if (!HasFailure()) fs::remove_all(out);
+    }
+
+    // Runs the binary headless with these arguments (and --out).
+    AppResult run(const std::string& arguments) {
+        const std::string command =
+            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+            out.string() +
+            "' LSAN_OPTIONS=suppressions=" STAGEHAND_LSAN_SUPPRESSIONS
+            " timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" +
+            out.string() + "' " + arguments + " 2>&1";
+        AppResult r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            r.output.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+    // Writes a script into the output folder and runs it.
+    AppResult runScript(const std::string& text, const std::string& more = "") {
+        const fs::path file = out / "script.txt";
+        std::ofstream(file) << text;
+        return run("--script '" + file.string() + "' " + more);
+    }
+    nlohmann::json readJson(const std::string& name) {
+        std::ifstream in(out / name);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // The first object of that name in a dump, depth first.
+    static const nlohmann::json* find(const nlohmann::json& objects, const std::string& name) {
+        for (const auto& o : objects) {
+            if (o["name"] == name) return &o;
+            if (const auto* c = find(o["children"], name)) return c;
+        }
+        return nullptr;
+    }
+
+    fs::path out;
+};
+
+TEST_F(AppRun, TheDemoScriptPassesWithAScreenshotAndADump) {
+    const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/demo.txt'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Script demo.txt finished"), std::string::npos) << r.output;
+
+    std::string error;
+    const auto shot = Image::loadPng(out / "demo.png", &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->width(), 540);
+    EXPECT_EQ(shot->height(), 960);
+    // The camera's dark background at the top-left corner, and the accent orange of the slider's
+    // fill (left half of the track, 405 pixels from the bottom).
+    const Color corner = shot->pixel(2, 957);
+    EXPECT_LT(corner.r + corner.g + corner.b, 0.5f);
+    const Color fill = shot->pixel(150, 405);
+    EXPECT_GT(fill.r, 0.8f);
+    EXPECT_LT(fill.b, 0.35f);
+
+    const auto dump = readJson("demo.json");
+    ASSERT_FALSE(dump.is_discarded());
+    ASSERT_EQ(dump["scenes"][0]["name"], "Demo");
+    const auto& objects = dump["scenes"][0]["objects"];
+    const auto* status = find(objects, "Status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ((*status)["text"], "Channel 1 selected");
+    const auto* quit = find(objects, "Quit");
+    ASSERT_NE(quit, nullptr);
+    const auto& s = (*quit)["screen"];
+    EXPECT_NEAR(s["x"].get<float>(), 145, 0.5f);
+    EXPECT_NEAR(s["y"].get<float>(), 870, 0.5f);
+    EXPECT_NEAR(s["width"].get<float>(), 250, 0.5f);
+    EXPECT_NEAR(s["height"].get<float>(), 60, 0.5f);
+    EXPECT_EQ((*find(objects, "Speed Label"))["text"], "Speed 2.0");
+    EXPECT_EQ((*find(objects, "Mark"))["active"], false);
+}
+
+TEST_F(AppRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
+    struct Case {
+        const char* command;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"expect-text \"Encore\"", "no visible label contains \"Encore\""},
+             Case{"expect-no-text \"Tap a\"", "a visible label contains \"Tap a\""},
+             Case{"expect-scene Main", "the scene \"Main\" is not loaded (loaded: Demo)"},
+             Case{"expect-log \"Encore\"", "no log line contains \"Encore\""},
+             Case{"tap \"Encore\"", "no interactable element shows \"Encore\": no label shows it"},
+             Case{"tap \"Tap a channel\"",
+                  "no interactable element shows \"Tap a channel\": a label shows it, but nothing "
+                  "interactable takes presses there"},
+             Case{"record mix 1", "recording needs the audio output capture"},
+         }) {
+        const AppResult r = runScript(std::string("wait 0.8s\nexpect-text \"Tap a channel\"\n") +
+                                      c.command + "\nquit\n");
+        EXPECT_EQ(r.status, 1) << c.command << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("line 3: ") + c.command + ": " + c.why),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+TEST_F(AppRun, AScriptThatCannotBeReadStopsBeforeTheAppRuns) {
+    const AppResult r = runScript("wait 2\njump 4\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("line 2: unknown command 'jump'"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Running headless"), std::string::npos) << r.output;
+}
+
+TEST_F(AppRun, TheQuitButtonEndsTheAppWithZeroAndTheLogFileHasIt) {
+    const AppResult r = runScript("wait 2\ntap \"Quit\"\nwait 30\nexpect-text \"never checked\"\n",
+                                  "--log '" + (out / "run.log").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream log(out / "run.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("[info] Quit pressed"), std::string::npos) << text.str();
+}
+
+TEST_F(AppRun, TheBackKeyLeavesTheDemo) {
+    const AppResult r = runScript("wait 2\nkey back\nwait 30\nexpect-text \"never checked\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Back key"), std::string::npos) << r.output;
+}
+
+TEST_F(AppRun, AHandheldIsDrivenWithFingers) {
+    const AppResult r =
+        runScript("wait 2\ntap \"Channel 9\"\nwait 2\nexpect-text \"Channel 9 selected\"\n",
+                  "--device handheld");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("as a handheld device"), std::string::npos) << r.output;
+}
+
+TEST_F(AppRun, TheWindowSizeReachesTheLayout) {
+    const AppResult r = runScript("wait 2\ndump size\n", "--size 600x800");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto dump = readJson("size.json");
+    const auto* canvas = find(dump["scenes"][0]["objects"], "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ((*canvas)["screen"]["width"], 600);
+    EXPECT_EQ((*canvas)["screen"]["height"], 800);
+}
+
+TEST_F(AppRun, AFrameLimitEndsARunWithoutAScript) {
+    const AppResult r = run("--frames 5");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(AppRun, BadOptionsAreRefused) {
+    const AppResult r = run("--size big");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--size needs"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace stagehand

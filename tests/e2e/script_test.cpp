@@ -1,0 +1,97 @@
+// Tests of the script reader: every command's form, quoting, comments and the errors for lines
+// that cannot be read.
+#include "desktop/script/script.h"
+
+#include <gtest/gtest.h>
+
+namespace stagehand {
+namespace {
+
+using K = ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommand) {
+    const char* text =
+        "# a comment\n"
+        "\n"
+        "wait 3\n"
+        "wait 1.5s\n"
+        "tap 10 20.5\n"
+        "tap \"Channel 2\"\n"
+        "drag 1 2 3 4 10\n"
+        "pinch 270 480 100 150 12\n"
+        "hold 5 6 0.5\n"
+        "key back\n"
+        "screenshot start\n"
+        "dump tree\n"
+        "expect-scene Demo\n"
+        "expect-text \"Tap a channel\"\n"
+        "expect-no-text \"selected\"\n"
+        "expect-log \"Pressed\"\n"
+        "record mix 2.5\n"
+        "quit\r\n";
+    std::vector<std::string> errors;
+    const auto s = parseScript(text, "t.txt", &errors);
+    ASSERT_TRUE(s) << (errors.empty() ? "" : errors[0]);
+    const std::vector<K> kinds{K::WaitFrames,   K::WaitSeconds, K::Tap,         K::TapLabel,
+                               K::Drag,         K::Pinch,       K::Hold,        K::Key,
+                               K::Screenshot,   K::Dump,        K::ExpectScene, K::ExpectText,
+                               K::ExpectNoText, K::ExpectLog,   K::Record,      K::Quit};
+    ASSERT_EQ(s->commands.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s->commands[i].kind, kinds[i]) << i;
+    EXPECT_EQ(s->commands[0].line, 3);
+    EXPECT_EQ(s->commands[1].numbers, (std::vector<float>{1.5f}));
+    EXPECT_EQ(s->commands[2].numbers, (std::vector<float>{10, 20.5f}));
+    EXPECT_EQ(s->commands[3].text, "Channel 2");
+    EXPECT_EQ(s->commands[5].numbers, (std::vector<float>{270, 480, 100, 150, 12}));
+    EXPECT_EQ(s->commands[7].key, kBackKey);
+    EXPECT_EQ(s->commands[11].text, "Tap a channel");
+    EXPECT_EQ(s->commands[14].text, "mix");
+    EXPECT_EQ(s->commands[14].numbers, (std::vector<float>{2.5f}));
+    EXPECT_EQ(s->commands.back().source, "quit");
+}
+
+TEST(Script, QuotesKeepSpacesAndEscapes) {
+    std::vector<std::string> words;
+    ASSERT_TRUE(splitScriptLine(R"(expect-text "say \"hi\" \\ there")", words));
+    EXPECT_EQ(words, (std::vector<std::string>{"expect-text", R"(say "hi" \ there)"}));
+    EXPECT_FALSE(splitScriptLine("tap \"open", words));
+}
+
+TEST(Script, EveryBadLineIsReportedWithItsNumber) {
+    const char* text =
+        "wait\n"
+        "wait -2\n"
+        "tap 10\n"
+        "drag 1 2 3 4 0\n"
+        "pinch 1 2 3 4 2.5\n"
+        "key home\n"
+        "screenshot ../up\n"
+        "dump a/b\n"
+        "record x 0\n"
+        "quit now\n"
+        "jump 3\n"
+        "expect-text \"open\n"
+        "wait 2\n";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(parseScript(text, "bad.txt", &errors));
+    ASSERT_EQ(errors.size(), 12u);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i].rfind("line " + std::to_string(i + 1) + ":", 0), 0u) << errors[i];
+    EXPECT_NE(errors[10].find("unknown command 'jump'"), std::string::npos);
+}
+
+TEST(Script, AnEmptyScriptHasNoCommands) {
+    const auto s = parseScript("# nothing\n\n", "empty.txt", nullptr);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->commands.empty());
+}
+
+TEST(Script, AMissingFileIsAnError) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadScript("no/such/script.txt", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no/such/script.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stagehand
