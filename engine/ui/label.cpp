@@ -47,11 +47,8 @@ const TextLayout& Label::layout(float pixelsPerUnit) const {
     return cache_.layout;
 }
 
-AxisMeasure Label::measureContent(int axis, const UiRect& rect) {
-    if (axis == 0) {
-        const float w = preferredTextWidth(text, settings());
-        return {0, w, 0};
-    }
+AxisMeasure Label::measureContent(int axis, const UiRect& rect, std::span<UiRect* const>) {
+    if (axis == 0) return {0, preferredWidth(), 0};
     // At the final width the last layout of the text already knows its height.
     const TextSettings s = settings(cache_.settings.pixelsPerUnit);
     if (cache_.valid && cache_.box.width == rect.width() && cache_.text == text &&

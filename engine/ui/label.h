@@ -38,7 +38,8 @@ class Label : public Component, public SizedContent {
     // The layout of the text in the label's rectangle, made again only when something changed.
     const TextLayout& layout(float pixelsPerUnit = 1) const;
 
-    AxisMeasure measureContent(int axis, const UiRect& rect) override;
+    AxisMeasure measureContent(int axis, const UiRect& rect,
+                               std::span<UiRect* const> arranged) override;
 
   protected:
     float lastPixelsPerUnit() const { return cache_.valid ? cache_.settings.pixelsPerUnit : 1.0f; }
@@ -51,7 +52,14 @@ class Label : public Component, public SizedContent {
         TextLayout layout;
         bool valid = false;
     };
+    struct WidthCache {
+        std::string text;
+        TextSettings settings;
+        float width = 0;
+        bool valid = false;
+    };
     mutable Cache cache_;
+    mutable WidthCache width_;
 };
 
 class TextLabel final : public Label {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/flat_shapes.h"
 #include "engine/render/text/text_drawing.h"
@@ -61,11 +60,10 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
     int currentCanvas = -1;
     for (const UiElement& e : elements) {
         if (e.opacity <= 0 || e.rect->rect().width <= 0 || e.rect->rect().height <= 0) continue;
-        const SceneObject& o = e.rect->object();
-        const UiImage* image = o.find<UiImage>();
-        const Label* label = o.find<Label>();
-        const bool drawsImage = image && image->enabled();
-        const bool drawsText = label && label->enabled() && !label->text.empty();
+        const UiImage* image = e.image;
+        const Label* label = e.label;
+        const bool drawsImage = image != nullptr;
+        const bool drawsText = label && !label->text.empty();
         if (!drawsImage && !drawsText) continue;
         if (e.canvasIndex != currentCanvas) {
             currentCanvas = e.canvasIndex;
@@ -74,7 +72,7 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
                                : screenProjection);
         }
         context.setClip(clipPixels(e.clip));
-        context.setMatrix(o.localToWorld());
+        context.setMatrix(e.localToWorld);
         if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity);
         if (drawsText) drawText(context, label->layout(e.pixelsPerUnit), Color{1, 1, 1, e.opacity});
     }

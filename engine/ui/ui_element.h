@@ -14,12 +14,18 @@
 namespace stagehand {
 
 class Canvas;
+class Label;
+class ScrollView;
+class UiImage;
 class UiRect;
 class World;
 
 struct UiElement {
     UiRect* rect = nullptr;
     Canvas* canvas = nullptr;
+    const UiImage* image = nullptr;  // enabled image on the object, if any
+    const Label* label = nullptr;    // enabled label on the object, if any
+    Mat4 localToWorld;               // the object's world matrix when collected
     ScreenSpace space;
     float opacity = 1;          // product of the opacity groups above it
     float pixelsPerUnit = 1;    // screen pixels per local unit, for sharp text
@@ -29,11 +35,18 @@ struct UiElement {
     int canvasIndex = 0;        // position of its canvas in drawing order
 };
 
-// Every element of every live root canvas, in drawing order, for a screen of this size.
+// Where the UI of a world starts: its live root canvases in drawing order (through-camera ones by
+// camera order, then overlays by sort order; equal keys in the order they were made), and its
+// live scroll views.
+struct UiRoots {
+    std::vector<Canvas*> canvases;
+    std::vector<ScrollView*> scrollViews;
+};
+UiRoots findUiRoots(const World& world);
+
+// Every element of every root canvas, in drawing order, for a screen of this size.
+void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out);
 void collectUiElements(const World& world, Vec2 screenSize, std::vector<UiElement>& out);
-// The canvases themselves in drawing order: through-camera ones by camera order, then overlays by
-// sort order (equal keys keep the order they were found in).
-std::vector<Canvas*> canvasesInDrawingOrder(const World& world);
 
 // The topmost element under a screen point that catches the pointer (or a backdrop), or null.
 const UiElement* elementAt(const std::vector<UiElement>& elements, Vec2 screenPoint);

@@ -48,17 +48,17 @@ void UiSystem::beginFrame(World& world) {
 
 void UiSystem::layout(World& world) {
     const Vec2 screen = screenSize(world);
-    for (Canvas* c : canvasesInDrawingOrder(world)) {
+    roots_ = findUiRoots(world);
+    for (Canvas* c : roots_.canvases) {
         c->fitScreen(screen);
         UiRect* root = c->object().find<UiRect>();
         if (root) layoutTree(*root, root->rect());
     }
-    for (ScrollView* s : world.findComponents<ScrollView>())
-        if (s->isLive()) s->afterLayout();
+    for (ScrollView* s : roots_.scrollViews) s->afterLayout();
 }
 
 void UiSystem::draw(const World& world, DrawContext& context) {
-    collectUiElements(world, screenSize(world), scratch_);
+    collectUiElements(roots_, screenSize(world), scratch_);
     drawUiElements(context, scratch_, screenSize(world));
 }
 

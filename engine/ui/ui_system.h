@@ -30,7 +30,8 @@ class UiSystem : public Service {
 
     // Lays out every canvas for the current screen now.
     void layout(World& world);
-    // Draws every canvas with the context (its projection set to screen pixels).
+    // Draws every canvas with the context (its projection set to screen pixels), as of the
+    // last layout.
     void draw(const World& world, DrawContext& context);
 
     // The screen the UI is laid out for: the platform's, else the render service's, else
@@ -48,6 +49,7 @@ class UiSystem : public Service {
     PointerRouter router_;
     OverlayRegistration overlay_;
     std::vector<UiElement> scratch_;
+    UiRoots roots_;  // as of the last layout, for the drawing that follows it
     const World* drawing_ = nullptr;
 };
 

@@ -2,10 +2,10 @@
 #include "engine/ui/layout/linear_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/axis.h"
-#include "engine/ui/layout/layout_size.h"
 
 namespace stagehand {
 namespace {
@@ -25,17 +25,6 @@ float alignmentFraction(BoxAlignment a, int axis) {
 }
 
 }  // namespace
-
-void laidOutChildren(const UiRect& rect, std::vector<UiRect*>& out) {
-    for (const auto& child : rect.object().children()) {
-        if (!child->activeSelf()) continue;
-        UiRect* r = child->find<UiRect>();
-        if (!r) continue;
-        const LayoutSize* s = child->find<LayoutSize>();
-        if (s && s->enabled() && s->ignoredByLayout) continue;
-        out.push_back(r);
-    }
-}
 
 void setChildAlong(UiRect& child, int axis, float offset, float length) {
     if (axis == 0) {
@@ -60,9 +49,8 @@ AxisMeasure LinearLayout::childMeasure(const UiRect& child, int axis) const {
     return {current, current, 0.0f};
 }
 
-AxisMeasure LinearLayout::measureContent(int axis, const UiRect& rect) {
-    std::vector<UiRect*> children;
-    laidOutChildren(rect, children);
+AxisMeasure LinearLayout::measureContent(int axis, const UiRect&,
+                                         std::span<UiRect* const> children) {
     AxisMeasure m;
     const bool stacked = axis == stackAxis();
     for (const UiRect* c : children) {
@@ -87,9 +75,7 @@ AxisMeasure LinearLayout::measureContent(int axis, const UiRect& rect) {
     return m;
 }
 
-void LinearLayout::arrangeChildren(int axis, UiRect& rect) {
-    std::vector<UiRect*> children;
-    laidOutChildren(rect, children);
+void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* const> children) {
     if (children.empty()) return;
     const float inner = axis::length(rect.rect(), axis) - paddingAlong(padding, axis);
     const float start = paddingStart(padding, axis);

@@ -4,8 +4,6 @@
 // size from its children. Main thread only.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/ui/layout/sized_content.h"
 
@@ -43,8 +41,9 @@ class LinearLayout : public Component, public SizedContent, public ChildArranger
     // 1 for a column (VerticalLayout), 0 for a row.
     virtual int stackAxis() const = 0;
 
-    AxisMeasure measureContent(int axis, const UiRect& rect) override;
-    void arrangeChildren(int axis, UiRect& rect) override;
+    AxisMeasure measureContent(int axis, const UiRect& rect,
+                               std::span<UiRect* const> arranged) override;
+    void arrangeChildren(int axis, UiRect& rect, std::span<UiRect* const> arranged) override;
 
     // The size the group asks for along y, from its children's current measures.
     float preferredHeight();
@@ -78,8 +77,6 @@ class HorizontalLayout : public LinearLayout {
     int stackAxis() const override { return 0; }
 };
 
-// The active children of an element that layout groups place, in child order.
-void laidOutChildren(const UiRect& rect, std::vector<UiRect*>& out);
 // Sets a child's anchors, position and size along an axis so that it starts `offset` from the
 // parent's left (x) or top (y) edge and is `length` long.
 void setChildAlong(UiRect& child, int axis, float offset, float length);

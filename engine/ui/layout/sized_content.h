@@ -3,6 +3,8 @@
 // implement these next to Component. Main thread only.
 #pragma once
 
+#include <span>
+
 #include "engine/ui/ui_rect.h"
 
 namespace stagehand {
@@ -11,8 +13,10 @@ class SizedContent {
   public:
     virtual ~SizedContent() = default;
     // The content's minimum, preferred and flexible size along an axis (0: x, 1: y). Children are
-    // measured before their parent; along y the element's width is already placed.
-    virtual AxisMeasure measureContent(int axis, const UiRect& rect) = 0;
+    // measured before their parent; along y the element's width is already placed. `arranged`
+    // are the active children that layout groups place, in child order.
+    virtual AxisMeasure measureContent(int axis, const UiRect& rect,
+                                       std::span<UiRect* const> arranged) = 0;
 };
 
 class ChildArranger {
@@ -20,7 +24,7 @@ class ChildArranger {
     virtual ~ChildArranger() = default;
     // Writes the children's anchors, position and size along an axis, once the element's own
     // rectangle is placed along it.
-    virtual void arrangeChildren(int axis, UiRect& rect) = 0;
+    virtual void arrangeChildren(int axis, UiRect& rect, std::span<UiRect* const> arranged) = 0;
 };
 
 }  // namespace stagehand
