@@ -21,7 +21,6 @@ struct SdlWindow::Handles {
     ~Handles() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -45,6 +44,24 @@ void requestContext(GlFlavor flavor) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// SDL's video and its GL library start with the first window and stay loaded until the process
+// ends. SDL would otherwise unload the GL driver with the last window and load it again for the
+// next one: about 90 ms with Mesa each time, which also keeps allocations that only the unloaded
+// driver could free.
+bool startVideo(GlFlavor firstFlavor, std::string* error) {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL video did not start: ") + SDL_GetError();
+        return false;
+    }
+    requestContext(firstFlavor);
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        log::warning(std::string("SDL could not load the GL library ahead: ") + SDL_GetError());
+    started = true;
+    return true;
+}
+
 const char* flavorName(GlFlavor flavor) {
     return flavor == GlFlavor::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
@@ -54,10 +71,7 @@ const char* flavorName(GlFlavor flavor) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
     // Headless runs need no display; a driver named in the environment still wins.
     if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("SDL video did not start: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!startVideo(options.glFlavor.value_or(GlFlavor::Es3), error)) return nullptr;
     auto handles = std::make_unique<Handles>();
     handles->title = options.title;
     handles->flags =
