@@ -12,10 +12,11 @@ namespace {
 
 using testing::TouchStream;
 
-// Two fingers centred on (300, 400), `from` pixels apart, spreading to `to` over `frames` frames.
-float pinchTotal(PinchRecognizer& pinch, TouchStream& s, float from, float to, int frames) {
-    float total = 0;
-    pinch.addHandler([&](GestureRecognizer&) { total += pinch.scaleChange(); });
+// Two fingers centred on (300, 400), `from` pixels apart, spreading to `to` over `frames` frames;
+// every report's scale change is added to `total` (which must outlive the recogniser).
+float pinchTotal(PinchRecognizer& pinch, TouchStream& s, float from, float to, int frames,
+                 float& total) {
+    pinch.addHandler([&pinch, &total](GestureRecognizer&) { total += pinch.scaleChange(); });
     s.down(1, {300 - from / 2, 400}).down(2, {300 + from / 2, 400});
     s.frames();
     for (int i = 1; i <= frames; ++i) {
@@ -28,9 +29,11 @@ float pinchTotal(PinchRecognizer& pinch, TouchStream& s, float from, float to, i
 
 TEST(PinchRecognizer, SpreadingFrom100To150PixelsReportsHalfInAll) {
     for (int frames : {1, 10, 37}) {
+        float total = 0;
         PinchRecognizer pinch;
         TouchStream s(pinch);
-        EXPECT_NEAR(pinchTotal(pinch, s, 100, 150, frames), 0.5f, 1e-4f) << frames << " frames";
+        EXPECT_NEAR(pinchTotal(pinch, s, 100, 150, frames, total), 0.5f, 1e-4f)
+            << frames << " frames";
         EXPECT_EQ(s.reports, frames);
         EXPECT_FLOAT_EQ(pinch.startDistance(), 100.0f);
         EXPECT_EQ(pinch.focus(), (Vec2{300, 400}));
@@ -38,16 +41,18 @@ TEST(PinchRecognizer, SpreadingFrom100To150PixelsReportsHalfInAll) {
 }
 
 TEST(PinchRecognizer, OneReportOfTheWholeSpreadIsTheChangeOverTheStartDistance) {
+    float total = 0;
     PinchRecognizer pinch;
     TouchStream s(pinch);
-    pinchTotal(pinch, s, 100, 150, 1);
+    pinchTotal(pinch, s, 100, 150, 1, total);
     EXPECT_FLOAT_EQ(pinch.scaleChange(), 0.5f);
 }
 
 TEST(PinchRecognizer, ClosingTheFingersReportsANegativeChange) {
+    float total = 0;
     PinchRecognizer pinch;
     TouchStream s(pinch);
-    EXPECT_NEAR(pinchTotal(pinch, s, 200, 100, 5), -0.5f, 1e-4f);
+    EXPECT_NEAR(pinchTotal(pinch, s, 200, 100, 5, total), -0.5f, 1e-4f);
 }
 
 TEST(PinchRecognizer, OneFingerIsNoPinch) {
@@ -62,15 +67,16 @@ TEST(PinchRecognizer, OneFingerIsNoPinch) {
 }
 
 TEST(PinchRecognizer, LiftingAFingerEndsItAndANewPinchTakesANewStartDistance) {
+    float total = 0;
     PinchRecognizer pinch;
     TouchStream s(pinch);
-    pinchTotal(pinch, s, 100, 150, 2);
+    pinchTotal(pinch, s, 100, 150, 2, total);
     s.up(2, {375, 400});
     s.frames();
     EXPECT_EQ(pinch.state(), GestureState::Ended);
-    s.move(1, {0, 400});
-    s.frames();
     const int before = s.reports;
+    s.move(1, {0, 400});  // one finger left: no more reports
+    s.frames();
     EXPECT_EQ(s.reports, before);
     s.up(1, {0, 400});
     s.frames(2);
