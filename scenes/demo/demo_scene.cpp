@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/text/number_format.h"
 #include "engine/ui/opacity_group.h"
@@ -97,6 +98,17 @@ void buildDemoScene(Scene& scene) {
             if (DemoScreen* s = ref.get()) s->channelPressed(channel);
         });
     }
+
+    // Turns the screen between portrait and landscape (on a desktop the window turns).
+    Button& turn = makeButton(canvas, "Turn", "Turn", [&world = scene.world()] {
+        Platform* platform = Platform::of(world);
+        if (!platform) return;
+        const bool portrait = platform->orientation() == ScreenOrientation::Portrait;
+        platform->setOrientation(portrait ? ScreenOrientation::Landscape
+                                          : ScreenOrientation::Portrait);
+        log::info(portrait ? "Turned to landscape" : "Turned to portrait");
+    });
+    turn.object().find<UiRect>()->place({1, 1}, {1, 1}, {-20, -20}, {150, 90});
 
     Button& quit = makeButton(canvas, "Quit", "Quit", [&world = scene.world()] {
         log::info("Quit pressed");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -175,6 +176,21 @@ TEST_F(AppRun, TheWindowSizeReachesTheLayout) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ((*canvas)["screen"]["width"], 600);
     EXPECT_EQ((*canvas)["screen"]["height"], 800);
+}
+
+TEST_F(AppRun, TurningTheScreenSwapsTheWindowSize) {
+    const AppResult r = runScript(
+        "wait 0.8s\ntap \"Turn\"\nwait 3\ndump landscape\ntap \"Turn\"\nwait 3\ndump portrait\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const auto& [name, width, height] :
+         {std::tuple{"landscape.json", 960, 540}, std::tuple{"portrait.json", 540, 960}}) {
+        const auto dump = readJson(name);
+        const auto* canvas = find(dump["scenes"][0]["objects"], "Canvas");
+        ASSERT_NE(canvas, nullptr) << name;
+        EXPECT_EQ((*canvas)["screen"]["width"], width) << name;
+        EXPECT_EQ((*canvas)["screen"]["height"], height) << name;
+    }
+    EXPECT_NE(r.output.find("Turned to portrait"), std::string::npos) << r.output;
 }
 
 TEST_F(AppRun, AFrameLimitEndsARunWithoutAScript) {
