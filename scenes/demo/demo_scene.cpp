@@ -108,7 +108,7 @@ void buildDemoScene(Scene& scene) {
                                           : ScreenOrientation::Portrait);
         log::info(portrait ? "Turned to landscape" : "Turned to portrait");
     });
-    turn.object().find<UiRect>()->place({1, 1}, {1, 1}, {-20, -20}, {150, 90});
+    turn.object().find<UiRect>()->place({1, 0}, {1, 0}, {-20, 75}, {150, 90});
 
     Button& quit = makeButton(canvas, "Quit", "Quit", [&world = scene.world()] {
         log::info("Quit pressed");
