@@ -51,18 +51,24 @@ Vec2 fingerPoint(float x, float y, int width, int height) {
 
 }  // namespace
 
+bool FingerNumbers::taken(int number) const {
+    const auto live = [&](const auto& e) { return e.second == number; };
+    return std::any_of(live_.begin(), live_.end(), live) ||
+           std::find(released_.begin(), released_.end(), number) != released_.end();
+}
+
 int FingerNumbers::numberFor(std::int64_t finger) {
     for (const auto& [id, number] : live_)
         if (id == finger) return number;
     int number = 1;
-    while (
-        std::any_of(live_.begin(), live_.end(), [&](const auto& e) { return e.second == number; }))
-        ++number;
+    while (taken(number)) ++number;
     live_.push_back({finger, number});
     return number;
 }
 
 void FingerNumbers::release(std::int64_t finger) {
+    for (const auto& [id, number] : live_)
+        if (id == finger) released_.push_back(number);
     std::erase_if(live_, [&](const auto& e) { return e.first == finger; });
 }
 
@@ -124,6 +130,8 @@ void SdlEventSource::poll(std::vector<InputEvent>& out) {
     if (!initialised_) return;
     int width = 0, height = 0;
     if (windowSize_) windowSize_(width, height);
+    fingers_.nextPoll();
+    fingers_.nextPoll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -18,15 +18,19 @@ namespace stagehand {
 // The window's size in pixels, read at each event (it changes when the window is resized).
 using WindowSizeReader = std::function<void(int& width, int& height)>;
 
-// Gives SDL's 64-bit finger ids small numbers of their own (1, 2, ...), freed when the finger
-// lifts.
+// Gives SDL's 64-bit finger ids small numbers of their own (1, 2, ...). A lifted finger's number
+// is free again from the next poll on, so that its end and a new finger never share a frame.
 class FingerNumbers {
   public:
     int numberFor(std::int64_t finger);
     void release(std::int64_t finger);
+    // A new poll begins: numbers released before it are free.
+    void nextPoll() { released_.clear(); }
 
   private:
+    bool taken(int number) const;
     std::vector<std::pair<std::int64_t, int>> live_;
+    std::vector<int> released_;
 };
 
 // The engine's event for one SDL event, or none for events it does not use (and for the mouse
