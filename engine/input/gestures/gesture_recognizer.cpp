@@ -9,6 +9,11 @@ float distanceBetween(Vec2 a, Vec2 b) {
     return (a - b).length();
 }
 
+bool movedFarther(const Touch& touch, float centimetres, const GestureFrame& frame) {
+    return distanceBetween(touch.position, touch.startPosition) >
+           centimetres * frame.pixelsPerCentimetre;
+}
+
 bool GestureRecognizer::isFollowed(int id) const {
     return std::find(followedIds_.begin(), followedIds_.end(), id) != followedIds_.end();
 }

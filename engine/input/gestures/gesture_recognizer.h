@@ -73,5 +73,7 @@ class GestureRecognizer {
 
 // Distance between two screen points.
 float distanceBetween(Vec2 a, Vec2 b);
+// Whether a touch has gone more than this many centimetres from where it went down.
+bool movedFarther(const Touch& touch, float centimetres, const GestureFrame& frame);
 
 }  // namespace stagehand

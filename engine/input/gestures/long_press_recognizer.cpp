@@ -6,11 +6,9 @@ namespace stagehand {
 void LongPressRecognizer::track(const GestureFrame& frame, std::span<const Touch> followed) {
     const GestureState s = state();
     if (followed.empty() || s == GestureState::Active || s == GestureState::Failed) return;
-    const float limit = maxMovementCentimetres * frame.pixelsPerCentimetre;
     bool anyDown = false;
     for (const Touch& t : followed) {
-        if (t.phase == TouchPhase::Cancelled ||
-            distanceBetween(t.position, t.startPosition) > limit) {
+        if (t.phase == TouchPhase::Cancelled || movedFarther(t, maxMovementCentimetres, frame)) {
             setState(GestureState::Failed);
             return;
         }

@@ -16,9 +16,8 @@ void TapRecognizer::track(const GestureFrame& frame, std::span<const Touch> foll
     } else {
         elapsed_ += frame.frameSeconds;
     }
-    const float limit = maxMovementCentimetres * frame.pixelsPerCentimetre;
     if (t.phase == TouchPhase::Cancelled || elapsed_ > maxSeconds ||
-        distanceBetween(t.position, t.startPosition) > limit) {
+        movedFarther(t, maxMovementCentimetres, frame)) {
         setState(GestureState::Failed);
         return;
     }

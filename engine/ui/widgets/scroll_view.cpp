@@ -1,6 +1,8 @@
 // Scroll view movement: dragging, inertia, elastic ends and normalised positions. Main thread.
 #include "engine/ui/widgets/scroll_view.h"
 
+#include "engine/ui/widgets/action_list.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -255,9 +257,7 @@ void ScrollView::notifyIfMoved() {
     lastCorner_ = corner;
     hasLastCorner_ = true;
     const Vec2 p = normalizedPosition();
-    const std::vector<PositionAction> actions = actions_;
-    for (const PositionAction& a : actions)
-        if (a) a(p);
+    runActions(actions_, p);
 }
 
 }  // namespace stagehand

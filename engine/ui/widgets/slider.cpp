@@ -1,6 +1,8 @@
 // Slider values and pointer following. Main thread only.
 #include "engine/ui/widgets/slider.h"
 
+#include "engine/ui/widgets/action_list.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,9 +22,7 @@ void Slider::setValue(float v) {
     v = clampValue(v);
     if (v == value_) return;
     setValueQuietly(v);
-    const std::vector<ChangeAction> actions = actions_;
-    for (const ChangeAction& a : actions)
-        if (a) a(value_);
+    runActions(actions_, value_);
 }
 
 void Slider::setValueQuietly(float v) {

@@ -1,6 +1,8 @@
 // Toggle state and change actions. Main thread only.
 #include "engine/ui/widgets/toggle.h"
 
+#include "engine/ui/widgets/action_list.h"
+
 #include "engine/core/scene_object.h"
 
 namespace stagehand {
@@ -8,9 +10,7 @@ namespace stagehand {
 void Toggle::setOn(bool on) {
     if (on == on_) return;
     setOnQuietly(on);
-    const std::vector<ChangeAction> actions = actions_;
-    for (const ChangeAction& a : actions)
-        if (a) a(on);
+    runActions(actions_, on);
 }
 
 void Toggle::setOnQuietly(bool on) {
