@@ -28,6 +28,7 @@ const char* appUsage() {
            "  --size WxH            window size in pixels (default 540x960, portrait)\n"
            "  --device desktop|handheld\n"
            "                        what the app takes the device to be\n"
+           "  --scene NAME          start in this scene instead of the start-up scene\n"
            "  --script FILE         drive the app with a script, one command per frame\n"
            "  --out DIR             where screenshots, dumps and recordings go (default .)\n"
            "  --log FILE            also write the log to FILE\n"
@@ -54,7 +55,7 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.audioArguments.push_back(a);
             if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
-                   a == "--out" || a == "--log") {
+                   a == "--out" || a == "--log" || a == "--scene") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = value();
             if (a == "--frames") {
@@ -70,6 +71,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
                 o.device = *d;
             } else if (a == "--script") {
                 o.script = v;
+            } else if (a == "--scene") {
+                o.scene = v;
             } else if (a == "--out") {
                 o.outDir = v;
             } else {

@@ -17,6 +17,7 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     DeviceType device = DeviceType::Desktop;
+    std::string scene;             // empty: the first scene of the build list
     std::filesystem::path script;  // empty: no script
     std::filesystem::path outDir = ".";
     std::filesystem::path logFile;  // empty: the console only

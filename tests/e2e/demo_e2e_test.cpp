@@ -42,7 +42,7 @@ class AppRun : public ::testing::Test {
     AppResult run(const std::string& arguments) {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" +
+            out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --scene Demo --out '" +
             out.string() + "' " + arguments + " 2>&1";
         AppResult r;
         FILE* pipe = ::popen(command.c_str(), "r");
