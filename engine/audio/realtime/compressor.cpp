@@ -1,0 +1,91 @@
+// Block-rate compressor; see compressor.h. Audio thread only; no allocation.
+#include "engine/audio/realtime/compressor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stagehand::realtime {
+
+namespace {
+constexpr float kSettingTime = 0.02f;  // seconds for threshold, ratio and make-up changes
+constexpr float kFloorDb = -120.0f;
+
+float blockCoefficient(float milliseconds, float sampleRate) {
+    const float seconds = std::max(milliseconds, 0.01f) * 0.001f;
+    return std::exp(-float(kControlFrames) / (seconds * sampleRate));
+}
+}  // namespace
+
+float compressorOutputDb(float inputDb, const CompressorSettings& s) {
+    const float ratio = std::max(s.ratio, 1.0f);
+    const float over = inputDb - s.thresholdDb;
+    const float compressed = over > 0 ? s.thresholdDb + over / ratio : inputDb;
+    return compressed + s.makeUpDb;
+}
+
+void Compressor::configure(int sampleRate) {
+    sampleRate_ = float(sampleRate);
+    threshold_.configure(kSettingTime, sampleRate);
+    ratio_.configure(kSettingTime, sampleRate);
+    makeUp_.configure(kSettingTime, sampleRate);
+}
+
+void Compressor::reset(const CompressorSettings& s) {
+    targets_ = s;
+    threshold_.reset(s.thresholdDb);
+    ratio_.reset(s.ratio);
+    makeUp_.reset(s.makeUpDb);
+    envelope_ = blockPeak_ = 0;
+    gain_ = gainFrom_ = std::pow(10.0f, s.makeUpDb / 20.0f);
+    gainStep_ = 0;
+}
+
+void Compressor::setTargets(const CompressorSettings& s) {
+    targets_ = s;
+    threshold_.setTarget(s.thresholdDb);
+    ratio_.setTarget(s.ratio);
+    makeUp_.setTarget(s.makeUpDb);
+}
+
+bool Compressor::idle() const {
+    return ratio_.current() <= 1.0f && !ratio_.moving() && makeUp_.current() == 0 &&
+           !makeUp_.moving() && gain_ == 1 && gainStep_ == 0;
+}
+
+void Compressor::beginBlock() {
+    threshold_.beginBlock();
+    ratio_.beginBlock();
+    makeUp_.beginBlock();
+
+    const float coefficient = blockPeak_ > envelope_
+                                  ? blockCoefficient(targets_.attackMs, sampleRate_)
+                                  : blockCoefficient(targets_.releaseMs, sampleRate_);
+    envelope_ = blockPeak_ + (envelope_ - blockPeak_) * coefficient;
+    blockPeak_ = 0;
+
+    CompressorSettings now = targets_;
+    now.thresholdDb = threshold_.current();
+    now.ratio = ratio_.current();
+    now.makeUpDb = makeUp_.current();
+    const float levelDb = envelope_ > 1e-6f ? 20.0f * std::log10(envelope_) : kFloorDb;
+    const float gainDb = compressorOutputDb(levelDb, now) - levelDb;
+    const float target = std::pow(10.0f, gainDb / 20.0f);
+    gainFrom_ = gain_;
+    gainStep_ = (target - gain_) / float(kControlFrames);
+    gain_ = target;
+}
+
+void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames) noexcept {
+    float peak = blockPeak_;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float l = interleaved[2 * f];
+        const float r = interleaved[2 * f + 1];
+        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+        const float g = gainFrom_ + gainStep_ * float(offset + f + 1);
+        interleaved[2 * f] = l * g;
+        interleaved[2 * f + 1] = r * g;
+    }
+    blockPeak_ = peak;
+}
+
+}  // namespace stagehand::realtime
