@@ -14,10 +14,13 @@ constexpr float kGainTime = 0.005f;  // seconds: volume, pan and mute changes
 PanGains panGains(float pan, int clipChannels) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
     const float angle = (p + 1.0f) * std::numbers::pi_v<float> / 4.0f;
-    const float left = std::cos(angle), right = std::sin(angle);
+    // cos(pi/2) is not exactly 0 in floats; a side never goes negative.
+    const float left = std::max(0.0f, std::cos(angle));
+    const float right = std::max(0.0f, std::sin(angle));
     if (clipChannels < 2) return {left, right};
-    return {std::min(1.0f, std::numbers::sqrt2_v<float> * left),
-            std::min(1.0f, std::numbers::sqrt2_v<float> * right)};
+    // Stereo: the near side stays at unity, the far side follows the same law from the centre.
+    return {p <= 0 ? 1.0f : std::numbers::sqrt2_v<float> * left,
+            p >= 0 ? 1.0f : std::numbers::sqrt2_v<float> * right};
 }
 
 Voice::Voice(int outputRate) : outputRate_(outputRate) {

@@ -80,8 +80,9 @@ class Voice {
 };
 
 // The constant-power pan law: gains of the left and right side for a pan of -1 (left) .. 1
-// (right). A mono clip feeds both sides (centre: 0.7071 each); a stereo clip keeps its sides at
-// unity in the centre and fades the far side out (each side limited to unity).
+// (right). A mono clip feeds both sides, cos and sin of (pan + 1) * pi / 4 (centre: 0.7071 each,
+// the power constant); a stereo clip keeps both sides at unity in the centre and, panned, keeps
+// the near side at unity while the far side falls by the same law, scaled to unity at the centre.
 struct PanGains {
     float left, right;
 };
