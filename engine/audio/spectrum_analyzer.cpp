@@ -72,9 +72,7 @@ SpectrumAnalyzer::Plan* SpectrumAnalyzer::planFor(std::size_t bins, SpectrumWind
 
 bool SpectrumAnalyzer::refuse(std::size_t bins, int channel, std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
-    if (bins != lastRefusedBins_ || channel != lastRefusedChannel_) {
-        lastRefusedBins_ = bins;
-        lastRefusedChannel_ = channel;
+    if (refused_.insert({bins, channel}).second) {
         log::warning("Spectrum query refused: " + std::to_string(bins) + " bins of channel " +
                      std::to_string(channel) +
                      " (bins must be a power of two from 64 to 8192, channel 0 or 1); "

@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
+#include <utility>
 
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/spectrum_window.h"
@@ -37,7 +39,7 @@ class SpectrumAnalyzer {
     // Makes the plan for a bin count ahead of the first query. False for an invalid count.
     bool prepare(std::size_t bins);
     // Fills bins (its size is the bin count) from a channel of a tap. An invalid bin count or
-    // channel logs a warning once, zeroes bins and returns false.
+    // channel logs a warning (once for each) and zeroes bins and returns false.
     bool compute(const realtime::SampleTap& tap, int channel, std::span<float> bins,
                  SpectrumWindow window);
     // The same over samples given directly (the newest 2N of them are used; missing ones read 0).
@@ -51,8 +53,7 @@ class SpectrumAnalyzer {
     bool refuse(std::size_t bins, int channel, std::span<float> out);
 
     std::map<std::size_t, std::unique_ptr<Plan>> plans_;
-    std::size_t lastRefusedBins_ = 0;
-    int lastRefusedChannel_ = 0;
+    std::set<std::pair<std::size_t, int>> refused_;  // logged once each
 };
 
 }  // namespace stagehand
