@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/number_text.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -43,15 +44,15 @@ void readValues(const json& group, MixerGroupLayout& out, std::string_view where
         if (!v) continue;
         if (!v->is_number() || !std::isfinite(v->get<double>())) {
             log::warning(std::string(where) + ": " + std::string(info.name) +
-                         " is not a number; using " + std::to_string(info.defaultValue));
+                         " is not a number; using " + numberText(info.defaultValue));
             continue;
         }
         const float value = v->get<float>();
         const float clamped = std::clamp(value, info.minimum, info.maximum);
         if (clamped != value)
             log::warning(std::string(where) + ": " + std::string(info.name) + " " +
-                         std::to_string(value) + " is outside " + std::to_string(info.minimum) +
-                         " .. " + std::to_string(info.maximum) + "; clamped");
+                         numberText(value) + " is outside " + numberText(info.minimum) + " .. " +
+                         numberText(info.maximum) + "; clamped");
         out.values[i] = clamped;
     }
     if (auto hp = group.find("highPass"); hp != group.end() && hp->is_object()) {

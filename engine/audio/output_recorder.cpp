@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/number_text.h"
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
@@ -12,7 +13,7 @@ namespace stagehand {
 
 bool OutputRecorder::start(const std::filesystem::path& file, double seconds) {
     if (!(seconds > 0 && seconds <= 3600)) {
-        log::error("Cannot record " + std::to_string(seconds) + " s of output (0 .. 3600 s)");
+        log::error("Cannot record " + numberText(seconds) + " s of output (0 .. 3600 s)");
         return false;
     }
     if (active_) log::warning("Recording to '" + file_.string() + "' abandoned for a new one");
@@ -23,7 +24,7 @@ bool OutputRecorder::start(const std::filesystem::path& file, double seconds) {
     lost_ = 0;
     next_ = tap_.framesWritten();
     active_ = true;
-    log::info("Recording " + std::to_string(seconds) + " s of output to '" + file_.string() + "'");
+    log::info("Recording " + numberText(seconds) + " s of output to '" + file_.string() + "'");
     return true;
 }
 

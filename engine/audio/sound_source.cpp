@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_context.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -198,7 +199,7 @@ void SoundSource::playDelayed(float seconds) {
         return;
     }
     if (!(seconds >= 0)) {
-        log::warning("Sound source delay " + std::to_string(seconds) + " s; playing at once",
+        log::warning("Sound source delay " + numberText(seconds) + " s; playing at once",
                      &object());
         seconds = 0;
     }

@@ -2,7 +2,6 @@
 #include "engine/audio/realtime/capture_session.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace stagehand::realtime {
 
@@ -10,7 +9,8 @@ CaptureSession::CaptureSession(const ClipData& clip, bool loop, CaptureInput& in
     : clip_(clip),
       loop_(loop),
       input_(input),
-      ratio_(outputRate > 0 ? double(clip.sampleRate) / outputRate : 1.0),
+      captureRate_(std::uint64_t(std::max(clip.sampleRate, 1))),
+      outputRate_(std::uint64_t(std::max(outputRate, 1))),
       // Half a second of input per render call is far more than any device buffer.
       scratchSize_(std::max<std::size_t>(std::size_t(clip.sampleRate / 2), 4096)) {
     scratch_ = std::make_unique<float[]>(scratchSize_);
@@ -18,10 +18,11 @@ CaptureSession::CaptureSession(const ClipData& clip, bool loop, CaptureInput& in
 
 void CaptureSession::render(std::size_t outputFrames) noexcept {
     if (!recordingNow_ || clip_.frames == 0) return;
-    owed_ += double(outputFrames) * ratio_;
-    const double whole = std::floor(owed_);
-    owed_ -= whole;
-    const std::size_t wanted = std::min(static_cast<std::size_t>(whole), scratchSize_);
+    // Whole capture samples that the output so far covers, in exact integer arithmetic.
+    outputFrames_ += outputFrames;
+    const std::uint64_t due = outputFrames_ * captureRate_ / outputRate_;
+    const std::size_t wanted = std::min(static_cast<std::size_t>(due - taken_), scratchSize_);
+    taken_ += wanted;
     const std::size_t got = input_.read(scratch_.get(), wanted, scratchSize_);
 
     for (std::size_t i = 0; i < got && recordingNow_; ++i) {

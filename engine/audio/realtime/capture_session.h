@@ -32,9 +32,11 @@ class CaptureSession {
     ClipData clip_;
     bool loop_;
     CaptureInput& input_;
-    double ratio_;            // capture samples per output frame
-    double owed_ = 0;         // fractional capture samples not yet taken
-    std::size_t cursor_ = 0;  // next clip frame to write
+    std::uint64_t captureRate_;
+    std::uint64_t outputRate_;
+    std::uint64_t outputFrames_ = 0;  // output frames so far
+    std::uint64_t taken_ = 0;         // capture samples asked for so far
+    std::size_t cursor_ = 0;          // next clip frame to write
     bool recordingNow_ = true;
     std::unique_ptr<float[]> scratch_;
     std::size_t scratchSize_;
