@@ -26,10 +26,15 @@ void OfflineDevice::stop() {
 
 void OfflineDevice::advance(double seconds) {
     if (!(seconds > 0)) return;
-    owed_ += seconds * sampleRate_;
-    const double whole = std::floor(owed_);
-    owed_ -= whole;
-    renderFrames(static_cast<std::size_t>(whole));
+    // Frames due for all the time so far, so rounding never builds up; the millionth of a sample
+    // absorbs the error of durations that binary fractions cannot hold exactly (0.0001 s).
+    elapsed_ += seconds;
+    const auto due = static_cast<std::uint64_t>(std::floor(elapsed_ * sampleRate_ + 1e-6));
+    if (due > due_) {
+        const std::uint64_t frames = due - due_;
+        due_ = due;
+        renderFrames(static_cast<std::size_t>(frames));
+    }
 }
 
 void OfflineDevice::renderFrames(std::size_t frames) {

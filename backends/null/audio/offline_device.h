@@ -1,8 +1,8 @@
 // An output device driven by the frame loop: each advance() renders exactly the samples that the
-// given seconds cover at its rate, carrying the fraction of a sample over to the next call, so
-// the same frames always give the same samples. The output is discarded (read it through the
-// listener, or record it). Serves headless runs and tests ("offline") and machines without sound
-// hardware ("null"). Main thread only; it owns its render buffer.
+// time so far covers at its rate and were not rendered yet (the fraction of a sample carries over
+// to the next call), so the same frames always give the same samples. The output is discarded (read
+// it through the listener, or record it). Serves headless runs and tests ("offline") and machines
+// without sound hardware ("null"). Main thread only; it owns its render buffer.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,8 @@ class OfflineDevice : public AudioDevice {
     std::string label_;
     AudioRenderCallback* callback_ = nullptr;
     std::vector<float> buffer_;
-    double owed_ = 0;  // fraction of a frame not yet rendered
+    double elapsed_ = 0;     // seconds advanced so far
+    std::uint64_t due_ = 0;  // frames those seconds covered at the last advance
     std::uint64_t rendered_ = 0;
 };
 
