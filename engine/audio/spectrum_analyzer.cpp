@@ -81,10 +81,7 @@ bool SpectrumAnalyzer::refuse(std::size_t bins, int channel, std::span<float> ou
     return false;
 }
 
-void SpectrumAnalyzer::transform(Plan& plan, std::span<float> bins, SpectrumWindow window) {
-    const float* w = plan.window(window);
-    float* in = plan.input;
-    for (std::size_t n = 0; n < plan.size; ++n) in[n] *= w[n];
+void SpectrumAnalyzer::transform(Plan& plan, std::span<float> bins) {
     fftwf_execute(plan.plan);
     const fftwf_complex* out = plan.output;
     float* magnitudes = bins.data();
@@ -98,8 +95,8 @@ bool SpectrumAnalyzer::compute(const realtime::SampleTap& tap, int channel, std:
                      ? planFor(bins.size(), window)
                      : nullptr;
     if (!plan) return refuse(bins.size(), channel, bins);
-    tap.latest(std::span<float>(plan->input, plan->size), channel);
-    transform(*plan, bins, window);
+    tap.latest(std::span<float>(plan->input, plan->size), channel, plan->window(window));
+    transform(*plan, bins);
     return true;
 }
 
@@ -109,9 +106,12 @@ bool SpectrumAnalyzer::computeFromSamples(std::span<const float> samples, std::s
     if (!plan) return refuse(bins.size(), 0, bins);
     const std::size_t take = std::min(samples.size(), plan->size);
     const std::size_t missing = plan->size - take;
+    const float* w = plan->window(window);
+    const float* newest = samples.data() + (samples.size() - take);
     std::fill_n(plan->input, missing, 0.0f);
-    std::copy(samples.end() - std::ptrdiff_t(take), samples.end(), plan->input + missing);
-    transform(*plan, bins, window);
+    for (std::size_t n = 0; n < take; ++n)
+        plan->input[missing + n] = newest[n] * w[missing + n];
+    transform(*plan, bins);
     return true;
 }
 

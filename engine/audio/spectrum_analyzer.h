@@ -49,7 +49,8 @@ class SpectrumAnalyzer {
   private:
     struct Plan;
     Plan* planFor(std::size_t bins, SpectrumWindow window);
-    void transform(Plan& plan, std::span<float> bins, SpectrumWindow window);
+    // Transforms the plan's (windowed) input into magnitudes.
+    void transform(Plan& plan, std::span<float> bins);
     bool refuse(std::size_t bins, int channel, std::span<float> out);
 
     std::map<std::size_t, std::unique_ptr<Plan>> plans_;

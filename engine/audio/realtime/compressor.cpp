@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace stagehand::realtime {
 
@@ -31,7 +32,8 @@ void Compressor::configure(int sampleRate) {
 }
 
 void Compressor::reset(const CompressorSettings& s) {
-    targets_ = s;
+    attack_ = -1;
+    setTargets(s);
     threshold_.reset(s.thresholdDb);
     ratio_.reset(s.ratio);
     makeUp_.reset(s.makeUpDb);
@@ -41,6 +43,10 @@ void Compressor::reset(const CompressorSettings& s) {
 }
 
 void Compressor::setTargets(const CompressorSettings& s) {
+    if (s.attackMs != targets_.attackMs || s.releaseMs != targets_.releaseMs || attack_ < 0) {
+        attack_ = blockCoefficient(s.attackMs, sampleRate_);
+        release_ = blockCoefficient(s.releaseMs, sampleRate_);
+    }
     targets_ = s;
     threshold_.setTarget(s.thresholdDb);
     ratio_.setTarget(s.ratio);
@@ -76,16 +82,33 @@ void Compressor::beginBlock() {
 }
 
 void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames) noexcept {
-    float peak = blockPeak_;
-    for (std::size_t f = 0; f < frames; ++f) {
+    // Two frames (four samples) at a time; the peak is kept per lane and folded at the end.
+    typedef float Quad __attribute__((vector_size(16)));
+    typedef int QuadMask __attribute__((vector_size(16)));
+    const Quad sign = Quad{-0.0f, -0.0f, -0.0f, -0.0f};
+    Quad peak = Quad{0, 0, 0, 0};
+    const float base = gainFrom_ + gainStep_ * float(offset + 1);
+    const Quad ramp = Quad{base, base, base + gainStep_, base + gainStep_};
+    const float twoSteps = 2.0f * gainStep_;
+    std::size_t f = 0;
+    for (; f + 2 <= frames; f += 2) {
+        Quad x;
+        std::memcpy(&x, interleaved + 2 * f, sizeof x);
+        const Quad magnitude = Quad(QuadMask(x) & ~QuadMask(sign));
+        peak = magnitude > peak ? magnitude : peak;
+        x *= ramp + twoSteps * float(f / 2);
+        std::memcpy(interleaved + 2 * f, &x, sizeof x);
+    }
+    float top = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    for (; f < frames; ++f) {
         const float l = interleaved[2 * f];
         const float r = interleaved[2 * f + 1];
-        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+        top = std::max(top, std::max(std::fabs(l), std::fabs(r)));
         const float g = gainFrom_ + gainStep_ * float(offset + f + 1);
         interleaved[2 * f] = l * g;
         interleaved[2 * f + 1] = r * g;
     }
-    blockPeak_ = peak;
+    blockPeak_ = std::max(blockPeak_, top);
 }
 
 }  // namespace stagehand::realtime

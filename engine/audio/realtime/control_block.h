@@ -7,7 +7,7 @@
 
 namespace stagehand::realtime {
 
-inline constexpr std::size_t kControlFrames = 32;
+inline constexpr std::size_t kControlFrames = 64;
 
 // Output is always interleaved stereo.
 inline constexpr int kOutputChannels = 2;

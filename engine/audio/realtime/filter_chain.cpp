@@ -1,6 +1,8 @@
 // Series second-order filters; see filter_chain.h. Audio thread only.
 #include "engine/audio/realtime/filter_chain.h"
 
+#include <cstring>
+
 namespace stagehand::realtime {
 
 void FilterChain::setStage(std::size_t stage, const BiquadCoefficients& c) {
@@ -18,32 +20,64 @@ void FilterChain::reset() {
     }
 }
 
+namespace {
+
+// Left and right side by side in one register.
+typedef float Pair __attribute__((vector_size(8)));
+
+// The stages' coefficients and state in locals (so they stay in registers), all stages run
+// frame by frame: stage k of frame n only waits for stage k - 1 of the same frame, so the
+// recursions of the stages overlap.
+template <std::size_t N, class Stage>
+[[gnu::always_inline]] inline void runStages(Stage* const* run, float* interleaved,
+                                             std::size_t frames) {
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], s1[N], s2[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        const auto& c = run[k]->c;
+        b0[k] = Pair{c.b0, c.b0}, b1[k] = Pair{c.b1, c.b1}, b2[k] = Pair{c.b2, c.b2};
+        a1[k] = Pair{c.a1, c.a1}, a2[k] = Pair{c.a2, c.a2};
+        s1[k] = Pair{run[k]->s1[0], run[k]->s1[1]};
+        s2[k] = Pair{run[k]->s2[0], run[k]->s2[1]};
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+        Pair x;
+        std::memcpy(&x, interleaved + 2 * f, sizeof x);
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < N; ++k) {
+            // Transposed direct form II, grouped so that only one multiply-add per state waits
+            // for the output: the recursion is two operations deep.
+            const Pair y = b0[k] * x + s1[k];
+            const Pair ahead = b1[k] * x + s2[k];
+            s1[k] = ahead - a1[k] * y;
+            s2[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+        std::memcpy(interleaved + 2 * f, &x, sizeof x);
+    }
+    for (std::size_t k = 0; k < N; ++k) {
+        run[k]->s1[0] = s1[k][0], run[k]->s1[1] = s1[k][1];
+        run[k]->s2[0] = s2[k][0], run[k]->s2[1] = s2[k][1];
+    }
+}
+
+}  // namespace
+
+// Built for the baseline and, on x86-64, for processors with fused multiply-add; the loader
+// picks the one the machine runs.
+#if defined(__x86_64__) && defined(__OPTIMIZE__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
 void FilterChain::process(float* interleaved, std::size_t frames) noexcept {
-    // Gather the active stages once; the inner loop then runs them back to back per frame.
     Stage* run[kMaxStages];
     std::size_t count = 0;
     for (std::size_t i = 0; i < kMaxStages; ++i)
         if (active_[i]) run[count++] = &stages_[i];
-    if (count == 0) return;
-
-    for (std::size_t f = 0; f < frames; ++f) {
-        float l = interleaved[2 * f];
-        float r = interleaved[2 * f + 1];
-        for (std::size_t k = 0; k < count; ++k) {
-            Stage& s = *run[k];
-            const BiquadCoefficients& c = s.c;
-            // Transposed direct form II, left and right side by side.
-            const float yl = c.b0 * l + s.s1[0];
-            const float yr = c.b0 * r + s.s1[1];
-            s.s1[0] = c.b1 * l - c.a1 * yl + s.s2[0];
-            s.s1[1] = c.b1 * r - c.a1 * yr + s.s2[1];
-            s.s2[0] = c.b2 * l - c.a2 * yl;
-            s.s2[1] = c.b2 * r - c.a2 * yr;
-            l = yl;
-            r = yr;
-        }
-        interleaved[2 * f] = l;
-        interleaved[2 * f + 1] = r;
+    switch (count) {
+        case 1: runStages<1>(run, interleaved, frames); break;
+        case 2: runStages<2>(run, interleaved, frames); break;
+        case 3: runStages<3>(run, interleaved, frames); break;
+        case 4: runStages<4>(run, interleaved, frames); break;
+        default: break;
     }
 }
 

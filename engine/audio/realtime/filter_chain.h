@@ -19,12 +19,14 @@ class FilterChain {
     void reset();
     void process(float* interleaved, std::size_t frames) noexcept;
 
-  private:
+  public:
     struct Stage {
         BiquadCoefficients c;
         float s1[2] = {0, 0};
         float s2[2] = {0, 0};
     };
+
+private:
     std::array<Stage, kMaxStages> stages_{};
     std::array<bool, kMaxStages> active_{};
 };

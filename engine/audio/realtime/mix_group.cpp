@@ -52,7 +52,12 @@ void MixGroup::applySettings(bool jump) {
         else
             filterSettings_[i].setTarget(v);
     }
-    const float gain = volumeGain(parameter(GroupParameter::Volume));
+    const float db = parameter(GroupParameter::Volume);
+    if (db != volumeDb_) {
+        volumeDb_ = db;
+        volumeTarget_ = volumeGain(db);
+    }
+    const float gain = volumeTarget_;
     CompressorSettings c{
         parameter(GroupParameter::CompThreshold), parameter(GroupParameter::CompRatio),
         parameter(GroupParameter::CompAttack), parameter(GroupParameter::CompRelease),

@@ -58,6 +58,8 @@ class MixGroup {
     FilterChain filters_;
     Compressor compressor_;
     SmoothedValue volume_;  // linear gain
+    float volumeDb_ = 1e9f;  // the volume parameter volumeTarget_ was computed from
+    float volumeTarget_ = 1;
     alignas(64) std::array<float, kControlFrames * kOutputChannels> bus_{};
 };
 

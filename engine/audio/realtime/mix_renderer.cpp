@@ -31,14 +31,14 @@ void append(std::array<T*, N>& items, std::size_t& count, T* item) {
 MixRenderer::MixRenderer(int sampleRate, std::size_t commandCapacity)
     : sampleRate_(sampleRate), commands_(commandCapacity) {}
 
-void MixRenderer::applyCommands() noexcept {
+std::uint64_t MixRenderer::applyCommands() noexcept {
     AudioCommand c;
     std::uint64_t last = 0;
     while (commands_.pop(c)) {
         apply(c);
         last = c.serial;
     }
-    if (last != 0) applied_.store(last, std::memory_order_release);
+    return last;
 }
 
 void MixRenderer::apply(const AudioCommand& c) noexcept {
@@ -127,7 +127,7 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
 }
 
 void MixRenderer::render(float* out, std::size_t frames) noexcept {
-    applyCommands();
+    const std::uint64_t applied = applyCommands();
     for (std::size_t i = 0; i < captureCount_; ++i) captures_[i]->render(frames);
 
     std::size_t done = 0;
@@ -141,6 +141,9 @@ void MixRenderer::render(float* out, std::size_t frames) noexcept {
     }
     for (std::size_t i = 0; i < voiceCount_; ++i) voices_[i]->publish();
     rendered_.store(frame_, std::memory_order_release);
+    // Only now: what the main thread reads once a command counts as applied (positions, playing
+    // flags) already shows its effect.
+    if (applied != 0) applied_.store(applied, std::memory_order_release);
 }
 
 }  // namespace stagehand::realtime

@@ -43,7 +43,8 @@ class MixRenderer {
     void render(float* out, std::size_t frames) noexcept;
 
   private:
-    void applyCommands() noexcept;
+    // Returns the serial of the last command applied (0: none).
+    std::uint64_t applyCommands() noexcept;
     void apply(const AudioCommand& c) noexcept;
     void beginBlock() noexcept;
     void renderChunk(float* out, std::size_t offset, std::size_t frames) noexcept;

@@ -20,25 +20,33 @@ SampleTap::SampleTap() {
 
 void SampleTap::write(const float* interleaved, std::size_t frames) noexcept {
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t slot = (start + i) & kMask;
-        samples_[0][slot].store(interleaved[2 * i], std::memory_order_relaxed);
-        samples_[1][slot].store(interleaved[2 * i + 1], std::memory_order_relaxed);
+    std::size_t done = 0;
+    while (done < frames) {
+        // Up to the ring's end, then from its start.
+        const std::size_t slot = (start + done) & kMask;
+        const std::size_t run = std::min(frames - done, kCapacity - slot);
+        std::atomic<float>* left = samples_[0].get() + slot;
+        std::atomic<float>* right = samples_[1].get() + slot;
+        const float* in = interleaved ? interleaved + 2 * done : nullptr;
+        if (in) {
+            for (std::size_t i = 0; i < run; ++i) {
+                left[i].store(in[2 * i], std::memory_order_relaxed);
+                right[i].store(in[2 * i + 1], std::memory_order_relaxed);
+            }
+        } else {
+            for (std::size_t i = 0; i < run; ++i) {
+                left[i].store(0, std::memory_order_relaxed);
+                right[i].store(0, std::memory_order_relaxed);
+            }
+        }
+        done += run;
     }
     written_.store(start + frames, std::memory_order_release);
 }
 
-void SampleTap::writeSilence(std::size_t frames) noexcept {
-    const std::uint64_t start = written_.load(std::memory_order_relaxed);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t slot = (start + i) & kMask;
-        samples_[0][slot].store(0, std::memory_order_relaxed);
-        samples_[1][slot].store(0, std::memory_order_relaxed);
-    }
-    written_.store(start + frames, std::memory_order_release);
-}
+void SampleTap::writeSilence(std::size_t frames) noexcept { write(nullptr, frames); }
 
-bool SampleTap::latest(std::span<float> out, int channel) const noexcept {
+bool SampleTap::latest(std::span<float> out, int channel, const float* weights) const noexcept {
     if (channel < 0 || channel >= kChannels) return false;
     const std::uint64_t end = framesWritten();
     const auto& ring = samples_[channel];
@@ -48,9 +56,22 @@ bool SampleTap::latest(std::span<float> out, int channel) const noexcept {
         std::min<std::uint64_t>({end, static_cast<std::uint64_t>(n), kCapacity}));
     const std::size_t missing = n - held;
     std::fill_n(out.begin(), missing, 0.0f);
-    const std::uint64_t first = end - held;
-    for (std::size_t i = 0; i < held; ++i)
-        out[missing + i] = ring[(first + i) & kMask].load(std::memory_order_relaxed);
+    std::size_t done = 0;
+    while (done < held) {
+        // Up to the ring's end, then from its start.
+        const std::size_t slot = (end - held + done) & kMask;
+        const std::size_t run = std::min(held - done, kCapacity - slot);
+        const std::atomic<float>* from = ring.get() + slot;
+        float* to = out.data() + missing + done;
+        if (weights) {
+            const float* w = weights + missing + done;
+            for (std::size_t i = 0; i < run; ++i)
+                to[i] = from[i].load(std::memory_order_relaxed) * w[i];
+        } else {
+            for (std::size_t i = 0; i < run; ++i) to[i] = from[i].load(std::memory_order_relaxed);
+        }
+        done += run;
+    }
     return true;
 }
 

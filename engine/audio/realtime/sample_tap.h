@@ -36,8 +36,9 @@ class SampleTap {
 
     // Main thread: fills out with the most recent out.size() samples of a channel (0 left,
     // 1 right), oldest first. Entries before the first written sample, or further back than the
-    // ring holds, read 0. A channel outside 0..1 gives false and leaves out untouched.
-    bool latest(std::span<float> out, int channel) const noexcept;
+    // ring holds, read 0. A channel outside 0..1 gives false and leaves out untouched. With
+    // weights (out.size() of them), each sample comes multiplied by its weight (a window).
+    bool latest(std::span<float> out, int channel, const float* weights = nullptr) const noexcept;
     // Main thread: copies the frames [first, first + frames) of both channels interleaved into out;
     // frames no longer (or not yet) held read 0. Returns how many frames were missing.
     std::size_t copyRange(std::uint64_t first, std::size_t frames,

@@ -103,37 +103,79 @@ void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept 
         if (delay_ == 0) state_ = State::Playing;
     }
     if (state_ == State::Playing && clip_.frames > 0) {
-        const std::size_t channels = std::size_t(clip_.channels);
-        const double length = double(clip_.frames);
-        for (; f < frames; ++f) {
-            const auto i0 = static_cast<std::size_t>(cursor_);
-            const float frac = static_cast<float>(cursor_ - double(i0));
-            std::size_t i1 = i0 + 1;
-            const bool hasNext = i1 < clip_.frames || loop_;
-            if (i1 >= clip_.frames) i1 = 0;
-            const float* a = clip_.samples + i0 * channels;
-            const float* b = clip_.samples + i1 * channels;
-            const float al = a[0], ar = channels > 1 ? a[1] : a[0];
-            const float bl = hasNext ? b[0] : 0.0f;
-            const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
-            out[2 * f] = (al + frac * (bl - al)) * gainLeft_.at(offset + f);
-            out[2 * f + 1] = (ar + frac * (br - ar)) * gainRight_.at(offset + f);
-            cursor_ += step_;
-            if (cursor_ >= length) {
-                if (loop_) {
-                    cursor_ = std::fmod(cursor_, length);
-                } else {
-                    rewind();
-                    state_ = State::Stopped;
-                    ++f;
-                    break;
-                }
-            }
-        }
+        if (step_ == 1.0 && !gainLeft_.moving() && !gainRight_.moving())
+            f = renderSteady(out, f, frames);
+        else
+            f = renderGeneral(out, offset, f, frames);
     }
     std::fill(out + 2 * f, out + 2 * frames, 0.0f);
     for (std::size_t i = 0; i < frames * 2; ++i) bus[i] += out[i];
     tap_.write(out, frames);
+}
+
+std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) noexcept {
+    // Same rate, gains settled: whole clip frames, straight through.
+    const std::size_t channels = std::size_t(clip_.channels);
+    const float gl = gainLeft_.current(), gr = gainRight_.current();
+    auto at = static_cast<std::size_t>(cursor_);
+    while (f < frames) {
+        const std::size_t run = std::min(frames - f, clip_.frames - at);
+        const float* src = clip_.samples + at * channels;
+        if (channels == 1) {
+            for (std::size_t i = 0; i < run; ++i) {
+                out[2 * (f + i)] = src[i] * gl;
+                out[2 * (f + i) + 1] = src[i] * gr;
+            }
+        } else {
+            for (std::size_t i = 0; i < run; ++i) {
+                out[2 * (f + i)] = src[i * channels] * gl;
+                out[2 * (f + i) + 1] = src[i * channels + 1] * gr;
+            }
+        }
+        f += run;
+        at += run;
+        if (at == clip_.frames) {
+            at = 0;
+            if (!loop_) {
+                rewind();
+                state_ = State::Stopped;
+                return f;
+            }
+        }
+    }
+    cursor_ = double(at);
+    return f;
+}
+
+std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
+                                 std::size_t frames) noexcept {
+    // Any rate (linear interpolation between clip frames), gains ramping.
+    const std::size_t channels = std::size_t(clip_.channels);
+    const double length = double(clip_.frames);
+    for (; f < frames; ++f) {
+        const auto i0 = static_cast<std::size_t>(cursor_);
+        const float frac = static_cast<float>(cursor_ - double(i0));
+        std::size_t i1 = i0 + 1;
+        const bool hasNext = i1 < clip_.frames || loop_;
+        if (i1 >= clip_.frames) i1 = 0;
+        const float* a = clip_.samples + i0 * channels;
+        const float* b = clip_.samples + i1 * channels;
+        const float al = a[0], ar = channels > 1 ? a[1] : a[0];
+        const float bl = hasNext ? b[0] : 0.0f;
+        const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
+        out[2 * f] = (al + frac * (bl - al)) * gainLeft_.at(offset + f);
+        out[2 * f + 1] = (ar + frac * (br - ar)) * gainRight_.at(offset + f);
+        cursor_ += step_;
+        if (cursor_ >= length) {
+            if (!loop_) {
+                rewind();
+                state_ = State::Stopped;
+                return f + 1;
+            }
+            cursor_ = std::fmod(cursor_, length);
+        }
+    }
+    return f;
 }
 
 void Voice::publish() {

@@ -53,6 +53,11 @@ class Voice {
 
     void targetGains();
     void rewind();
+    // Render frames [f, frames) of the chunk into out; return where the clip stopped (frames when
+    // it plays on).
+    std::size_t renderSteady(float* out, std::size_t f, std::size_t frames) noexcept;
+    std::size_t renderGeneral(float* out, std::size_t offset, std::size_t f,
+                              std::size_t frames) noexcept;
 
     // Main thread writes, audio thread reads.
     std::atomic<float> volume_{1};
