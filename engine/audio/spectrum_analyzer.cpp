@@ -109,8 +109,7 @@ bool SpectrumAnalyzer::computeFromSamples(std::span<const float> samples, std::s
     const float* w = plan->window(window);
     const float* newest = samples.data() + (samples.size() - take);
     std::fill_n(plan->input, missing, 0.0f);
-    for (std::size_t n = 0; n < take; ++n)
-        plan->input[missing + n] = newest[n] * w[missing + n];
+    for (std::size_t n = 0; n < take; ++n) plan->input[missing + n] = newest[n] * w[missing + n];
     transform(*plan, bins);
     return true;
 }

@@ -26,8 +26,9 @@ std::shared_ptr<SoundClip> stem(float base) {
     for (std::size_t i = 0; i < frames; ++i) {
         const float t = float(i) / kRate;
         const float swell = 0.5f + 0.5f * std::sin(0.7f * t);
-        const float v = 0.3f * swell *
-                        (std::sin(6.2831853f * base * t) + 0.5f * std::sin(6.2831853f * 3 * base * t));
+        const float v =
+            0.3f * swell *
+            (std::sin(6.2831853f * base * t) + 0.5f * std::sin(6.2831853f * 3 * base * t));
         s[2 * i] = v;
         s[2 * i + 1] = 0.9f * v;
     }
@@ -60,7 +61,7 @@ void MixerThreeStems(benchmark::State& state) {
         s.setLoop(true);
         s.play();
     }
-    offline.renderFrames(kRate);  // settle the parameters
+    offline.renderFrames(kRate);                       // settle the parameters
     for (auto _ : state) offline.renderFrames(kRate);  // one second of audio
     state.counters["realtime_x"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -10,6 +10,7 @@ namespace stagehand::realtime {
 namespace {
 constexpr float kSettingTime = 0.02f;  // seconds for threshold, ratio and make-up changes
 constexpr float kFloorDb = -120.0f;
+constexpr float kDbPerOctave = 6.0205999f;  // 20 log10(2): decibels per doubling
 
 float blockCoefficient(float milliseconds, float sampleRate) {
     const float seconds = std::max(milliseconds, 0.01f) * 0.001f;
@@ -63,9 +64,7 @@ void Compressor::beginBlock() {
     ratio_.beginBlock();
     makeUp_.beginBlock();
 
-    const float coefficient = blockPeak_ > envelope_
-                                  ? blockCoefficient(targets_.attackMs, sampleRate_)
-                                  : blockCoefficient(targets_.releaseMs, sampleRate_);
+    const float coefficient = blockPeak_ > envelope_ ? attack_ : release_;
     envelope_ = blockPeak_ + (envelope_ - blockPeak_) * coefficient;
     blockPeak_ = 0;
 
@@ -73,9 +72,10 @@ void Compressor::beginBlock() {
     now.thresholdDb = threshold_.current();
     now.ratio = ratio_.current();
     now.makeUpDb = makeUp_.current();
-    const float levelDb = envelope_ > 1e-6f ? 20.0f * std::log10(envelope_) : kFloorDb;
+    // Decibels through base-2 logarithms, the cheapest the maths library has.
+    const float levelDb = envelope_ > 1e-6f ? kDbPerOctave * std::log2(envelope_) : kFloorDb;
     const float gainDb = compressorOutputDb(levelDb, now) - levelDb;
-    const float target = std::pow(10.0f, gainDb / 20.0f);
+    const float target = std::exp2(gainDb / kDbPerOctave);
     gainFrom_ = gain_;
     gainStep_ = (target - gain_) / float(kControlFrames);
     gain_ = target;

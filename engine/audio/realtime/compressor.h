@@ -40,8 +40,8 @@ class Compressor {
     CompressorSettings targets_;
     SmoothedValue threshold_, ratio_, makeUp_;
     float attack_ = -1, release_ = -1;  // per-block detector coefficients (-1: not yet made)
-    float envelope_ = 0;   // detected peak level, linear
-    float blockPeak_ = 0;  // peak of the block being processed
+    float envelope_ = 0;                // detected peak level, linear
+    float blockPeak_ = 0;               // peak of the block being processed
     float gainFrom_ = 1, gainStep_ = 0, gain_ = 1;
 };
 

@@ -18,6 +18,16 @@ MixGraph::MixGraph(std::vector<std::unique_ptr<MixGroup>> groups, int master)
         order_.push_back(g);
     };
     if (master_ >= 0 && std::size_t(master_) < groups_.size()) visit(master_);
+
+    auto isAncestor = [&](int ancestor, int g) {
+        for (int p = groups_[std::size_t(g)]->parent(); p >= 0;
+             p = groups_[std::size_t(p)]->parent())
+            if (p == ancestor) return true;
+        return false;
+    };
+    pairs_.assign(order_.size(), false);
+    for (std::size_t i = 0; i + 1 < order_.size(); ++i)
+        pairs_[i] = !isAncestor(order_[i + 1], order_[i]);
 }
 
 }  // namespace stagehand::realtime

@@ -72,29 +72,53 @@ void MixGroup::applySettings(bool jump) {
 }
 
 void MixGroup::beginBlock() {
-    applySettings(false);
-    bool redesign = false;
-    for (std::size_t i = 0; i < filterSettings_.size(); ++i) {
-        filterSettings_[i].beginBlock();
-        if (filterSettings_[i].current() != designed_[i]) redesign = true;
+    // Parameters are read again only when the main thread has changed one.
+    const std::uint32_t changes = changes_.load(std::memory_order_acquire);
+    if (changes != seenChanges_) {
+        seenChanges_ = changes;
+        applySettings(false);
+        filtersMoving_ = true;
     }
-    if (redesign) {
-        for (std::size_t i = 0; i < filterSettings_.size(); ++i)
-            designed_[i] = filterSettings_[i].current();
-        const double rate = sampleRate_;
-        filters_.setStage(kLowStage, lowShelf(designed_[1], designed_[0], rate));
-        filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
-        filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
-        filters_.setStage(kHighPassStage, highPassOn_ ? highPass(designed_[7], kHighPassQ, rate)
-                                                      : BiquadCoefficients{});
+    if (filtersMoving_) {
+        bool redesign = false, moving = false;
+        for (std::size_t i = 0; i < filterSettings_.size(); ++i) {
+            filterSettings_[i].beginBlock();
+            moving = moving || filterSettings_[i].current() != filterSettings_[i].target();
+            if (filterSettings_[i].current() != designed_[i]) redesign = true;
+        }
+        filtersMoving_ = moving;
+        if (redesign) designFilters();
     }
     compressor_.beginBlock();
     volume_.beginBlock();
 }
 
+void MixGroup::designFilters() {
+    for (std::size_t i = 0; i < filterSettings_.size(); ++i)
+        designed_[i] = filterSettings_[i].current();
+    const double rate = sampleRate_;
+    filters_.setStage(kLowStage, lowShelf(designed_[1], designed_[0], rate));
+    filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
+    filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
+    filters_.setStage(kHighPassStage, highPassOn_ ? highPass(designed_[7], kHighPassQ, rate)
+                                                  : BiquadCoefficients{});
+}
+
 void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {
+    filters_.process(bus_.data(), frames);
+    processDynamics(offset, frames);
+}
+
+void MixGroup::processTwo(MixGroup& first, MixGroup& second, std::size_t offset,
+                          std::size_t frames) noexcept {
+    FilterChain::processTwo(first.filters_, first.bus_.data(), &second.filters_, second.bus_.data(),
+                            frames);
+    first.processDynamics(offset, frames);
+    second.processDynamics(offset, frames);
+}
+
+void MixGroup::processDynamics(std::size_t offset, std::size_t frames) noexcept {
     float* data = bus_.data();
-    filters_.process(data, frames);
     if (!compressor_.idle()) compressor_.process(data, offset, frames);
     if (volume_.moving()) {
         for (std::size_t f = 0; f < frames; ++f) {

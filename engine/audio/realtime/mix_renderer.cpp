@@ -111,14 +111,24 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
 
     const float* master = plainBus_.data();
     if (graph_) {
-        for (int g : graph_->order()) {
-            MixGroup& group = graph_->group(std::size_t(g));
-            group.process(offset, frames);
-            if (group.parent() >= 0) {
-                float* parent = graph_->group(std::size_t(group.parent())).bus();
-                const float* bus = group.bus();
+        const auto& order = graph_->order();
+        for (std::size_t i = 0; i < order.size();) {
+            MixGroup& group = graph_->group(std::size_t(order[i]));
+            const bool pair = graph_->pairsWithNext(i);
+            if (pair)
+                MixGroup::processTwo(group, graph_->group(std::size_t(order[i + 1])), offset,
+                                     frames);
+            else
+                group.process(offset, frames);
+            const std::size_t done = pair ? 2 : 1;
+            for (std::size_t k = i; k < i + done; ++k) {
+                const MixGroup& g = graph_->group(std::size_t(order[k]));
+                if (g.parent() < 0) continue;
+                float* parent = graph_->group(std::size_t(g.parent())).bus();
+                const float* bus = g.bus();
                 for (std::size_t s = 0; s < samples; ++s) parent[s] += bus[s];
             }
+            i += done;
         }
         master = graph_->group(std::size_t(graph_->master())).bus();
     }

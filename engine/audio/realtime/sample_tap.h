@@ -1,6 +1,7 @@
 // The most recent output samples of one signal point (a source or the master), per channel, kept in
-// a ring that the audio thread writes and the main thread reads without locks. Samples are relaxed
-// atomics so a reader overlapping the writer never races; the frame counter publishes them.
+// a ring that the audio thread writes and the main thread reads without locks. Each frame (left
+// and right together) is one relaxed 64-bit atomic, so a reader overlapping the writer never
+// races; the frame counter publishes them.
 // Created and owned on the main thread; the audio thread only writes through a pointer it was
 // given.
 #pragma once
@@ -45,7 +46,7 @@ class SampleTap {
                           float* interleavedOut) const noexcept;
 
   private:
-    std::unique_ptr<std::atomic<float>[]> samples_[kChannels];
+    std::unique_ptr<std::atomic<std::uint64_t>[]> frames_;
     std::atomic<std::uint64_t> written_{0};
 };
 
