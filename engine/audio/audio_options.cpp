@@ -11,12 +11,11 @@ namespace stagehand {
 
 namespace {
 
-std::optional<float> number(std::string_view text) {
-    float value = 0;
+// A finite number filling the whole text, within [low, high].
+bool numberIn(std::string_view text, float low, float high, float& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ec == std::errc() && ptr == end && std::isfinite(value) && value >= low && value <= high;
 }
 
 std::optional<int> wholeNumber(std::string_view text, int low, int high) {
@@ -73,27 +72,23 @@ std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
         return in;
     }
     if (kind == "noise") {
-        const auto amplitude = number(rest);
-        if (!amplitude || *amplitude < 0 || *amplitude > 1) {
+        if (!numberIn(rest, 0, 1, in.amplitude)) {
             badMicrophone(text, "the amplitude must be a number from 0 to 1");
             return std::nullopt;
         }
         in.kind = MicrophoneInput::Kind::Noise;
-        in.amplitude = *amplitude;
         return in;
     }
     if (kind == "sine") {
         const std::size_t second = rest.find(':');
-        const auto frequency = number(rest.substr(0, second));
-        const auto amplitude =
-            second == std::string_view::npos ? std::nullopt : number(rest.substr(second + 1));
-        if (!frequency || *frequency <= 0 || !amplitude || *amplitude < 0 || *amplitude > 1) {
+        const bool ok = second != std::string_view::npos &&
+                        numberIn(rest.substr(0, second), 0, 1e6f, in.frequency) &&
+                        in.frequency > 0 && numberIn(rest.substr(second + 1), 0, 1, in.amplitude);
+        if (!ok) {
             badMicrophone(text, "needs a frequency above 0 Hz and an amplitude from 0 to 1");
             return std::nullopt;
         }
         in.kind = MicrophoneInput::Kind::Sine;
-        in.frequency = *frequency;
-        in.amplitude = *amplitude;
         return in;
     }
     badMicrophone(text, "unknown kind");

@@ -123,8 +123,9 @@ void FilterChain::process(float* interleaved, std::size_t frames) noexcept {
 }
 
 // Built for the baseline and, on x86-64, for processors with fused multiply-add; the loader
-// picks the one the machine runs.
-#if defined(__x86_64__) && defined(__OPTIMIZE__)
+// picks the one the machine runs (not under the thread sanitizer, whose start-up the loader's
+// choice would run ahead of).
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void FilterChain::processTwo(FilterChain& first, float* firstBus, FilterChain* second,

@@ -33,9 +33,7 @@ TEST(Mixer, GroupVolumeChangesTheOutputByItsDecibels) {
     for (float db : {0.0f, -6.0f, -20.0f, 6.0f}) {
         OfflineAudio audio;
         audio.system->useMixer(channelLayout(db));
-        auto& s = audio.source(constantClip(0.25f, 48000), "CH");
-        s.setLoop(true);
-        s.play();
+        audio.looping(constantClip(0.25f, 48000), "CH");
         EXPECT_NEAR(decibels(settledRms(audio) / 0.25), db, 0.01) << db;
     }
 }
@@ -43,9 +41,7 @@ TEST(Mixer, GroupVolumeChangesTheOutputByItsDecibels) {
 TEST(Mixer, BottomOfTheVolumeRangeIsSilence) {
     OfflineAudio audio;
     audio.system->useMixer(channelLayout(-80));
-    auto& s = audio.source(constantClip(0.25f, 48000), "CH");
-    s.setLoop(true);
-    s.play();
+    audio.looping(constantClip(0.25f, 48000), "CH");
     EXPECT_EQ(settledRms(audio), 0.0);
 }
 
@@ -53,9 +49,7 @@ TEST(Mixer, ExposedParameterChangesTheOutputAndReadsBack) {
     OfflineAudio audio;
     audio.system->useMixer(channelLayout());
     Mixer& mixer = audio.system->mixer();
-    auto& s = audio.source(constantClip(0.25f, 48000), "CH");
-    s.setLoop(true);
-    s.play();
+    audio.looping(constantClip(0.25f, 48000), "CH");
     const double before = settledRms(audio);
     EXPECT_TRUE(mixer.setParameter("Level", -12.0f));
     EXPECT_EQ(mixer.parameter("Level"), -12.0f);
@@ -70,9 +64,7 @@ TEST(Mixer, UnknownParameterNameChangesNothing) {
     OfflineAudio audio;
     audio.system->useMixer(channelLayout());
     Mixer& mixer = audio.system->mixer();
-    auto& s = audio.source(constantClip(0.25f, 48000), "CH");
-    s.setLoop(true);
-    s.play();
+    audio.looping(constantClip(0.25f, 48000), "CH");
     const double before = settledRms(audio);
     EXPECT_FALSE(mixer.setParameter("CH9Volume", -40.0f));
     EXPECT_FALSE(mixer.setParameter("level", -40.0f));  // names are case-sensitive
@@ -86,9 +78,7 @@ TEST(Mixer, UnknownParameterNameChangesNothing) {
 TEST(Mixer, ParameterChangesGlideWithoutAClick) {
     OfflineAudio audio;
     audio.system->useMixer(channelLayout());
-    auto& s = audio.source(constantClip(0.5f, 48000), "CH");
-    s.setLoop(true);
-    s.play();
+    audio.looping(constantClip(0.5f, 48000), "CH");
     audio.frames(2);
     audio.system->mixer().setParameter("Level", -40.0f);
     audio.frames(1);
@@ -160,9 +150,7 @@ TEST(Mixer, CompressorStaticCurve) {
         audio.system->useMixer(layout);
         // A steady level (a constant) is what the static curve describes.
         const float level = std::pow(10.0f, k.inputDb / 20.0f);
-        auto& s = audio.source(constantClip(level, 48000), "CH");
-        s.setLoop(true);
-        s.play();
+        audio.looping(constantClip(level, 48000), "CH");
         audio.frames(64);
         const double outDb = decibels(std::fabs(audio.output(1)[0]));
         const float over = std::max(k.inputDb - k.thresholdDb, 0.0f);
@@ -201,9 +189,7 @@ TEST(Mixer, SourcesOfAnUnknownGroupPlayIntoTheMaster) {
 
 TEST(Mixer, ReplacingTheLayoutKeepsSourcesInTheirGroups) {
     OfflineAudio audio;
-    auto& s = audio.source(constantClip(0.25f, 48000), "CH");
-    s.setLoop(true);
-    s.play();
+    audio.looping(constantClip(0.25f, 48000), "CH");
     audio.frames(2);
     audio.system->useMixer(channelLayout(-6));
     EXPECT_NEAR(decibels(settledRms(audio) / 0.25), -6, 0.01);
@@ -224,9 +210,7 @@ TEST(MixerLayout, TrainerLayoutHasTheChannelsAndTheirParameters) {
     }
     // The microphone's monitor is silent by default, so the meter hears no feedback.
     EXPECT_EQ(mixer.groupParameter("Monitor", GroupParameter::Volume), -80.0f);
-    auto& mic = audio.source(constantClip(0.5f, 48000), "Monitor");
-    mic.setLoop(true);
-    mic.play();
+    auto& mic = audio.looping(constantClip(0.5f, 48000), "Monitor");
     audio.frames(4);
     EXPECT_EQ(rms(audio.output(kFrameSamples)), 0.0);
     std::vector<float> own(16);

@@ -41,6 +41,14 @@ struct OfflineAudio {
         return s;
     }
 
+    // A source that loops its clip and has started playing.
+    SoundSource& looping(std::shared_ptr<SoundClip> clip, const std::string& group = "") {
+        SoundSource& s = source(std::move(clip), group);
+        s.setLoop(true);
+        s.play();
+        return s;
+    }
+
     void frames(int count) {
         for (int i = 0; i < count; ++i) world.step(kFrameSeconds);
     }
