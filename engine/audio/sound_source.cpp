@@ -31,15 +31,25 @@ SoundSource::~SoundSource() {
 
 std::shared_ptr<AudioContext> SoundSource::connect() const {
     auto context = context_.lock();
-    if (!context && !warnedNoSystem_) {
+    if (!context && !warnedNoSystem_ && created_) {
         warnedNoSystem_ = true;
-        log::warning("Sound source has no audio system; it stays silent", &object());
+        log::warning("Sound source has no audio system; it stays silent", where());
     }
     return context;
 }
 
+const SceneObject* SoundSource::where() const {
+    return created_ ? &object() : nullptr;
+}
+
 void SoundSource::onCreated() {
-    if (voice_) return;
+    created_ = true;
+    attach();
+}
+
+void SoundSource::attach() {
+    // Before onCreated the source may not be on an object of a world yet.
+    if (voice_ || !created_) return;
     AudioSystem* system = world().service<AudioSystem>();
     if (!system) {
         connect();  // logs once
@@ -119,7 +129,7 @@ void SoundSource::setLoop(bool loop) {
 
 void SoundSource::setVolume(float volume) {
     if (std::isnan(volume)) {
-        log::warning("Sound source volume NaN ignored", &object());
+        log::warning("Sound source volume NaN ignored", where());
         return;
     }
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -128,7 +138,7 @@ void SoundSource::setVolume(float volume) {
 
 void SoundSource::setPan(float pan) {
     if (std::isnan(pan)) {
-        log::warning("Sound source pan NaN ignored", &object());
+        log::warning("Sound source pan NaN ignored", where());
         return;
     }
     pan_ = std::clamp(pan, -1.0f, 1.0f);
@@ -146,6 +156,7 @@ void SoundSource::setOutputGroup(std::string group) {
 }
 
 void SoundSource::sendTransport(Transport t, std::int64_t delayFrames) {
+    attach();  // an audio system added after this source was made
     auto context = connect();
     if (!context || !voice_) return;
     AudioCommand c;
@@ -187,7 +198,7 @@ void SoundSource::sendTransport(Transport t, std::int64_t delayFrames) {
 
 void SoundSource::play() {
     if (!clip_) {
-        log::warning("Sound source has no clip; nothing plays", &object());
+        log::warning("Sound source has no clip; nothing plays", where());
         return;
     }
     sendTransport(Transport::Play);
@@ -195,14 +206,14 @@ void SoundSource::play() {
 
 void SoundSource::playDelayed(float seconds) {
     if (!clip_) {
-        log::warning("Sound source has no clip; nothing plays", &object());
+        log::warning("Sound source has no clip; nothing plays", where());
         return;
     }
     if (!(seconds >= 0)) {
-        log::warning("Sound source delay " + numberText(seconds) + " s; playing at once",
-                     &object());
+        log::warning("Sound source delay " + numberText(seconds) + " s; playing at once", where());
         seconds = 0;
     }
+    attach();
     auto context = connect();
     if (!context) return;
     const auto frames = std::llround(double(seconds) * context->sampleRate());

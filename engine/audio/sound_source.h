@@ -6,7 +6,8 @@
 //
 // Main thread only. The source owns its audio-thread voice and shares its clip; both are handed
 // back to the audio system when the source goes, which frees them once the audio thread has let
-// go. Without an audio system in the world the source logs once and stays silent.
+// go. Without an audio system in the world the source logs once and stays silent (it joins a
+// system added later at its next play).
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,11 @@ class SoundSource : public Component {
   private:
     enum class Transport { None, Play, Pause, Resume, Stop };
 
+    // Joins the world's audio system (at creation, or at the first transport call when the
+    // system came later).
+    void attach();
+    // The object named in log lines (none before the source is on one).
+    const SceneObject* where() const;
     std::shared_ptr<AudioContext> connect() const;
     void disconnect();
     void sendClip();
@@ -99,6 +105,7 @@ class SoundSource : public Component {
     Transport lastTransport_ = Transport::None;
     std::uint64_t transportSerial_ = 0;
     bool expectPlaying_ = false;
+    bool created_ = false;  // onCreated has run: the source is on an object of a world
     mutable bool warnedNoSystem_ = false;
 };
 

@@ -76,6 +76,32 @@ TEST(Sources, WithoutAnAudioSystemASourceLogsOnceAndStaysSilent) {
     EXPECT_EQ(logs.count("has no audio system"), 1u);
 }
 
+TEST(Sources, ASourceMadeBeforeTheSystemJoinsItAtItsNextPlay) {
+    LogCapture logs;
+    World world;
+    auto& s = world.createObject("Early").add<SoundSource>();
+    s.setClip(constantClip(0.5f, 48000));
+    auto device = std::make_unique<OfflineDevice>(48000, 512);
+    AudioSystem& system = world.addService(std::make_unique<AudioSystem>(
+        std::move(device), std::make_unique<GeneratedCapture>(MicrophoneInput{})));
+    s.play();
+    world.step(kFrameSeconds);
+    std::vector<float> out(1);
+    system.listener().outputSamples(out, 0);
+    EXPECT_EQ(out[0], 0.5f);
+}
+
+TEST(Sources, ADetachedCopyDoesNothing) {
+    LogCapture logs;
+    SoundSource loose;
+    loose.play();  // no clip, no object: a log line naming nothing
+    loose.setClip(constantClip(0.5f, 100));
+    loose.play();
+    loose.setVolume(0.5f);
+    EXPECT_FALSE(loose.isPlaying());
+    EXPECT_EQ(logs.count("has no audio system"), 0u);
+}
+
 TEST(Sources, PlayOnStartStartsWithTheComponent) {
     OfflineAudio audio;
     SceneObject& o = audio.world.createObject("Auto");
