@@ -7,26 +7,30 @@ namespace stagehand {
 
 using realtime::AudioCommand;
 
-AudioContext::AudioContext(int sampleRate) : renderer_(sampleRate), link_(renderer_) {
-    useMixer(plainMixerLayout());
+AudioContext::AudioContext(int sampleRate)
+    : renderer_(sampleRate), link_(renderer_), mixer_(plainMixerLayout(), sampleRate) {
+    sendGraph();
+}
+
+void AudioContext::sendGraph() {
+    AudioCommand c;
+    c.kind = AudioCommand::Kind::SetGraph;
+    c.graph = mixer_.graph().get();
+    link_.send(c);
 }
 
 void AudioContext::useMixer(const MixerLayout& layout) {
-    auto next = std::make_shared<Mixer>(layout, sampleRate());
-    AudioCommand c;
-    c.kind = AudioCommand::Kind::SetGraph;
-    c.graph = next->graph().get();
-    link_.send(c);
-    if (mixer_) link_.retire(mixer_);
-    mixer_ = std::move(next);
+    auto old = mixer_.replace(layout, sampleRate());
+    sendGraph();
+    link_.retire(std::move(old));
     for (auto& [voice, group] : routes_) routeVoice(*voice, group);
 }
 
 int AudioContext::routeIndex(const std::string& group) const {
     if (group.empty()) return -1;
-    const int index = mixer_->groupIndex(group);
+    const int index = mixer_.groupIndex(group);
     if (index < 0)
-        log::warning("Mixer '" + mixer_->name() + "' has no group '" + group +
+        log::warning("Mixer '" + mixer_.name() + "' has no group '" + group +
                      "'; the source plays into the master");
     return index;
 }

@@ -26,7 +26,8 @@ class AudioContext {
     realtime::MixRenderer& renderer() { return renderer_; }
     CommandLink& link() { return link_; }
     SpectrumAnalyzer& analyzer() { return analyzer_; }
-    Mixer& mixer() { return *mixer_; }
+    // The same object for the system's life, whatever layouts are loaded.
+    Mixer& mixer() { return mixer_; }
 
     // Replaces the mixer; every voice is routed again by its group name.
     void useMixer(const MixerLayout& layout);
@@ -40,11 +41,12 @@ class AudioContext {
 
   private:
     int routeIndex(const std::string& group) const;
+    void sendGraph();
 
     realtime::MixRenderer renderer_;
     CommandLink link_;
     SpectrumAnalyzer analyzer_;
-    std::shared_ptr<Mixer> mixer_;
+    Mixer mixer_;
     std::map<realtime::Voice*, std::string> routes_;
 };
 

@@ -8,7 +8,14 @@
 
 namespace stagehand {
 
-Mixer::Mixer(const MixerLayout& layout, int sampleRate) : name_(layout.name) {
+Mixer::Mixer(const MixerLayout& layout, int sampleRate) {
+    replace(layout, sampleRate);
+}
+
+std::shared_ptr<realtime::MixGraph> Mixer::replace(const MixerLayout& layout, int sampleRate) {
+    name_ = layout.name;
+    groupNames_.clear();
+    exposed_.clear();
     std::vector<std::unique_ptr<realtime::MixGroup>> groups;
     for (const MixerGroupLayout& g : layout.groups) {
         groupNames_.push_back(g.name);
@@ -16,7 +23,9 @@ Mixer::Mixer(const MixerLayout& layout, int sampleRate) : name_(layout.name) {
             std::make_unique<realtime::MixGroup>(g.parent, g.highPassOn, g.values, sampleRate));
     }
     for (const ExposedParameter& e : layout.exposed) exposed_[e.name] = {e.group, e.parameter};
+    auto old = std::move(graph_);
     graph_ = std::make_shared<realtime::MixGraph>(std::move(groups), 0);
+    return old;
 }
 
 void Mixer::write(int group, realtime::GroupParameter p, float value) {

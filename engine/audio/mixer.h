@@ -1,7 +1,8 @@
 // The audio mixer as the app sees it: the groups of a layout and its exposed parameters, set and
 // read by name. Setting a value clamps it to the parameter's range and hands it to the audio
-// thread, which glides to it (no clicks). Main thread only; owned by the AudioContext, which swaps
-// in a new Mixer when another layout is loaded. The audio-thread groups live in graph().
+// thread, which glides to it (no clicks). Main thread only; owned by the AudioContext for the
+// audio system's life, so a reference to it stays good when another layout is loaded (the layout
+// is replaced in place). The audio-thread groups live in graph().
 #pragma once
 
 #include <map>
@@ -19,6 +20,12 @@ namespace stagehand {
 class Mixer {
   public:
     Mixer(const MixerLayout& layout, int sampleRate);
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Takes another layout; returns the graph it replaces (the caller keeps it alive until the
+    // audio thread has let go of it).
+    std::shared_ptr<realtime::MixGraph> replace(const MixerLayout& layout, int sampleRate);
 
     const std::string& name() const { return name_; }
 

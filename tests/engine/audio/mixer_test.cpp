@@ -45,11 +45,18 @@ TEST(Mixer, BottomOfTheVolumeRangeIsSilence) {
     EXPECT_EQ(settledRms(audio), 0.0);
 }
 
-TEST(Mixer, ExposedParameterChangesTheOutputAndReadsBack) {
+// A constant 0.25 looping into the channel group at 0 dB.
+class ChannelMixer : public ::testing::Test {
+  protected:
+    ChannelMixer() {
+        audio.system->useMixer(channelLayout());
+        audio.looping(constantClip(0.25f, 48000), "CH");
+    }
     OfflineAudio audio;
-    audio.system->useMixer(channelLayout());
     Mixer& mixer = audio.system->mixer();
-    audio.looping(constantClip(0.25f, 48000), "CH");
+};
+
+TEST_F(ChannelMixer, ExposedParameterChangesTheOutputAndReadsBack) {
     const double before = settledRms(audio);
     EXPECT_TRUE(mixer.setParameter("Level", -12.0f));
     EXPECT_EQ(mixer.parameter("Level"), -12.0f);
@@ -60,11 +67,7 @@ TEST(Mixer, ExposedParameterChangesTheOutputAndReadsBack) {
     EXPECT_EQ(mixer.parameter("Level"), 20.0f);
 }
 
-TEST(Mixer, UnknownParameterNameChangesNothing) {
-    OfflineAudio audio;
-    audio.system->useMixer(channelLayout());
-    Mixer& mixer = audio.system->mixer();
-    audio.looping(constantClip(0.25f, 48000), "CH");
+TEST_F(ChannelMixer, UnknownParameterNameChangesNothing) {
     const double before = settledRms(audio);
     EXPECT_FALSE(mixer.setParameter("CH9Volume", -40.0f));
     EXPECT_FALSE(mixer.setParameter("level", -40.0f));  // names are case-sensitive
@@ -75,15 +78,12 @@ TEST(Mixer, UnknownParameterNameChangesNothing) {
     EXPECT_EQ(settledRms(audio), before);
 }
 
-TEST(Mixer, ParameterChangesGlideWithoutAClick) {
-    OfflineAudio audio;
-    audio.system->useMixer(channelLayout());
-    audio.looping(constantClip(0.5f, 48000), "CH");
+TEST_F(ChannelMixer, ParameterChangesGlideWithoutAClick) {
     audio.frames(2);
-    audio.system->mixer().setParameter("Level", -40.0f);
+    mixer.setParameter("Level", -40.0f);
     audio.frames(1);
     const auto out = audio.output(kFrameSamples);
-    for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LT(std::fabs(out[i] - out[i - 1]), 0.02f);
+    for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LT(std::fabs(out[i] - out[i - 1]), 0.01f);
 }
 
 struct EqCase {
@@ -191,8 +191,13 @@ TEST(Mixer, ReplacingTheLayoutKeepsSourcesInTheirGroups) {
     OfflineAudio audio;
     audio.looping(constantClip(0.25f, 48000), "CH");
     audio.frames(2);
+    Mixer& kept = audio.system->mixer();
     audio.system->useMixer(channelLayout(-6));
     EXPECT_NEAR(decibels(settledRms(audio) / 0.25), -6, 0.01);
+    // A reference taken before stays the mixer (knobs may keep one).
+    EXPECT_EQ(&kept, &audio.system->mixer());
+    EXPECT_TRUE(kept.setParameter("Level", -12));
+    EXPECT_NEAR(decibels(settledRms(audio) / 0.25), -12, 0.01);
 }
 
 TEST(MixerLayout, TrainerLayoutHasTheChannelsAndTheirParameters) {
