@@ -27,6 +27,11 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
+// Out of line, so the compiler does not pair the inlined free with an operator new it can see.
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -52,28 +57,28 @@ void* operator new[](std::size_t size, std::align_val_t a) {
     return allocateAligned(size, a);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace stagehand::testing {
