@@ -39,8 +39,8 @@ bool PlaybackDevice::open() {
     bufferFrames_ = have.samples;
     std::string name = "default output";
     char* defaultName = nullptr;
-    SDL_AudioSpec defaultSpec{};
-    if (SDL_GetDefaultAudioInfo(&defaultName, &defaultSpec, 0) == 0 && defaultName) {
+    SDL_AudioSpec defaultFormat{};
+    if (SDL_GetDefaultAudioInfo(&defaultName, &defaultFormat, 0) == 0 && defaultName) {
         name = defaultName;
         SDL_free(defaultName);
     }
