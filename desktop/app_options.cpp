@@ -32,7 +32,11 @@ const char* appUsage() {
            "  --script FILE         drive the app with a script, one command per frame\n"
            "  --out DIR             where screenshots, dumps and recordings go (default .)\n"
            "  --log FILE            also write the log to FILE\n"
-           "  --mic ...             microphone options, handed to the audio side\n"
+           "  --audio speakers|offline|null\n"
+           "                        the sound output (headless runs default to offline)\n"
+           "  --audio-rate HZ, --audio-buffer FRAMES\n"
+           "  --mic sine:HZ:AMP|noise:AMP|file:PATH|silence|none\n"
+           "                        what the microphone hears (default: the system's)\n"
            "  --help                this text\n";
 }
 
@@ -51,7 +55,7 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a.rfind("--mic", 0) == 0) {
+        } else if (a.rfind("--mic", 0) == 0 || a.rfind("--audio", 0) == 0) {
             o.audioArguments.push_back(a);
             if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||

@@ -21,7 +21,7 @@ struct AppOptions {
     std::filesystem::path script;  // empty: no script
     std::filesystem::path outDir = ".";
     std::filesystem::path logFile;  // empty: the console only
-    // Options meant for the audio side (--mic ...), in order, each with its value when it has one.
+    // The audio options (--audio ..., --mic ...), in order, each with its value when it has one.
     std::vector<std::string> audioArguments;
     bool help = false;
 };
