@@ -1,6 +1,8 @@
 // Web addresses reach the opener as one argument, untouched by any shell.
 #include "engine/platform/web_address.h"
 
+#include "engine/platform/app_settings_page.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -60,6 +62,12 @@ TEST_F(WebAddressTest, MissingOpenerIsALogLine) {
     setWebOpener((dir / "no-such-program").string());
     EXPECT_FALSE(openWebAddress("https://example.org"));
     EXPECT_TRUE(logs.contains("Could not start"));
+}
+
+TEST(AppSettingsPageTest, OnADesktopThereIsNoPageAndTheLogSaysSo) {
+    LogCapture logs;
+    EXPECT_FALSE(openAppSettingsPage());
+    EXPECT_TRUE(logs.contains("There is no system settings page for Stagehand here"));
 }
 
 }  // namespace
