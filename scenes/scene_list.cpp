@@ -3,12 +3,14 @@
 
 #include "engine/core/world.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
 
 namespace stagehand {
 
 void registerScenes(World& world) {
     registerShellScenes(world);  // the start-up scene first: build index 0
+    registerMixerScene(world);
     world.scenes().add(kDemoSceneName, buildDemoScene);
 }
 

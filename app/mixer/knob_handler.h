@@ -1,0 +1,97 @@
+// A rotary knob of the mixer screen. One-finger sideways drags over the knob turn it (as a
+// rotation around a point far below it), in quantised steps between 20 and 340 knob degrees; a
+// long press puts it back to its default. Its angle maps linearly onto a parameter range and goes
+// to one of three places by `mixerParameter`: the stereo pan of a channel's sound source ("pan"),
+// the channel's trim ("trim"), or the audio mixer's exposed parameter of that name (compressor
+// thresholds also set their make-up gain). While a finger is down the value shows in the status
+// box that all knobs share, and the scroll view around the knobs stands still.
+//
+// Main thread only: start, per-frame and gesture callbacks. The knob owns its two recognisers
+// (the gesture facility shares them and drops them with the knob); everything else it links to
+// belongs to the scene.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/mixer/mixer_link.h"
+#include "app/mixer/volume_handler.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/input/gestures/long_press_recognizer.h"
+#include "engine/input/gestures/rotation_recognizer.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/widgets/scroll_view.h"
+
+namespace stagehand {
+
+class KnobHandler : public Component {
+    STAGEHAND_COMPONENT(KnobHandler)
+  public:
+    static constexpr const char* kStatusTextTag = "statusText";
+    static constexpr const char* kStatusContainerTag = "statusContainer";
+
+    // ---- Set per knob in the scene ----
+    Ref<UiImage> indicator;  // the pointer image; its rectangle is the touch area
+    MixerLink audioMixer;
+    Ref<SoundSource> audioSource;    // for a "pan" knob
+    std::int32_t channelNumber = 0;  // 1..3; 0: no channel
+    std::string mixerParameter;      // "pan", "trim" or an exposed mixer parameter
+    float defaultParameterValue = 0;
+    float minParameterRange = 0;
+    float maxParameterRange = 0;
+    std::int32_t knobQuantize = 30;  // degrees
+    bool showParameters = true;
+    float displayMinParameterRange = 0;  // both 0: the parameter value is shown
+    float displayMaxParameterRange = 0;
+    std::int32_t displayPrecision = 0;
+    std::string description;  // written after the value
+    std::string statusTitle;  // the status box's second line
+    bool invertValue = false;
+
+    // ---- State ----
+    float sensitivity = 0.5f;  // knob degrees per degree of finger rotation
+    float width = 0;
+    float height = 0;
+    float initialValue = 0;  // the knob angle of the default
+    float minDegrees = 20;
+    float maxDegrees = 340;
+    float degrees = 0;   // knob degrees (360 - degreesZ)
+    float degreesZ = 0;  // the pointer's rotation about the screen's normal, counter-clockwise
+    Ref<VolumeHandler> volumeHandler;
+    Ref<Label> statusText;
+    Ref<UiImage> statusContainer;
+    Ref<ScrollView> scrollRect;
+    Ref<SceneObject> parentTransform;  // the knob's own object
+    float lastX = 0;
+    bool knobEnabled = true;
+    std::shared_ptr<RotationRecognizer> rotationRecognizer;
+    std::shared_ptr<LongPressRecognizer> longPressRecognizer;
+
+    void onStart() override;
+    void onFrame() override;
+
+    // Maps a knob angle onto the parameter range, shows it in the status box and sends it.
+    void setParameter(float knobDegrees);
+    // The rotation handler: one recognised step of `stepDegrees` clockwise.
+    void rotate(float stepDegrees);
+    // The long-press handler: back to the default.
+    void resetToDefault();
+
+  private:
+    Rect getKnobHotspot(const UiImage& img);
+    void disableStatusContainer();
+    void setMakeUpGain(const std::string& parameter, float val);
+    void send(float val);
+    void registerRecognizers(const Rect& boundary, Vec2 centre);
+    Vec2 rotationCentre(Vec3 pointer) const;
+    void turnPointerTo(float z);
+
+    bool _reportedMissingDestination = false;
+};
+
+}  // namespace stagehand

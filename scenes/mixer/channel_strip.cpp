@@ -1,0 +1,158 @@
+// Building a channel strip.
+#include "scenes/mixer/channel_strip.h"
+
+#include "app/mixer/solo_handler.h"
+#include "app/mixer/volume_handler.h"
+#include "app/navigation/state_selector.h"
+#include "engine/ui/ui_builder.h"
+#include "scenes/mixer/fader_start_level.h"
+#include "scenes/mixer/knob_widget.h"
+#include "scenes/mixer/mixer_look.h"
+
+namespace stagehand {
+namespace {
+
+// A knob's settings. `parameter` is "pan", "trim", or the part of an exposed mixer parameter's
+// name after "CHn" ("EQHigh" is "CH2EQHigh" on channel 2).
+struct KnobSpec {
+    const char* caption;
+    const char* parameter;
+    float minimum, maximum, defaultValue;
+    float displayMinimum, displayMaximum;  // both 0: the value itself is shown
+    int precision;
+    const char* description;
+    const char* title;
+};
+
+// Trim 0.5 .. 2 reads as -6 .. +12 dB, so that the default trim of 1 reads 0 dB.
+constexpr KnobSpec kKnobs[] = {
+    {"Trim", "trim", 0.5f, 2, 1, -6, 12, 1, "dB", "Trim"},
+    {"High", "EQHigh", -15, 15, 0, 0, 0, 1, "dB", "EQ High"},
+    {"Mid", "EQMid", -15, 15, 0, 0, 0, 1, "dB", "EQ Mid"},
+    {"Low", "EQLow", -15, 15, 0, 0, 0, 1, "dB", "EQ Low"},
+    {"Comp", "CompThresh", -40, 0, 0, 0, 0, 1, "dB", "Comp Threshold"},
+    {"Pan", "pan", -1, 1, 0, -100, 100, 0, "% L/R", "Pan"},
+};
+static_assert(std::size(kKnobs) == kStripKnobCentres.size());
+
+// Finer steps than the default 30 degrees: 32 steps over the knob's travel.
+constexpr int kKnobStep = 10;
+// The fader position at which the channel plays at 0 dB with a trim of 1.
+constexpr float kUnityFader = 0.7728f;
+constexpr Vec2 kFaderCentre{430, 450};
+
+void makeKnobs(SceneObject& strip, const MixerChannel& channel, SoundSource* source,
+               const MixerLink& mixer) {
+    const std::string ch = "CH" + std::to_string(channel.number);
+    for (std::size_t i = 0; i < std::size(kKnobs); ++i) {
+        const KnobSpec& s = kKnobs[i];
+        KnobHandler& knob =
+            makeKnob(strip, ch + " " + s.caption + " Knob", s.caption, kStripKnobCentres[i]);
+        const std::string parameter = s.parameter;
+        const bool exposed = parameter != "pan" && parameter != "trim";
+        knob.mixerParameter = exposed ? ch + parameter : parameter;
+        knob.audioMixer = mixer;
+        knob.audioSource = source;
+        knob.channelNumber = channel.number;
+        knob.minParameterRange = s.minimum;
+        knob.maxParameterRange = s.maximum;
+        knob.defaultParameterValue = s.defaultValue;
+        knob.displayMinParameterRange = s.displayMinimum;
+        knob.displayMaxParameterRange = s.displayMaximum;
+        knob.displayPrecision = s.precision;
+        knob.description = s.description;
+        knob.statusTitle = s.title;
+        knob.knobQuantize = kKnobStep;
+    }
+}
+
+Toggle& makeSwitch(SceneObject& strip, const std::string& name, const char* text, Vec2 centre,
+                   Color mark, Toggle::ChangeAction action) {
+    Toggle& toggle = makeToggle(strip, name, text, false, std::move(action));
+    placeFromTopLeft(*toggle.object().find<UiRect>(), centre, {300, 80});
+    if (UiImage* box = toggle.target.get()) {
+        box->object().find<UiRect>()->size = {60, 60};
+        if (SceneObject* m = toggle.mark.get())
+            if (UiImage* markImage = m->find<UiImage>()) markImage->color = mark;
+    }
+    if (TextLabel* label = toggle.object().findInChildren<TextLabel>()) {
+        UiRect& r = *label->object().find<UiRect>();
+        r.position = {40, 0};
+        r.size = {-80, 0};
+    }
+    return toggle;
+}
+
+void makeSwitches(SceneObject& strip, const MixerChannel& channel,
+                  const std::array<Ref<SoundSource>, 3>& sources) {
+    const std::string ch = "CH" + std::to_string(channel.number);
+    Toggle& solo = makeSwitch(strip, ch + "Solo", "Solo", {180, 680}, mixer_look::kSoloMark, {});
+    SoloHandler& handler = solo.object().add<SoloHandler>();
+    handler.as1 = sources[0];
+    handler.as2 = sources[1];
+    handler.as3 = sources[2];
+    handler.audioSource = sources[static_cast<std::size_t>(channel.number - 1)];
+    solo.addChangeAction([ref = Ref<SoloHandler>(handler)](bool on) {
+        if (SoloHandler* h = ref.get()) h->setSoloed(on);
+    });
+    makeSwitch(strip, ch + "Mute", "Mute", {180, 780}, mixer_look::kMuteMark,
+               [ref = Ref<SoloHandler>(handler)](bool on) {
+                   if (SoloHandler* h = ref.get()) h->setMuted(on);
+               });
+}
+
+void makeFader(SceneObject& strip, const MixerChannel& channel, const MixerLink& mixer) {
+    const std::string ch = "CH" + std::to_string(channel.number);
+    // The 0 dB mark, across the track behind it.
+    const float unityY = kFaderCentre.y + mixer_look::kFaderLength * (0.5f - kUnityFader);
+    UiImage& tick = makePanel(strip, "Unity Mark", mixer_look::kKnobTick);
+    placeFromTopLeft(*tick.object().find<UiRect>(), {kFaderCentre.x, unityY}, {100, 4});
+    tick.takesInput = false;
+    TextLabel& zero = makeLabel(strip, "Unity Label", "0", 26);
+    zero.color = theme::kDimText;
+    zero.alignment = TextAlignment::MiddleRight;
+    placeFromTopLeft(*zero.object().find<UiRect>(), {kFaderCentre.x - 80, unityY}, {40, 30});
+
+    Slider& fader = makeSlider(strip, ch + "Fader", 0, 1, kUnityFader, {}, true);
+    placeFromTopLeft(*fader.object().find<UiRect>(), kFaderCentre, {50, mixer_look::kFaderLength});
+    if (UiRect* handle = fader.handle.get()) handle->size = {70, 44};
+    if (UiRect* fill = fader.fill.get())
+        if (UiImage* fillImage = fill->object().find<UiImage>())
+            fillImage->color = mixer_look::kFaderFill;
+    VolumeHandler& volume = fader.object().add<VolumeHandler>();
+    volume.audioMixer = mixer;
+    volume.mixerParameter = ch + "Volume";
+    fader.addChangeAction([ref = Ref<VolumeHandler>(volume)](float v) {
+        if (VolumeHandler* h = ref.get()) h->setVolume(v);
+    });
+    fader.object().add<FaderStartLevel>();
+}
+
+}  // namespace
+
+void makeChannelStrip(SceneObject& parent, const MixerChannel& channel, Vec2 topLeft,
+                      const std::array<Ref<SoundSource>, 3>& sources, StateSelector& states,
+                      const MixerLink& mixer) {
+    UiImage& panel = makePanel(parent, channel.name, mixer_look::kStrip, UiLook::kCorner);
+    SceneObject& strip = panel.object();
+    strip.find<UiRect>()->place({0, 1}, {0, 1}, {topLeft.x, -topLeft.y}, mixer_look::kStripSize);
+
+    TextLabel& name = makeLabel(strip, "Name", channel.name, 40);
+    name.color = theme::kAccent;
+    name.bold = true;
+    name.alignment = TextAlignment::MiddleLeft;
+    placeFromTopLeft(*name.object().find<UiRect>(), {200, 45}, {360, 60});
+    Button& help =
+        makeButton(strip, std::string(channel.name) + " Help", "?",
+                   [ref = Ref<StateSelector>(states), state = std::string(channel.helpState)] {
+                       if (StateSelector* s = ref.get()) s->selectState(state);
+                   });
+    placeFromTopLeft(*help.object().find<UiRect>(), {470, 45}, {70, 60});
+    help.object().find<UiImage>()->color = theme::kHelpButton;
+
+    makeKnobs(strip, channel, sources[static_cast<std::size_t>(channel.number - 1)].get(), mixer);
+    makeSwitches(strip, channel, sources);
+    makeFader(strip, channel, mixer);
+}
+
+}  // namespace stagehand

@@ -1,0 +1,319 @@
+// The knob: start-up, quantised and clamped turning, inversion, the long-press reset, the status
+// box's text and place, the scroll view and the second finger, the three destinations with the
+// compressor's make-up gain, and what it does when scene objects are missing.
+#include "app/mixer/knob_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "app/mixer/math_utils.h"
+#include "app/mixer/volume_handler.h"
+#include "engine/input/gestures/gesture_facility.h"
+#include "engine/render/text/number_format.h"
+#include "engine/ui/widgets/scroll_view.h"
+#include "mixer_test_world.h"
+
+namespace stagehand::testing {
+namespace {
+
+class KnobTest : public MixerTestWorld {
+  protected:
+    KnobTest() { setDecimalSeparator('.'); }
+    ~KnobTest() override { setDecimalSeparator('\0'); }
+
+    SoundSource& source = audio.source(constantClip(0.25f, 4800, 1), "CH1");
+    static constexpr Vec2 kCentre{480, 270};
+};
+
+TEST_F(KnobTest, StartTurnsThePointerToTheDefaultAndSendsIt) {
+    struct Case {
+        float defaultValue, knobDegrees, pointerZ;
+    };
+    for (Case c : {Case{0, 180, 180}, Case{0.5f, 260, 100}, Case{-1, 20, 340}}) {
+        SoundSource& s = audio.source(constantClip(0.25f, 4800, 1), "CH1");
+        KnobHandler& knob = panKnobAt(kCentre, s);
+        knob.defaultParameterValue = c.defaultValue;
+        start();
+        EXPECT_FLOAT_EQ(knob.initialValue, c.knobDegrees) << c.defaultValue;
+        EXPECT_FLOAT_EQ(knob.degrees, c.knobDegrees) << c.defaultValue;
+        EXPECT_NEAR(pointerZ(knob), c.pointerZ, 1e-3f) << c.defaultValue;
+        EXPECT_FLOAT_EQ(s.pan(), c.defaultValue);
+        EXPECT_EQ(statusLabel->text, "") << "the start-up value is sent, not shown";
+    }
+}
+
+TEST_F(KnobTest, StartRegistersBothRecognisersOnThePointersRectangleAroundAPointFarBelow) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    start();
+    ASSERT_TRUE(knob.rotationRecognizer && knob.longPressRecognizer);
+    const Rect hotspot{430, 220, 100, 100};
+    EXPECT_EQ(knob.rotationRecognizer->boundary(), hotspot);
+    EXPECT_EQ(knob.longPressRecognizer->boundary(), hotspot);
+    EXPECT_NEAR(knob.rotationRecognizer->center().x, 480, 1e-3f);
+    EXPECT_NEAR(knob.rotationRecognizer->center().y, 270 - 1000, 1e-2f);
+    GestureFacility* gestures = GestureFacility::find(world);
+    ASSERT_NE(gestures, nullptr);
+    EXPECT_TRUE(gestures->contains(*knob.rotationRecognizer));
+    EXPECT_TRUE(gestures->contains(*knob.longPressRecognizer));
+    EXPECT_FLOAT_EQ(knob.width, 100);
+    EXPECT_FLOAT_EQ(knob.height, 100);
+}
+
+TEST_F(KnobTest, StepsSnapToTheQuantumAndStopAtBothEnds) {
+    struct Case {
+        float fromZ, step, z;
+    };
+    // Clockwise steps take the pointer down to the quantum below, anticlockwise ones add the
+    // remainder again (91 becomes 92); past either end the pointer stops at 20 or 340 degrees.
+    for (Case c : {Case{90, 2, 60}, Case{90, -2, 92}, Case{180, 0.2f, 150}, Case{25, 20, 20},
+                   Case{335, -20, 340}, Case{20, 1, 20}, Case{340, -1, 340}}) {
+        KnobHandler& knob = panKnobAt(kCentre, source);
+        start();
+        setPointerZ(knob, c.fromZ);
+        knob.rotate(c.step);
+        EXPECT_NEAR(knob.degreesZ, c.z, 1e-3f) << c.fromZ << " turned by " << c.step;
+        EXPECT_NEAR(pointerZ(knob), c.z, 1e-3f) << c.fromZ << " turned by " << c.step;
+        EXPECT_NEAR(knob.degrees, 360 - c.z, 1e-3f);
+        EXPECT_NEAR(source.pan(), MathUtils::linearConversion(360 - c.z, 20, 340, -1, 1), 1e-5f);
+    }
+}
+
+TEST_F(KnobTest, InvertMirrorsTheAngleWhileTurningButNotAtStartOrReset) {
+    for (bool invert : {false, true}) {
+        KnobHandler& knob = panKnobAt(kCentre, source);
+        knob.invertValue = invert;
+        knob.defaultParameterValue = 0.5f;
+        start();
+        EXPECT_FLOAT_EQ(source.pan(), 0.5f) << invert;
+        setPointerZ(knob, 90);
+        knob.rotate(2);  // to 60: knob degrees 300
+        EXPECT_NEAR(source.pan(), invert ? -0.75f : 0.75f, 1e-5f);
+        knob.resetToDefault();
+        EXPECT_FLOAT_EQ(source.pan(), 0.5f) << invert;
+    }
+}
+
+TEST_F(KnobTest, AQuantumOfZeroTurnsFreely) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    knob.knobQuantize = 0;
+    start();
+    knob.rotate(10);
+    EXPECT_NEAR(knob.degreesZ, 175, 1e-3f);
+}
+
+TEST_F(KnobTest, FingerDragsTurnItClockwiseAndALongPressResetsIt) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    knob.displayPrecision = 1;
+    knob.statusTitle = "Pan";
+    start();
+    input->push(InputEvent::touchDown(1, {460, 270}));
+    audio.frames(1);
+    // Sideways to the right: clockwise around the point below, one quantum a step.
+    for (int i = 1; i <= 3; ++i) {
+        input->push(InputEvent::touchMove(1, {460 + 10.0f * static_cast<float>(i), 270}));
+        audio.frames(1);
+    }
+    EXPECT_NEAR(knob.degrees, 270, 1e-3f);
+    EXPECT_NEAR(source.pan(), 0.5625f, 1e-5f);
+    EXPECT_EQ(statusLabel->text, "0.6 \nPan") << "one decimal of the value, then the title";
+    input->push(InputEvent::touchUp(1, {490, 270}));
+    audio.frames(2);
+    EXPECT_EQ(statusLabel->text, "");
+
+    // Held still for more than half a second: back to the default.
+    input->push(InputEvent::touchDown(1, {480, 270}));
+    audio.frames(40);
+    EXPECT_FLOAT_EQ(source.pan(), 0);
+    EXPECT_NEAR(pointerZ(knob), 180, 1e-3f);
+    input->push(InputEvent::touchUp(1, {480, 270}));
+    audio.frames(1);
+}
+
+TEST_F(KnobTest, TurningCancelsAPendingLongPress) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    start();
+    input->push(InputEvent::touchDown(1, {480, 270}));
+    audio.frames(10);
+    input->push(InputEvent::touchMove(1, {484, 270}));
+    audio.frames(40);
+    EXPECT_NEAR(knob.degrees, 210, 1e-3f) << "turned once, not reset";
+    input->push(InputEvent::touchUp(1, {484, 270}));
+    audio.frames(1);
+}
+
+TEST_F(KnobTest, StatusTextShowsTheValueOrTheDisplayRangeWithItsPrecision) {
+    struct Case {
+        float displayMin, displayMax;
+        int precision;
+        const char* text;
+    };
+    // Knob degrees 300: pan 0.75, or 75 on a -100..100 display range.
+    for (Case c : {Case{0, 0, 2, "0.75 % L/R\nPan"}, Case{-100, 100, 0, "75 % L/R\nPan"},
+                   Case{0, 100, 1, "87.5 % L/R\nPan"}}) {
+        KnobHandler& knob = panKnobAt(kCentre, source);
+        knob.displayMinParameterRange = c.displayMin;
+        knob.displayMaxParameterRange = c.displayMax;
+        knob.displayPrecision = c.precision;
+        knob.description = "% L/R";
+        knob.statusTitle = "Pan";
+        start();
+        knob.setParameter(300);
+        EXPECT_EQ(statusLabel->text, c.text);
+    }
+}
+
+TEST_F(KnobTest, StatusBoxGoesLeftOfTheKnobUnlessThatIsOffTheScreen) {
+    // h = 60 (the box's height at scale 1), so the box goes 90 pixels to the side.
+    struct Case {
+        float knobX, boxX;
+    };
+    for (Case c : {Case{480, 390}, Case{100, 10}, Case{80, 170}, Case{40, 130}}) {
+        KnobHandler& knob = panKnobAt({c.knobX, 300}, source);
+        start();
+        knob.setParameter(200);
+        ui->layout(world);
+        const Vec3 box = statusBox->object().worldPosition();
+        EXPECT_NEAR(box.x, c.boxX, 1e-3f) << c.knobX;
+        EXPECT_NEAR(box.y, 300, 1e-3f) << c.knobX;
+    }
+}
+
+TEST_F(KnobTest, ShowParametersOffHidesTheBox) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    knob.showParameters = false;
+    start();
+    statusBox->setEnabled(true);
+    statusLabel->text = "left over";
+    knob.setParameter(300);
+    EXPECT_EQ(statusLabel->text, "");
+    EXPECT_FALSE(statusBox->enabled());
+    EXPECT_NEAR(statusBox->object().worldPosition().x, -10000, 1e-2f);
+    EXPECT_NEAR(source.pan(), 0.75f, 1e-5f);
+}
+
+TEST_F(KnobTest, WhileOneFingerTurnsTheBoxShowsAndTheScrollViewStandsStill) {
+    SceneObject& viewObject = world.createObject("View", canvas);
+    viewObject.add<UiRect>().fillParent();
+    ScrollView& view = viewObject.add<ScrollView>();
+    view.horizontal = true;
+    KnobHandler& knob = knobAt(kCentre, &viewObject);
+    knob.mixerParameter = "CH1EQHigh";
+    knob.minParameterRange = -15;
+    knob.maxParameterRange = 15;
+    start();
+    ASSERT_EQ(knob.scrollRect.get(), &view);
+
+    input->push(InputEvent::touchDown(1, {480, 270}));
+    audio.frames(1);
+    EXPECT_FALSE(statusBox->enabled()) << "nothing to show before the knob turns";
+    EXPECT_TRUE(view.enabled());
+    knob.rotate(2);
+    audio.frames(1);
+    EXPECT_TRUE(statusBox->enabled());
+    EXPECT_FALSE(view.enabled());
+
+    input->push(InputEvent::touchUp(1, {480, 270}));
+    audio.frames(2);
+    EXPECT_FALSE(statusBox->enabled());
+    EXPECT_EQ(statusLabel->text, "");
+    EXPECT_TRUE(view.enabled());
+}
+
+TEST_F(KnobTest, TwoFingersDisableTurningAndResetAndHideTheBox) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    start();
+    knob.setParameter(300);
+    input->push(InputEvent::touchDown(1, {100, 100}));
+    input->push(InputEvent::touchDown(2, {200, 100}));
+    audio.frames(1);
+    EXPECT_FALSE(knob.knobEnabled);
+    EXPECT_FALSE(statusBox->enabled());
+    EXPECT_EQ(statusLabel->text, "");
+    const float before = source.pan();
+    knob.rotate(20);
+    knob.resetToDefault();
+    EXPECT_EQ(source.pan(), before);
+
+    input->push(InputEvent::touchUp(2, {200, 100}));
+    audio.frames(2);
+    EXPECT_TRUE(knob.knobEnabled);
+    input->push(InputEvent::touchUp(1, {100, 100}));
+    audio.frames(1);
+}
+
+TEST_F(KnobTest, TheTouchAreaFollowsTheKnobSideways) {
+    KnobHandler& knob = panKnobAt(kCentre, source);
+    start();
+    knob.object().find<UiRect>()->position = {380, 270};
+    ui->layout(world);
+    audio.frames(1);
+    EXPECT_EQ(knob.rotationRecognizer->boundary(), (Rect{330, 220, 100, 100}));
+    EXPECT_EQ(knob.longPressRecognizer->boundary(), (Rect{330, 220, 100, 100}));
+    EXPECT_FLOAT_EQ(knob.lastX, 380);
+}
+
+TEST_F(KnobTest, CompressorThresholdsSetTheirMakeUpGainAndOtherParametersDoNot) {
+    struct Case {
+        const char* parameter;
+        const char* gain;
+        float expectedGain;
+    };
+    // Knob degrees 244 are -12 on -40..0.
+    for (Case c : {Case{"CH1CompThresh", "CH1CompGain", 6}, Case{"CH2CompThresh", "CH2CompGain", 6},
+                   Case{"CH3CompThresh", "CH3CompGain", 6}, Case{"CH2EQHigh", "CH2CompGain", 0},
+                   Case{"CH2CompGain", "CH1CompGain", 0}}) {
+        audio.system->loadMixer("Mixers/Trainer");
+        KnobHandler& knob = knobAt(kCentre);
+        knob.mixerParameter = c.parameter;
+        knob.minParameterRange = -40;
+        knob.maxParameterRange = 0;
+        start();
+        knob.setParameter(244);
+        EXPECT_NEAR(*parameter(c.parameter), -12, 1e-4f) << c.parameter;
+        EXPECT_NEAR(*parameter(c.gain), c.expectedGain, 1e-4f) << c.parameter;
+    }
+}
+
+TEST_F(KnobTest, TrimGoesToTheVolumeHandlerOfItsChannel) {
+    SceneObject& fader = world.createObject("CH2Fader", canvas);
+    VolumeHandler& volume = fader.add<VolumeHandler>();
+    volume.audioMixer = MixerLink::of(world);
+    volume.mixerParameter = "CH2Volume";
+    KnobHandler& knob = knobAt(kCentre);
+    knob.mixerParameter = "trim";
+    knob.channelNumber = 2;
+    knob.minParameterRange = 0.5f;
+    knob.maxParameterRange = 2;
+    knob.defaultParameterValue = 1;
+    start();
+    EXPECT_EQ(knob.volumeHandler.get(), &volume);
+    EXPECT_FLOAT_EQ(volume.trim, 1);
+    knob.setParameter(340);
+    EXPECT_FLOAT_EQ(volume.trim, 2);
+    EXPECT_NEAR(*parameter("CH2Volume"), VolumeHandler::levelFor(2, 0), 1e-4f);
+}
+
+TEST_F(KnobTest, MissingSceneObjectsAreLoggedAndNothingBreaks) {
+    statusBox->object().setTag("");
+    KnobHandler& trim = knobAt(kCentre);
+    trim.mixerParameter = "trim";
+    trim.channelNumber = 3;
+    KnobHandler& pan = knobAt({200, 270});
+    pan.mixerParameter = "pan";
+    KnobHandler& idle = knobAt({700, 270});
+    idle.indicator = nullptr;
+    start();
+    trim.rotate(5);
+    pan.rotate(5);
+    idle.rotate(5);
+    idle.resetToDefault();
+    audio.frames(2);
+    EXPECT_TRUE(audio.logs.contains("no object \"CH3Fader\" with a VolumeHandler"));
+    EXPECT_TRUE(audio.logs.contains("no image tagged \"statusContainer\""));
+    EXPECT_TRUE(audio.logs.contains("no sound source to pan"));
+    EXPECT_TRUE(audio.logs.contains("no VolumeHandler of its channel to trim"));
+    EXPECT_TRUE(audio.logs.contains("no pointer image"));
+    EXPECT_EQ(audio.logs.count("no sound source to pan"), 1u) << "said once, not on every turn";
+}
+
+}  // namespace
+}  // namespace stagehand::testing
