@@ -54,7 +54,7 @@ KnobHandler& makeKnob(SceneObject& parent, const std::string& name, const std::s
     label.color = theme::kDimText;
     label.alignment = TextAlignment::Top;
     label.wordWrap = false;
-    label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -16},
+    label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -24},
                                          {mixer_look::kKnobCell.x, 40});
 
     KnobHandler& handler = knob.add<KnobHandler>();

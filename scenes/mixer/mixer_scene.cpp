@@ -68,17 +68,30 @@ std::array<Ref<SoundSource>, 3> makeSources(Scene& scene) {
     return sources;
 }
 
+// A panel of the screen's body: from below the header to the bottom margin, anchored across
+// `anchorX` (the left and right fractions of the safe area) with its pivot at `pivotX`; the
+// caller sets its width and horizontal offset.
+UiImage& bodyPanel(SceneObject& safe, const char* name, Vec2 anchorX, float pivotX) {
+    const float m = mixer_look::kMargin;
+    const float top = mixer_look::kHeaderHeight + m;
+    UiImage& panel = makePanel(safe, name, theme::kPanel, UiLook::kCorner);
+    UiRect& area = *panel.object().find<UiRect>();
+    area.anchorMin = {anchorX.x, 0};
+    area.anchorMax = {anchorX.y, 1};
+    area.pivot = {pivotX, 0.5f};
+    area.size.y = -(top + m);
+    area.position.y = -(top - m) / 2;
+    return panel;
+}
+
 // The strips in a horizontally scrolling view, left of the master section.
 SceneObject& makeStrips(SceneObject& safe, const std::array<Ref<SoundSource>, 3>& sources,
                         StateSelector& states, const MixerLink& mixer) {
     const float m = mixer_look::kMargin;
-    const float top = mixer_look::kHeaderHeight + m;
-    UiImage& panel = makePanel(safe, "Strips", theme::kPanel, UiLook::kCorner);
+    UiImage& panel = bodyPanel(safe, "Strips", {0, 1}, 0.5f);
     UiRect& area = *panel.object().find<UiRect>();
-    area.anchorMin = {0, 0};
-    area.anchorMax = {1, 1};
-    area.size = {-(kMasterWidth + 3 * m), -(top + m)};
-    area.position = {-(kMasterWidth + m) / 2, -(top - m) / 2};
+    area.size.x = -(kMasterWidth + 3 * m);
+    area.position.x = -(kMasterWidth + m) / 2;
 
     SceneObject& viewObject = makeUiObject(panel.object(), "Strip View");
     viewObject.find<UiRect>()->fillParent();
@@ -104,15 +117,10 @@ SceneObject& makeStrips(SceneObject& safe, const std::array<Ref<SoundSource>, 3>
 
 // The master section: output meters and transport.
 void makeMaster(SceneObject& safe, const std::array<Ref<SoundSource>, 3>& sources) {
-    const float m = mixer_look::kMargin;
-    const float top = mixer_look::kHeaderHeight + m;
-    UiImage& panel = makePanel(safe, "Master", theme::kPanel, UiLook::kCorner);
+    UiImage& panel = bodyPanel(safe, "Master", {1, 1}, 1);
     UiRect& area = *panel.object().find<UiRect>();
-    area.anchorMin = {1, 0};
-    area.anchorMax = {1, 1};
-    area.pivot = {1, 0.5f};
-    area.size = {kMasterWidth, -(top + m)};
-    area.position = {-m, -(top - m) / 2};
+    area.size.x = kMasterWidth;
+    area.position.x = -mixer_look::kMargin;
     SceneObject& master = panel.object();
 
     TextLabel& title = makeLabel(master, "Master Title", "Master", 40);

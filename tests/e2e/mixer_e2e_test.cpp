@@ -45,6 +45,7 @@ TEST_F(AppRun, TheMixerPlaysTurnsSolosShowsTipsAndGoesBack) {
     EXPECT_NE(r.output.find("Script mixer.txt finished"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
+    EXPECT_TRUE(fs::exists(out / "mixer.png"));
     const double mix = leftRms(out / "mix.wav");
     EXPECT_GT(mix, 0.01) << "the recording plays";
     const double solo = leftRms(out / "solo.wav");
