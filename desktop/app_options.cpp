@@ -28,10 +28,15 @@ const char* appUsage() {
            "  --size WxH            window size in pixels (default 540x960, portrait)\n"
            "  --device desktop|handheld\n"
            "                        what the app takes the device to be\n"
+           "  --scene NAME          start in this scene instead of the start-up scene\n"
            "  --script FILE         drive the app with a script, one command per frame\n"
            "  --out DIR             where screenshots, dumps and recordings go (default .)\n"
            "  --log FILE            also write the log to FILE\n"
-           "  --mic ...             microphone options, handed to the audio side\n"
+           "  --audio speakers|offline|null\n"
+           "                        the sound output (headless runs default to offline)\n"
+           "  --audio-rate HZ, --audio-buffer FRAMES\n"
+           "  --mic sine:HZ:AMP|noise:AMP|file:PATH|silence|none\n"
+           "                        what the microphone hears (default: the system's)\n"
            "  --help                this text\n";
 }
 
@@ -50,11 +55,11 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a.rfind("--mic", 0) == 0) {
+        } else if (a.rfind("--mic", 0) == 0 || a.rfind("--audio", 0) == 0) {
             o.audioArguments.push_back(a);
             if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
-                   a == "--out" || a == "--log") {
+                   a == "--out" || a == "--log" || a == "--scene") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = value();
             if (a == "--frames") {
@@ -70,6 +75,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
                 o.device = *d;
             } else if (a == "--script") {
                 o.script = v;
+            } else if (a == "--scene") {
+                o.scene = v;
             } else if (a == "--out") {
                 o.outDir = v;
             } else {

@@ -17,10 +17,11 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     DeviceType device = DeviceType::Desktop;
+    std::string scene;             // empty: the first scene of the build list
     std::filesystem::path script;  // empty: no script
     std::filesystem::path outDir = ".";
     std::filesystem::path logFile;  // empty: the console only
-    // Options meant for the audio side (--mic ...), in order, each with its value when it has one.
+    // The audio options (--audio ..., --mic ...), in order, each with its value when it has one.
     std::vector<std::string> audioArguments;
     bool help = false;
 };

@@ -1,6 +1,9 @@
 // The app runner: start-up, the frame loop and shut-down. Main thread only.
 #include "desktop/app_runner.h"
 
+#include "backends/sdl2/audio/audio_startup.h"
+#include "desktop/audio_recorder.h"
+
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -75,12 +78,12 @@ void AppRunner::installServices() {
 }
 
 void AppRunner::installAudio() {
-    // ---- Audio goes here ----
-    // The audio service is added at this point (after input, before the UI and rendering), built
-    // from options_.audioArguments (--mic ...); headless runs use the offline audio device.
-    // recorder_ is then set to its capture of the app's total output, for the script's `record`.
-    if (!options_.audioArguments.empty())
-        log::warning("Audio options are not used yet by this build");
+    // Headless runs play into the offline device, which the frame loop drives sample-exactly.
+    std::vector<std::string_view> args;
+    if (options_.headless) args.push_back("--audio=offline");
+    for (const std::string& a : options_.audioArguments) args.push_back(a);
+    AudioSystem& audio = startAudio(*world_, parseAudioOptions(args));
+    recorder_ = std::make_unique<AudioRecorder>(audio);
 }
 
 bool AppRunner::loadScript() {
@@ -126,7 +129,8 @@ bool AppRunner::start() {
     if (!loadScript()) return false;
 
     registerScenes(*world_);
-    if (!world_->loadSceneNow(firstSceneName())) return false;
+    if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
+        return false;
     log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
               std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +
               deviceTypeName(options_.device) + " device");

@@ -3,15 +3,17 @@
 
 #include "engine/core/world.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/shell/shell_scenes.h"
 
 namespace stagehand {
 
 void registerScenes(World& world) {
+    registerShellScenes(world);  // the start-up scene first: build index 0
     world.scenes().add(kDemoSceneName, buildDemoScene);
 }
 
 const char* firstSceneName() {
-    return kDemoSceneName;
+    return kStartSceneName;
 }
 
 }  // namespace stagehand

@@ -42,7 +42,7 @@ class AppRun : public ::testing::Test {
     AppResult run(const std::string& arguments) {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" +
+            out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --scene Demo --out '" +
             out.string() + "' " + arguments + " 2>&1";
         AppResult r;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -126,7 +126,6 @@ TEST_F(AppRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
              Case{"tap \"Tap a channel\"",
                   "no interactable element shows \"Tap a channel\": a label shows it, but nothing "
                   "interactable takes presses there"},
-             Case{"record mix 1", "recording needs the audio output capture"},
          }) {
         const AppResult r = runScript(std::string("wait 0.8s\nexpect-text \"Tap a channel\"\n") +
                                       c.command + "\nquit\n");
@@ -135,6 +134,16 @@ TEST_F(AppRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
                   std::string::npos)
             << r.output;
     }
+}
+
+TEST_F(AppRun, RecordWritesTheOutputOfTheNextSecondsAsWav) {
+    const AppResult r = runScript("record mix 0.5\nwait 0.6s\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    // 0.5 s of 48 kHz stereo 32-bit floats after a 44-byte (or longer) header.
+    std::error_code ec;
+    const auto size = fs::file_size(out / "mix.wav", ec);
+    EXPECT_FALSE(ec) << r.output;
+    EXPECT_GE(size, 24000u * 2 * 4);
 }
 
 TEST_F(AppRun, AScriptThatCannotBeReadStopsBeforeTheAppRuns) {

@@ -1,0 +1,55 @@
+// The base of the modal dialogs: a box built from a template with an optional title and message
+// (rich-text labels), a template button that the box multiplies, and a panel sized once to its
+// contents at the first fixed-rate tick. Main thread only; the box's object belongs to the
+// current scene and is destroyed by Close() or with the scene.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widgets/button.h"
+
+namespace stagehand {
+
+// The widget type under another name: the template button field is called Button.
+using ButtonWidget = Button;
+
+class ModalBox : public Component {
+public:
+    // Set in the template.
+    Ref<RichTextLabel> Title;
+    Ref<RichTextLabel> Message;
+    Ref<ButtonWidget> Button;
+    Ref<UiRect> Panel;
+    // The parent of Button, under which every button of the box stands (set by SetText).
+    Ref<SceneObject> buttonParent;
+    bool isSetup = false;
+
+    // Fills or removes the title and message elements. A null or empty text removes its element.
+    void SetText(const std::optional<std::string>& message, const std::optional<std::string>& title);
+    // Destroys the box's whole object.
+    virtual void Close();
+
+    // The one-time sizing.
+    void onTick() override;
+
+protected:
+    // The text a title or message shows (the message box passes it through its localisation).
+    virtual std::string textForLabel(const std::string& text) const { return text; }
+    // Copies buttonToClone under its parent, labels it and gives it the actions, in order.
+    static SceneObject& cloneButton(const ButtonWidget& buttonToClone, const std::string& label,
+                                    std::vector<UiAction> actions);
+
+private:
+    void fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text);
+};
+
+// The plain text label among an object's children (the label of a button), or null.
+TextLabel* buttonLabel(const SceneObject& buttonObject);
+
+}  // namespace stagehand

@@ -1,0 +1,19 @@
+// The hint box.
+#include "app/navigation/message.h"
+
+#include "engine/core/scene_object.h"
+
+namespace stagehand {
+
+void Message::Show(const std::string& message, std::function<void()> action) {
+    a = std::move(action);
+    if (TextLabel* t = messageText.get()) t->text = message;
+    if (SceneObject* p = messagePanel.get()) p->setActive(true);
+}
+
+void Message::Close() {
+    if (SceneObject* p = messagePanel.get()) p->setActive(false);
+    if (a) a();
+}
+
+}  // namespace stagehand

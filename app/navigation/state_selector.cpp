@@ -1,0 +1,133 @@
+// The state table and the back-key rule.
+#include "app/navigation/state_selector.h"
+
+#include "app/content/load_file.h"
+#include "app/dialogs/message_box.h"
+#include "app/navigation/settings.h"
+#include "engine/core/world.h"
+#include "engine/input/gestures/gesture_facility.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/usage_log.h"
+#include "engine/platform/web_address.h"
+
+namespace stagehand {
+namespace {
+
+struct ScreenRow {
+    const char* state;
+    const char* load;
+    const char* url;        // null: left unchanged
+    const char* title;      // null: left unchanged
+    const char* listType;   // null: left unchanged
+};
+
+// The states that load a scene (other than one named like the state).
+constexpr ScreenRow kScreens[] = {
+    {"Main", "Main", nullptr, nullptr, nullptr},
+    {"About", "text", "Text/About", "About", nullptr},
+    {"Feedback", "text", "Text/Feedback", "Feedback", nullptr},
+    {"RepairGuide", "text", "Text/RepairGuide", "Repair Guide", nullptr},
+    {"CableRepairGuide", "text", "Text/CableRepairGuide", "Cable Repair Guide", nullptr},
+    {"SanityKit", "text", "Text/SanityKit", "Sanity Kit", nullptr},
+    {"Glossary", "list", "JSON/Glossary", "Glossary", "list"},
+    {"SoundCheck", "Checklist", "JSON/SoundCheckList", "Soundcheck", "checklist"},
+    {"TipsList", "TipsList", "JSON/Tips", "", "list"},
+    {"FFT", "FFT", nullptr, nullptr, nullptr},
+    {"Mixer", "Mixer", nullptr, nullptr, nullptr},
+    {"SoundCharacter", "SoundCharacter", nullptr, nullptr, nullptr},
+};
+
+struct HelpRow {
+    const char* state;
+    const char* path;
+    const char* title;
+    const char* stateAfter;
+};
+
+constexpr HelpRow kHelps[] = {
+    {"FFTHelp", "TEXT/FFTHelp", "<color=#e67531>Tips for Frequency Analysis</color>", "FFT"},
+    {"MixerHelp", "TEXT/MixerHelp", "<color=#e67531>Tips for Mixing</color>", "Mixer"},
+    {"VocalHelp", "TEXT/VocalHelp", "<color=#e67531>Tips for Vocals</color>", "Mixer"},
+    {"DrumHelp", "TEXT/DrumHelp", "<color=#e67531>Tips for Drums & Percussion</color>", "Mixer"},
+    {"PianoHelp", "TEXT/GuitarHelp", "<color=#e67531>Tips for Piano & Guitar</color>", "Mixer"},
+};
+
+void removeGestures(World& world) {
+    if (GestureFacility* g = GestureFacility::find(world)) g->removeAll();
+}
+
+}  // namespace
+
+void StateSelector::onStart() { world().clock().targetFrameRate = 60; }
+
+void StateSelector::onFrame() {
+    const Input* input = Input::of(world());
+    if (!input || !input->keyWentDown(kBackKey)) return;
+    const auto& state = Settings::currentState;
+    if (!state || state->empty() || *state == "Main") {
+        world().quit(0);
+    } else {
+        selectState("Main");
+    }
+}
+
+void StateSelector::selectState(const std::string& state) {
+    Settings::currentState = state;
+    Settings::interactable = true;
+    Settings::isOn = false;
+    Settings::stateType = state;
+    Settings::sort = true;
+    _showProgress = false;
+
+    const Platform* platform = Platform::of(world());
+    if (!platform || !platform->isDesktop()) platform::UsageLog::instance().recordScreenView(state);
+
+    if (state.find("Help") == std::string::npos) removeGestures(world());
+    MessageBox::PrefabResourceName = "MessageBoxPrefabs/MessageBoxWideX";
+
+    // A name in neither table keeps stateType = state: it loads the scene of that name.
+    for (const ScreenRow& row : kScreens) {
+        if (state != row.state) continue;
+        Settings::stateType = row.load;
+        if (row.url) Settings::url = row.url;
+        if (row.title) Settings::title = row.title;
+        if (row.listType) Settings::listType = row.listType;
+        if (state == "SoundCheck") Settings::sort = false;
+        if (state == "TipsList") _showProgress = true;
+    }
+    for (const HelpRow& row : kHelps) {
+        if (state != row.state) continue;
+        showHelp(row.path, row.title, row.stateAfter);
+    }
+    if (Settings::stateType && !Settings::stateType->empty()) {
+        removeGestures(world());
+        startRoutine(LoadAsync(*Settings::stateType));
+    }
+}
+
+void StateSelector::showHelp(const char* path, const char* title, const char* stateAfter) {
+    Settings::stateType = "";
+    const std::string message = LoadFile().text(path);
+    MessageBox::Show(world(), message, std::string(title), nullptr, MessageBoxButtons::OK);
+    Settings::currentState = stateAfter;
+}
+
+void StateSelector::LoadURL(const std::string& url) { platform::openWebAddress(url); }
+
+Routine StateSelector::LoadAsync(std::string levelName) {
+    if (!_showProgress) {
+        world().loadScene(levelName);
+        co_return;
+    }
+    Ref<SceneObject> ring = world().spawnTemplate(kProgressRingTemplate);
+    std::shared_ptr<SceneOperation> operation = world().loadSceneAsync(levelName);
+    if (!operation) {
+        // No such scene: the app stays where it is, so the ring must not spin on forever.
+        if (SceneObject* r = ring.get()) world().destroy(*r);
+        co_return;
+    }
+    while (!operation->done()) co_await nextFrame();
+}
+
+}  // namespace stagehand

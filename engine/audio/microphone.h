@@ -1,0 +1,53 @@
+// Microphone capture into a looping (or one-shot) mono clip: list the capture devices, start a
+// device (empty name: the default) into a new clip of a given length and rate, read the capture
+// position in samples, end the capture. The audio thread writes the clip; the clip's samples are
+// what a sound source playing it hears. Main thread only; owned by the AudioSystem, which owns the
+// capture backend it uses. One capture per device at a time: starting a device again ends its
+// previous capture.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/sound_clip.h"
+
+namespace stagehand {
+
+class AudioContext;
+class CaptureBackend;
+
+class Microphone {
+  public:
+    Microphone(AudioContext& context, CaptureBackend* backend);
+    ~Microphone();
+    Microphone(const Microphone&) = delete;
+    Microphone& operator=(const Microphone&) = delete;
+
+    std::vector<std::string> devices() const;
+    // A new clip of lengthSeconds at sampleRate (1 .. 3600 s, 8000 .. 192000 Hz) that fills as
+    // the device is heard. Null, with a log line, when the device cannot be opened or the sizes
+    // are out of range.
+    std::shared_ptr<SoundClip> start(std::string_view device, bool loop, int lengthSeconds,
+                                     int sampleRate);
+    void end(std::string_view device);
+    bool isRecording(std::string_view device) const;
+    // The next sample of the clip to be written; 0 when not recording.
+    std::int64_t position(std::string_view device) const;
+    // Ends every capture (shutdown).
+    void endAll();
+
+  private:
+    struct Capture;
+    std::string resolve(std::string_view device) const;
+    void release(const std::shared_ptr<Capture>& capture);
+
+    AudioContext& context_;
+    CaptureBackend* backend_;
+    std::map<std::string, std::shared_ptr<Capture>, std::less<>> captures_;
+};
+
+}  // namespace stagehand

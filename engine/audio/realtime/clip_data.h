@@ -1,0 +1,17 @@
+// What the audio thread needs of a clip: its interleaved samples, channel count, length and rate.
+// A view into a SoundClip's storage; the main thread keeps the clip alive while the audio thread
+// may use the view. Capture writes into the samples on the audio thread.
+#pragma once
+
+#include <cstddef>
+
+namespace stagehand::realtime {
+
+struct ClipData {
+    float* samples = nullptr;  // frames * channels, interleaved
+    std::size_t frames = 0;
+    int channels = 0;
+    int sampleRate = 0;
+};
+
+}  // namespace stagehand::realtime

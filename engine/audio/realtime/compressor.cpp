@@ -1,0 +1,114 @@
+// Block-rate compressor; see compressor.h. Audio thread only; no allocation.
+#include "engine/audio/realtime/compressor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace stagehand::realtime {
+
+namespace {
+constexpr float kSettingTime = 0.02f;  // seconds for threshold, ratio and make-up changes
+constexpr float kFloorDb = -120.0f;
+constexpr float kDbPerOctave = 6.0205999f;  // 20 log10(2): decibels per doubling
+
+float blockCoefficient(float milliseconds, float sampleRate) {
+    const float seconds = std::max(milliseconds, 0.01f) * 0.001f;
+    return std::exp(-float(kControlFrames) / (seconds * sampleRate));
+}
+}  // namespace
+
+float compressorOutputDb(float inputDb, const CompressorSettings& s) {
+    const float ratio = std::max(s.ratio, 1.0f);
+    const float over = inputDb - s.thresholdDb;
+    const float compressed = over > 0 ? s.thresholdDb + over / ratio : inputDb;
+    return compressed + s.makeUpDb;
+}
+
+void Compressor::configure(int sampleRate) {
+    sampleRate_ = float(sampleRate);
+    threshold_.configure(kSettingTime, sampleRate);
+    ratio_.configure(kSettingTime, sampleRate);
+    makeUp_.configure(kSettingTime, sampleRate);
+}
+
+void Compressor::reset(const CompressorSettings& s) {
+    attack_ = -1;
+    setTargets(s);
+    threshold_.reset(s.thresholdDb);
+    ratio_.reset(s.ratio);
+    makeUp_.reset(s.makeUpDb);
+    envelope_ = blockPeak_ = 0;
+    gain_ = gainFrom_ = std::pow(10.0f, s.makeUpDb / 20.0f);
+    gainStep_ = 0;
+}
+
+void Compressor::setTargets(const CompressorSettings& s) {
+    if (s.attackMs != targets_.attackMs || s.releaseMs != targets_.releaseMs || attack_ < 0) {
+        attack_ = blockCoefficient(s.attackMs, sampleRate_);
+        release_ = blockCoefficient(s.releaseMs, sampleRate_);
+    }
+    targets_ = s;
+    threshold_.setTarget(s.thresholdDb);
+    ratio_.setTarget(s.ratio);
+    makeUp_.setTarget(s.makeUpDb);
+}
+
+bool Compressor::idle() const {
+    return ratio_.current() <= 1.0f && !ratio_.moving() && makeUp_.current() == 0 &&
+           !makeUp_.moving() && gain_ == 1 && gainStep_ == 0;
+}
+
+void Compressor::beginBlock() {
+    threshold_.beginBlock();
+    ratio_.beginBlock();
+    makeUp_.beginBlock();
+
+    const float coefficient = blockPeak_ > envelope_ ? attack_ : release_;
+    envelope_ = blockPeak_ + (envelope_ - blockPeak_) * coefficient;
+    blockPeak_ = 0;
+
+    CompressorSettings now = targets_;
+    now.thresholdDb = threshold_.current();
+    now.ratio = ratio_.current();
+    now.makeUpDb = makeUp_.current();
+    // Decibels through base-2 logarithms, the cheapest the maths library has.
+    const float levelDb = envelope_ > 1e-6f ? kDbPerOctave * std::log2(envelope_) : kFloorDb;
+    const float gainDb = compressorOutputDb(levelDb, now) - levelDb;
+    const float target = std::exp2(gainDb / kDbPerOctave);
+    gainFrom_ = gain_;
+    gainStep_ = (target - gain_) / float(kControlFrames);
+    gain_ = target;
+}
+
+void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames) noexcept {
+    // Two frames (four samples) at a time; the peak is kept per lane and folded at the end.
+    typedef float Quad __attribute__((vector_size(16)));
+    typedef int QuadMask __attribute__((vector_size(16)));
+    const Quad sign = Quad{-0.0f, -0.0f, -0.0f, -0.0f};
+    Quad peak = Quad{0, 0, 0, 0};
+    const float base = gainFrom_ + gainStep_ * float(offset + 1);
+    const Quad ramp = Quad{base, base, base + gainStep_, base + gainStep_};
+    const float twoSteps = 2.0f * gainStep_;
+    std::size_t f = 0;
+    for (; f + 2 <= frames; f += 2) {
+        Quad x;
+        std::memcpy(&x, interleaved + 2 * f, sizeof x);
+        const Quad magnitude = Quad(QuadMask(x) & ~QuadMask(sign));
+        peak = magnitude > peak ? magnitude : peak;
+        x *= ramp + twoSteps * float(f / 2);
+        std::memcpy(interleaved + 2 * f, &x, sizeof x);
+    }
+    float top = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    for (; f < frames; ++f) {
+        const float l = interleaved[2 * f];
+        const float r = interleaved[2 * f + 1];
+        top = std::max(top, std::max(std::fabs(l), std::fabs(r)));
+        const float g = gainFrom_ + gainStep_ * float(offset + f + 1);
+        interleaved[2 * f] = l * g;
+        interleaved[2 * f + 1] = r * g;
+    }
+    blockPeak_ = std::max(blockPeak_, top);
+}
+
+}  // namespace stagehand::realtime

@@ -1,0 +1,46 @@
+// Up to four second-order filters in series on interleaved stereo, run in one pass over the frames
+// so the stages' recursions overlap; two chains can run side by side in one pass. Stages that
+// pass the signal through unchanged are skipped.
+// Audio thread only; owned by the group it belongs to.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/audio/realtime/control_block.h"
+#include "engine/audio/realtime/filter_design.h"
+
+namespace stagehand::realtime {
+
+class FilterChain {
+  public:
+    static constexpr std::size_t kMaxStages = 4;
+
+    // Sets a stage's coefficients; a stage that becomes a pass-through forgets its state.
+    void setStage(std::size_t stage, const BiquadCoefficients& c);
+    void reset();
+    void process(float* interleaved, std::size_t frames) noexcept;
+    // Two chains at once (each on its own bus), which costs about what one does; second may be
+    // null. At most kMaxFrames frames.
+    static void processTwo(FilterChain& first, float* firstBus, FilterChain* second,
+                           float* secondBus, std::size_t frames) noexcept;
+    static constexpr std::size_t kMaxFrames = kControlFrames;
+
+    // One chain's active stages and bus during a pass.
+    struct Lane;
+
+  public:
+    struct Stage {
+        BiquadCoefficients c;
+        float s1[2] = {0, 0};
+        float s2[2] = {0, 0};
+    };
+
+  private:
+    void gather(Lane& lane, float* bus);
+
+    std::array<Stage, kMaxStages> stages_{};
+    std::array<bool, kMaxStages> active_{};
+};
+
+}  // namespace stagehand::realtime

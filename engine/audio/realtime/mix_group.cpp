@@ -1,0 +1,134 @@
+// A mixer group's processing; see mix_group.h. Audio thread, except construction and the parameter
+// setters (main thread).
+#include "engine/audio/realtime/mix_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stagehand::realtime {
+
+namespace {
+
+constexpr float kVolumeTime = 0.01f;  // seconds: fader moves
+constexpr float kFilterTime = 0.02f;  // seconds: equaliser and high-pass changes
+constexpr double kHighPassQ = 0.7071067811865476;
+
+// The parameters that shape the filter chain, in the order of filterSettings_.
+constexpr std::array<GroupParameter, 8> kFilterParameters{
+    GroupParameter::LowGain,       GroupParameter::LowFrequency,
+    GroupParameter::MidGain,       GroupParameter::MidFrequency,
+    GroupParameter::MidQ,          GroupParameter::HighGain,
+    GroupParameter::HighFrequency, GroupParameter::HighPassFrequency};
+
+enum Stage : std::size_t { kHighPassStage, kLowStage, kMidStage, kHighStage };
+
+}  // namespace
+
+float volumeGain(float db) {
+    if (db <= kSilenceDb) return 0.0f;
+    return std::pow(10.0f, db / 20.0f);
+}
+
+MixGroup::MixGroup(int parent, bool highPassOn,
+                   const std::array<float, kGroupParameterCount>& values, int sampleRate)
+    : parent_(parent), highPassOn_(highPassOn), sampleRate_(float(sampleRate)) {
+    for (std::size_t i = 0; i < kGroupParameterCount; ++i)
+        values_[i].store(values[i], std::memory_order_relaxed);
+    for (auto& s : filterSettings_) s.configure(kFilterTime, sampleRate);
+    volume_.configure(kVolumeTime, sampleRate);
+    compressor_.configure(sampleRate);
+    applySettings(true);
+}
+
+void MixGroup::clear(std::size_t frames) {
+    std::fill_n(bus_.begin(), frames * kOutputChannels, 0.0f);
+}
+
+void MixGroup::applySettings(bool jump) {
+    for (std::size_t i = 0; i < kFilterParameters.size(); ++i) {
+        const float v = parameter(kFilterParameters[i]);
+        if (jump)
+            filterSettings_[i].reset(v);
+        else
+            filterSettings_[i].setTarget(v);
+    }
+    const float db = parameter(GroupParameter::Volume);
+    if (db != volumeDb_) {
+        volumeDb_ = db;
+        volumeTarget_ = volumeGain(db);
+    }
+    const float gain = volumeTarget_;
+    CompressorSettings c{
+        parameter(GroupParameter::CompThreshold), parameter(GroupParameter::CompRatio),
+        parameter(GroupParameter::CompAttack), parameter(GroupParameter::CompRelease),
+        parameter(GroupParameter::CompMakeUpGain)};
+    if (jump) {
+        volume_.reset(gain);
+        compressor_.reset(c);
+    } else {
+        volume_.setTarget(gain);
+        compressor_.setTargets(c);
+    }
+}
+
+void MixGroup::beginBlock() {
+    // Parameters are read again only when the main thread has changed one.
+    const std::uint32_t changes = changes_.load(std::memory_order_acquire);
+    if (changes != seenChanges_) {
+        seenChanges_ = changes;
+        applySettings(false);
+        filtersMoving_ = true;
+    }
+    if (filtersMoving_) {
+        bool redesign = false, moving = false;
+        for (std::size_t i = 0; i < filterSettings_.size(); ++i) {
+            filterSettings_[i].beginBlock();
+            moving = moving || filterSettings_[i].current() != filterSettings_[i].target();
+            if (filterSettings_[i].current() != designed_[i]) redesign = true;
+        }
+        filtersMoving_ = moving;
+        if (redesign) designFilters();
+    }
+    compressor_.beginBlock();
+    volume_.beginBlock();
+}
+
+void MixGroup::designFilters() {
+    for (std::size_t i = 0; i < filterSettings_.size(); ++i)
+        designed_[i] = filterSettings_[i].current();
+    const double rate = sampleRate_;
+    filters_.setStage(kLowStage, lowShelf(designed_[1], designed_[0], rate));
+    filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
+    filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
+    filters_.setStage(kHighPassStage, highPassOn_ ? highPass(designed_[7], kHighPassQ, rate)
+                                                  : BiquadCoefficients{});
+}
+
+void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {
+    filters_.process(bus_.data(), frames);
+    processDynamics(offset, frames);
+}
+
+void MixGroup::processTwo(MixGroup& first, MixGroup& second, std::size_t offset,
+                          std::size_t frames) noexcept {
+    FilterChain::processTwo(first.filters_, first.bus_.data(), &second.filters_, second.bus_.data(),
+                            frames);
+    first.processDynamics(offset, frames);
+    second.processDynamics(offset, frames);
+}
+
+void MixGroup::processDynamics(std::size_t offset, std::size_t frames) noexcept {
+    float* data = bus_.data();
+    if (!compressor_.idle()) compressor_.process(data, offset, frames);
+    if (volume_.moving()) {
+        for (std::size_t f = 0; f < frames; ++f) {
+            const float g = volume_.at(offset + f);
+            data[2 * f] *= g;
+            data[2 * f + 1] *= g;
+        }
+    } else if (const float g = volume_.current(); g != 1.0f) {
+        for (std::size_t f = 0; f < frames * kOutputChannels; ++f) data[f] *= g;
+    }
+}
+
+}  // namespace stagehand::realtime

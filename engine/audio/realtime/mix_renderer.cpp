@@ -1,0 +1,159 @@
+// The render path; see mix_renderer.h. render() and everything it calls run on the audio thread.
+#include "engine/audio/realtime/mix_renderer.h"
+
+#include <algorithm>
+
+#include "engine/audio/realtime/capture_session.h"
+#include "engine/audio/realtime/mix_graph.h"
+#include "engine/audio/realtime/voice.h"
+
+namespace stagehand::realtime {
+
+namespace {
+
+// Removes the first occurrence of item from the first count entries, keeping their order.
+template <class T, std::size_t N>
+void removeKeepingOrder(std::array<T*, N>& items, std::size_t& count, T* item) {
+    auto end = items.begin() + std::ptrdiff_t(count);
+    auto it = std::find(items.begin(), end, item);
+    if (it == end) return;
+    std::copy(it + 1, end, it);
+    --count;
+}
+
+template <class T, std::size_t N>
+void append(std::array<T*, N>& items, std::size_t& count, T* item) {
+    if (count < N && item) items[count++] = item;
+}
+
+}  // namespace
+
+MixRenderer::MixRenderer(int sampleRate, std::size_t commandCapacity)
+    : sampleRate_(sampleRate), commands_(commandCapacity) {}
+
+std::uint64_t MixRenderer::applyCommands() noexcept {
+    AudioCommand c;
+    std::uint64_t last = 0;
+    while (commands_.pop(c)) {
+        apply(c);
+        last = c.serial;
+    }
+    return last;
+}
+
+void MixRenderer::apply(const AudioCommand& c) noexcept {
+    using Kind = AudioCommand::Kind;
+    switch (c.kind) {
+        case Kind::AddVoice:
+            append(voices_, voiceCount_, c.voice);
+            break;
+        case Kind::RemoveVoice:
+            removeKeepingOrder(voices_, voiceCount_, c.voice);
+            break;
+        case Kind::SetClip:
+            c.voice->setClip(c.clip);
+            break;
+        case Kind::SetLoop:
+            c.voice->setLoop(c.flag);
+            break;
+        case Kind::SetRoute:
+            c.voice->setRoute(c.route);
+            break;
+        case Kind::Play:
+            c.voice->play(c.frames);
+            break;
+        case Kind::Pause:
+            c.voice->pause();
+            break;
+        case Kind::Resume:
+            c.voice->resume();
+            break;
+        case Kind::Stop:
+            c.voice->stop();
+            break;
+        case Kind::SetGraph:
+            graph_ = c.graph;
+            if (graph_)
+                for (int g : graph_->order()) graph_->group(std::size_t(g)).beginBlock();
+            break;
+        case Kind::AddCapture:
+            append(captures_, captureCount_, c.capture);
+            break;
+        case Kind::RemoveCapture:
+            removeKeepingOrder(captures_, captureCount_, c.capture);
+            break;
+    }
+    // Voices take their first block's gains at once when they join mid-block.
+    if (c.kind == Kind::AddVoice && c.voice) c.voice->beginBlock();
+}
+
+float* MixRenderer::busFor(int route) noexcept {
+    if (!graph_) return plainBus_.data();
+    if (route < 0 || std::size_t(route) >= graph_->size()) route = graph_->master();
+    return graph_->group(std::size_t(route)).bus();
+}
+
+void MixRenderer::beginBlock() noexcept {
+    for (std::size_t i = 0; i < voiceCount_; ++i) voices_[i]->beginBlock();
+    if (graph_)
+        for (int g : graph_->order()) graph_->group(std::size_t(g)).beginBlock();
+}
+
+void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames) noexcept {
+    const std::size_t samples = frames * kOutputChannels;
+    if (graph_)
+        for (int g : graph_->order()) graph_->group(std::size_t(g)).clear(frames);
+    else
+        std::fill_n(plainBus_.begin(), samples, 0.0f);
+
+    for (std::size_t i = 0; i < voiceCount_; ++i)
+        voices_[i]->render(busFor(voices_[i]->route()), offset, frames);
+
+    const float* master = plainBus_.data();
+    if (graph_) {
+        const auto& order = graph_->order();
+        for (std::size_t i = 0; i < order.size();) {
+            MixGroup& group = graph_->group(std::size_t(order[i]));
+            const bool pair = graph_->pairsWithNext(i);
+            if (pair)
+                MixGroup::processTwo(group, graph_->group(std::size_t(order[i + 1])), offset,
+                                     frames);
+            else
+                group.process(offset, frames);
+            const std::size_t done = pair ? 2 : 1;
+            for (std::size_t k = i; k < i + done; ++k) {
+                const MixGroup& g = graph_->group(std::size_t(order[k]));
+                if (g.parent() < 0) continue;
+                float* parent = graph_->group(std::size_t(g.parent())).bus();
+                const float* bus = g.bus();
+                for (std::size_t s = 0; s < samples; ++s) parent[s] += bus[s];
+            }
+            i += done;
+        }
+        master = graph_->group(std::size_t(graph_->master())).bus();
+    }
+    std::copy_n(master, samples, out);
+    outputTap_.write(master, frames);
+}
+
+void MixRenderer::render(float* out, std::size_t frames) noexcept {
+    const std::uint64_t applied = applyCommands();
+    for (std::size_t i = 0; i < captureCount_; ++i) captures_[i]->render(frames);
+
+    std::size_t done = 0;
+    while (done < frames) {
+        const std::size_t offset = std::size_t(frame_ % kControlFrames);
+        const std::size_t n = std::min(frames - done, kControlFrames - offset);
+        if (offset == 0) beginBlock();
+        renderChunk(out + done * kOutputChannels, offset, n);
+        done += n;
+        frame_ += n;
+    }
+    for (std::size_t i = 0; i < voiceCount_; ++i) voices_[i]->publish();
+    rendered_.store(frame_, std::memory_order_release);
+    // Only now: what the main thread reads once a command counts as applied (positions, playing
+    // flags) already shows its effect.
+    if (applied != 0) applied_.store(applied, std::memory_order_release);
+}
+
+}  // namespace stagehand::realtime

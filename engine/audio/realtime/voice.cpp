@@ -1,0 +1,186 @@
+// Rendering of one sound source; see voice.h. Audio thread, except the constructor (main thread).
+#include "engine/audio/realtime/voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace stagehand::realtime {
+
+namespace {
+constexpr float kGainTime = 0.005f;  // seconds: volume, pan and mute changes
+}
+
+PanGains panGains(float pan, int clipChannels) {
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const float angle = (p + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+    // cos(pi/2) is not exactly 0 in floats; a side never goes negative.
+    const float left = std::max(0.0f, std::cos(angle));
+    const float right = std::max(0.0f, std::sin(angle));
+    if (clipChannels < 2) return {left, right};
+    // Stereo: the near side stays at unity, the far side follows the same law from the centre.
+    return {p <= 0 ? 1.0f : std::numbers::sqrt2_v<float> * left,
+            p >= 0 ? 1.0f : std::numbers::sqrt2_v<float> * right};
+}
+
+Voice::Voice(int outputRate) : outputRate_(outputRate) {
+    gainLeft_.configure(kGainTime, outputRate);
+    gainRight_.configure(kGainTime, outputRate);
+}
+
+void Voice::setClip(const ClipData& clip) {
+    clip_ = clip;
+    step_ = clip.sampleRate > 0 && outputRate_ > 0 ? double(clip.sampleRate) / outputRate_ : 1.0;
+    lastPan_ = 2;  // the pan law depends on the channel count
+    rewind();
+    state_ = State::Stopped;
+}
+
+void Voice::rewind() {
+    cursor_ = 0;
+    delay_ = 0;
+}
+
+void Voice::targetGains() {
+    const float pan = pan_.load(std::memory_order_relaxed);
+    if (pan != lastPan_) {
+        const PanGains g = panGains(pan, clip_.channels);
+        panLeft_ = g.left;
+        panRight_ = g.right;
+        lastPan_ = pan;
+    }
+    const float volume = muted_.load(std::memory_order_relaxed)
+                             ? 0.0f
+                             : std::clamp(volume_.load(std::memory_order_relaxed), 0.0f, 1.0f);
+    gainLeft_.setTarget(volume * panLeft_);
+    gainRight_.setTarget(volume * panRight_);
+}
+
+void Voice::play(std::int64_t delayFrames) {
+    rewind();
+    delay_ = std::max<std::int64_t>(delayFrames, 0);
+    state_ = delay_ > 0 ? State::Waiting : State::Playing;
+    targetGains();
+    gainLeft_.reset(gainLeft_.target());
+    gainRight_.reset(gainRight_.target());
+}
+
+void Voice::pause() {
+    if (state_ == State::Playing || state_ == State::Waiting) {
+        stateBeforePause_ = state_;
+        state_ = State::Paused;
+    }
+}
+
+void Voice::resume() {
+    if (state_ != State::Paused) return;
+    state_ = stateBeforePause_;
+    targetGains();
+    gainLeft_.reset(gainLeft_.target());
+    gainRight_.reset(gainRight_.target());
+}
+
+void Voice::stop() {
+    rewind();
+    state_ = State::Stopped;
+}
+
+void Voice::beginBlock() {
+    targetGains();
+    gainLeft_.beginBlock();
+    gainRight_.beginBlock();
+}
+
+void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept {
+    float* out = scratch_;
+    std::size_t f = 0;
+    if (state_ == State::Waiting) {
+        const auto wait =
+            static_cast<std::size_t>(std::min<std::int64_t>(delay_, std::int64_t(frames)));
+        std::fill_n(out, wait * 2, 0.0f);
+        delay_ -= std::int64_t(wait);
+        f = wait;
+        if (delay_ == 0) state_ = State::Playing;
+    }
+    if (state_ == State::Playing && clip_.frames > 0) {
+        if (step_ == 1.0 && !gainLeft_.moving() && !gainRight_.moving())
+            f = renderSteady(out, f, frames);
+        else
+            f = renderGeneral(out, offset, f, frames);
+    }
+    std::fill(out + 2 * f, out + 2 * frames, 0.0f);
+    for (std::size_t i = 0; i < frames * 2; ++i) bus[i] += out[i];
+    tap_.write(out, frames);
+}
+
+std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) noexcept {
+    // Same rate, gains settled: whole clip frames, straight through.
+    const std::size_t channels = std::size_t(clip_.channels);
+    const float gl = gainLeft_.current(), gr = gainRight_.current();
+    auto at = static_cast<std::size_t>(cursor_);
+    while (f < frames) {
+        const std::size_t run = std::min(frames - f, clip_.frames - at);
+        const float* src = clip_.samples + at * channels;
+        if (channels == 1) {
+            for (std::size_t i = 0; i < run; ++i) {
+                out[2 * (f + i)] = src[i] * gl;
+                out[2 * (f + i) + 1] = src[i] * gr;
+            }
+        } else {
+            for (std::size_t i = 0; i < run; ++i) {
+                out[2 * (f + i)] = src[i * channels] * gl;
+                out[2 * (f + i) + 1] = src[i * channels + 1] * gr;
+            }
+        }
+        f += run;
+        at += run;
+        if (at == clip_.frames) {
+            at = 0;
+            if (!loop_) {
+                rewind();
+                state_ = State::Stopped;
+                return f;
+            }
+        }
+    }
+    cursor_ = double(at);
+    return f;
+}
+
+std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
+                                 std::size_t frames) noexcept {
+    // Any rate (linear interpolation between clip frames), gains ramping.
+    const std::size_t channels = std::size_t(clip_.channels);
+    const double length = double(clip_.frames);
+    for (; f < frames; ++f) {
+        const auto i0 = static_cast<std::size_t>(cursor_);
+        const float frac = static_cast<float>(cursor_ - double(i0));
+        std::size_t i1 = i0 + 1;
+        const bool hasNext = i1 < clip_.frames || loop_;
+        if (i1 >= clip_.frames) i1 = 0;
+        const float* a = clip_.samples + i0 * channels;
+        const float* b = clip_.samples + i1 * channels;
+        const float al = a[0], ar = channels > 1 ? a[1] : a[0];
+        const float bl = hasNext ? b[0] : 0.0f;
+        const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
+        out[2 * f] = (al + frac * (bl - al)) * gainLeft_.at(offset + f);
+        out[2 * f + 1] = (ar + frac * (br - ar)) * gainRight_.at(offset + f);
+        cursor_ += step_;
+        if (cursor_ >= length) {
+            if (!loop_) {
+                rewind();
+                state_ = State::Stopped;
+                return f + 1;
+            }
+            cursor_ = std::fmod(cursor_, length);
+        }
+    }
+    return f;
+}
+
+void Voice::publish() {
+    position_.store(static_cast<std::int64_t>(cursor_), std::memory_order_release);
+    playing_.store(state_ == State::Playing || state_ == State::Waiting, std::memory_order_release);
+}
+
+}  // namespace stagehand::realtime

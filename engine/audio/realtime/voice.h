@@ -1,0 +1,96 @@
+// The audio-thread side of one sound source: which clip it plays, where, in what state, with what
+// gains, and the tap of what it last played. Created and owned by the main thread (a SoundSource
+// holds it); the audio thread renders it after an AddVoice command and stops touching it once a
+// RemoveVoice command is applied. Volume, pan and mute are atomics the main thread writes; the
+// position and playing flag are atomics the audio thread publishes.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/audio/realtime/clip_data.h"
+#include "engine/audio/realtime/sample_tap.h"
+#include "engine/audio/realtime/smoothed_value.h"
+
+namespace stagehand::realtime {
+
+class Voice {
+  public:
+    explicit Voice(int outputRate);
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // ---- Main thread ----
+    void setVolume(float linear) { volume_.store(linear, std::memory_order_relaxed); }
+    void setPan(float pan) { pan_.store(pan, std::memory_order_relaxed); }
+    void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+    // Published by the audio thread after each render call.
+    std::int64_t publishedPosition() const { return position_.load(std::memory_order_acquire); }
+    bool publishedPlaying() const { return playing_.load(std::memory_order_acquire); }
+    const SampleTap& tap() const { return tap_; }
+
+    // ---- Audio thread (through commands) ----
+    void setClip(const ClipData& clip);
+    void setLoop(bool loop) { loop_ = loop; }
+    void setRoute(int group) { route_ = group; }
+    int route() const { return route_; }
+    void play(std::int64_t delayFrames);  // from the start, after a delay
+    void pause();
+    void resume();
+    void stop();
+
+    // At a control block start: steps the gains.
+    void beginBlock();
+    // Renders the next `frames` frames (frames [offset, offset + frames) of the current control
+    // block), adds them into bus (interleaved stereo, from its start) and appends them to the tap.
+    void render(float* bus, std::size_t offset, std::size_t frames) noexcept;
+    // After a render call: makes position and state visible to the main thread.
+    void publish();
+
+  private:
+    enum class State { Stopped, Waiting, Playing, Paused };
+
+    void targetGains();
+    void rewind();
+    // Render frames [f, frames) of the chunk into out; return where the clip stopped (frames when
+    // it plays on).
+    std::size_t renderSteady(float* out, std::size_t f, std::size_t frames) noexcept;
+    std::size_t renderGeneral(float* out, std::size_t offset, std::size_t f,
+                              std::size_t frames) noexcept;
+
+    // Main thread writes, audio thread reads.
+    std::atomic<float> volume_{1};
+    std::atomic<float> pan_{0};
+    std::atomic<bool> muted_{false};
+    // Audio thread writes, main thread reads.
+    std::atomic<std::int64_t> position_{0};
+    std::atomic<bool> playing_{false};
+
+    // Audio thread only.
+    ClipData clip_{};
+    double step_ = 1;         // clip frames per output frame
+    double cursor_ = 0;       // in clip frames
+    std::int64_t delay_ = 0;  // output frames until a delayed start
+    State state_ = State::Stopped;
+    State stateBeforePause_ = State::Stopped;
+    bool loop_ = false;
+    int route_ = -1;
+    int outputRate_;
+    float lastPan_ = 2;  // outside -1..1: the pan gains are computed at the first block
+    float panLeft_ = 1, panRight_ = 1;
+    SmoothedValue gainLeft_, gainRight_;
+    float scratch_[kControlFrames * 2] = {};
+    SampleTap tap_;
+};
+
+// The constant-power pan law: gains of the left and right side for a pan of -1 (left) .. 1
+// (right). A mono clip feeds both sides, cos and sin of (pan + 1) * pi / 4 (centre: 0.7071 each,
+// the power constant); a stereo clip keeps both sides at unity in the centre and, panned, keeps
+// the near side at unity while the far side falls by the same law, scaled to unity at the centre.
+struct PanGains {
+    float left, right;
+};
+PanGains panGains(float pan, int clipChannels);
+
+}  // namespace stagehand::realtime

@@ -1,0 +1,271 @@
+// Sound sources; see sound_source.h. Main thread.
+#include "engine/audio/sound_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_context.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/number_text.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace stagehand {
+
+using realtime::AudioCommand;
+
+SoundSource::SoundSource(const SoundSource& other)
+    : Component(other),
+      playOnStart(other.playOnStart),
+      clip_(other.clip_),
+      loop_(other.loop_),
+      volume_(other.volume_),
+      pan_(other.pan_),
+      muted_(other.muted_),
+      group_(other.group_) {}
+
+SoundSource::~SoundSource() {
+    disconnect();
+}
+
+std::shared_ptr<AudioContext> SoundSource::connect() const {
+    auto context = context_.lock();
+    if (!context && !warnedNoSystem_ && created_) {
+        warnedNoSystem_ = true;
+        log::warning("Sound source has no audio system; it stays silent", where());
+    }
+    return context;
+}
+
+const SceneObject* SoundSource::where() const {
+    return created_ ? &object() : nullptr;
+}
+
+void SoundSource::onCreated() {
+    created_ = true;
+    attach();
+}
+
+void SoundSource::attach() {
+    // Before onCreated the source may not be on an object of a world yet.
+    if (voice_ || !created_) return;
+    AudioSystem* system = world().service<AudioSystem>();
+    if (!system) {
+        connect();  // logs once
+        return;
+    }
+    auto context = system->context();
+    context_ = context;
+    auto voice = std::make_shared<realtime::Voice>(context->sampleRate());
+    if (!context->addVoice(voice, group_)) {
+        context_.reset();
+        return;
+    }
+    voice_ = std::move(voice);
+    pushSettings();
+    sendClip();
+}
+
+void SoundSource::onStart() {
+    if (playOnStart) play();
+}
+
+void SoundSource::onDestroyed() {
+    disconnect();
+}
+
+void SoundSource::disconnect() {
+    if (!voice_) return;
+    if (auto context = context_.lock()) {
+        context->removeVoice(voice_);
+        if (clip_) context->link().retire(clip_);
+    }
+    voice_.reset();
+    context_.reset();
+}
+
+void SoundSource::pushSettings() {
+    if (!voice_) return;
+    voice_->setVolume(volume_);
+    voice_->setPan(pan_);
+    voice_->setMuted(muted_);
+}
+
+void SoundSource::sendClip() {
+    auto context = context_.lock();
+    if (!context || !voice_) return;
+    AudioCommand c;
+    c.kind = AudioCommand::Kind::SetClip;
+    c.voice = voice_.get();
+    if (clip_) c.clip = clip_->data();
+    context->link().send(c);
+    c.kind = AudioCommand::Kind::SetLoop;
+    c.flag = loop_;
+    context->link().send(c);
+    expectPlaying_ = false;
+    lastTransport_ = Transport::Stop;
+    transportSerial_ = context->link().lastSerial();
+}
+
+void SoundSource::setClip(std::shared_ptr<SoundClip> clip) {
+    if (clip == clip_) return;
+    std::shared_ptr<SoundClip> old = std::move(clip_);
+    clip_ = std::move(clip);
+    sendClip();
+    if (auto context = context_.lock(); context && old) context->link().retire(std::move(old));
+}
+
+void SoundSource::setLoop(bool loop) {
+    loop_ = loop;
+    auto context = context_.lock();
+    if (!context || !voice_) return;
+    AudioCommand c;
+    c.kind = AudioCommand::Kind::SetLoop;
+    c.voice = voice_.get();
+    c.flag = loop;
+    context->link().send(c);
+}
+
+void SoundSource::setVolume(float volume) {
+    if (std::isnan(volume)) {
+        log::warning("Sound source volume NaN ignored", where());
+        return;
+    }
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    pushSettings();
+}
+
+void SoundSource::setPan(float pan) {
+    if (std::isnan(pan)) {
+        log::warning("Sound source pan NaN ignored", where());
+        return;
+    }
+    pan_ = std::clamp(pan, -1.0f, 1.0f);
+    pushSettings();
+}
+
+void SoundSource::setMuted(bool muted) {
+    muted_ = muted;
+    pushSettings();
+}
+
+void SoundSource::setOutputGroup(std::string group) {
+    group_ = std::move(group);
+    if (auto context = context_.lock(); context && voice_) context->routeVoice(*voice_, group_);
+}
+
+void SoundSource::sendTransport(Transport t, std::int64_t delayFrames) {
+    attach();  // an audio system added after this source was made
+    auto context = connect();
+    if (!context || !voice_) return;
+    AudioCommand c;
+    c.voice = voice_.get();
+    c.frames = delayFrames;
+    switch (t) {
+        case Transport::Play:
+            c.kind = AudioCommand::Kind::Play;
+            break;
+        case Transport::Pause:
+            c.kind = AudioCommand::Kind::Pause;
+            break;
+        case Transport::Resume:
+            c.kind = AudioCommand::Kind::Resume;
+            break;
+        case Transport::Stop:
+        case Transport::None:
+            c.kind = AudioCommand::Kind::Stop;
+            break;
+    }
+    if (!context->link().send(c)) return;
+    // What the source will be doing once the audio thread has the command.
+    switch (t) {
+        case Transport::Play:
+            expectPlaying_ = true;
+            break;
+        case Transport::Resume:
+            expectPlaying_ = expectPlaying_ || lastTransport_ == Transport::Pause;
+            break;
+        case Transport::Pause:
+        case Transport::Stop:
+        case Transport::None:
+            expectPlaying_ = false;
+            break;
+    }
+    lastTransport_ = t;
+    transportSerial_ = context->link().lastSerial();
+}
+
+void SoundSource::play() {
+    if (!clip_) {
+        log::warning("Sound source has no clip; nothing plays", where());
+        return;
+    }
+    sendTransport(Transport::Play);
+}
+
+void SoundSource::playDelayed(float seconds) {
+    if (!clip_) {
+        log::warning("Sound source has no clip; nothing plays", where());
+        return;
+    }
+    if (!(seconds >= 0)) {
+        log::warning("Sound source delay " + numberText(seconds) + " s; playing at once", where());
+        seconds = 0;
+    }
+    attach();
+    auto context = connect();
+    if (!context) return;
+    const auto frames = std::llround(double(seconds) * context->sampleRate());
+    sendTransport(Transport::Play, frames);
+}
+
+void SoundSource::pause() {
+    sendTransport(Transport::Pause);
+}
+void SoundSource::resume() {
+    sendTransport(Transport::Resume);
+}
+void SoundSource::stop() {
+    sendTransport(Transport::Stop);
+}
+
+bool SoundSource::isPlaying() const {
+    auto context = context_.lock();
+    if (!context || !voice_) return false;
+    if (!context->link().applied(transportSerial_)) return expectPlaying_;
+    return voice_->publishedPlaying();
+}
+
+std::int64_t SoundSource::position() const {
+    auto context = context_.lock();
+    if (!context || !voice_) return 0;
+    const bool pending = !context->link().applied(transportSerial_);
+    if (pending && (lastTransport_ == Transport::Play || lastTransport_ == Transport::Stop))
+        return 0;
+    return voice_->publishedPosition();
+}
+
+double SoundSource::positionSeconds() const {
+    if (!clip_ || clip_->sampleRate() <= 0) return 0;
+    return double(position()) / clip_->sampleRate();
+}
+
+bool SoundSource::outputSamples(std::span<float> out, int channel) const {
+    if (!voice_ || !connect() || !voice_->tap().latest(out, channel)) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return false;
+    }
+    return true;
+}
+
+bool SoundSource::spectrum(std::span<float> out, int channel, SpectrumWindow window) const {
+    auto context = connect();
+    if (!context || !voice_) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return false;
+    }
+    return context->analyzer().compute(voice_->tap(), channel, out, window);
+}
+
+}  // namespace stagehand

@@ -1,0 +1,19 @@
+// The shell's scenes: the start-up scene "Start" (build index 0), the main menu "Main" and the
+// text screen "text", with the templates they use. Main thread only.
+#pragma once
+
+namespace stagehand {
+
+class Scene;
+class World;
+
+inline constexpr const char* kStartSceneName = "Start";
+
+void buildStartScene(Scene& scene);
+void buildMainMenu(Scene& scene);
+void buildTextScreen(Scene& scene);
+
+// Registers the three scenes (in this order) and the shell's templates.
+void registerShellScenes(World& world);
+
+}  // namespace stagehand

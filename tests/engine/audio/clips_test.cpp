@@ -1,0 +1,83 @@
+// Clips from resources (WAV, FLAC, Ogg Vorbis) and what happens when one is missing.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <filesystem>
+
+#include "engine/audio/sound_file.h"
+#include "engine/resources/resources.h"
+#include "offline_audio.h"
+
+namespace stagehand::testing {
+namespace {
+
+void writeFile(const std::filesystem::path& file, int format, const std::vector<float>& samples,
+               int channels, int rate) {
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = format;
+    SNDFILE* f = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(f, samples.data(), sf_count_t(samples.size() / std::size_t(channels)));
+    sf_close(f);
+}
+
+TEST(Clips, LoadedByPathWithoutExtensionInEachFormat) {
+    const auto root = std::filesystem::path(::testing::TempDir()) / "stagehand_clips";
+    std::filesystem::create_directories(root / "Audio");
+    resources::setRoot(root);
+    std::vector<float> sine(4410 * 2);
+    for (std::size_t i = 0; i < 4410; ++i)
+        sine[2 * i] = sine[2 * i + 1] = 0.5f * float(std::sin(0.05 * double(i)));
+    struct Case {
+        const char* name;
+        const char* extension;
+        int format;
+        float tolerance;
+    };
+    for (const Case c : {Case{"Wave", ".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
+                         Case{"Lossless", ".flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1e-4f},
+                         Case{"Vorbis", ".ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.05f}}) {
+        writeFile(root / "Audio" / (std::string(c.name) + c.extension), c.format, sine, 2, 44100);
+        auto clip = loadSoundClip(std::string("Audio/") + c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_EQ(clip->sampleRate(), 44100);
+        EXPECT_EQ(clip->frames(), 4410u) << c.name;
+        EXPECT_NEAR(clip->sample(1000, 1), sine[2001], c.tolerance + 1e-7f) << c.name;
+        EXPECT_EQ(clip->sample(99999, 0), 0.0f);  // past the end reads 0
+        EXPECT_EQ(clip->sample(0, 5), 0.0f);
+    }
+}
+
+TEST(Clips, AMissingClipLogsAndPlaysNothing) {
+    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    OfflineAudio audio;
+    auto clip = loadSoundClip("Audio/NoSuchStem");
+    EXPECT_FALSE(clip);
+    EXPECT_TRUE(audio.logs.contains("Sound clip 'Audio/NoSuchStem' not loaded"));
+    auto& s = audio.source(clip);
+    s.play();
+    EXPECT_TRUE(audio.logs.contains("has no clip; nothing plays"));
+    EXPECT_FALSE(s.isPlaying());
+    audio.frames(2);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(rms(audio.output(kFrameSamples)), 0.0);
+}
+
+TEST(Clips, AFileThatIsNotSoundIsRefused) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_not_sound.wav";
+    {
+        std::FILE* f = std::fopen(file.string().c_str(), "w");
+        std::fputs("this is text", f);
+        std::fclose(f);
+    }
+    LogCapture logs;
+    EXPECT_FALSE(readSoundFile(file, "text"));
+    EXPECT_TRUE(logs.contains("Cannot read sound file"));
+}
+
+}  // namespace
+}  // namespace stagehand::testing
