@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/lists/list_scenes.h"
 #include "scenes/shell/shell_scenes.h"
 
 namespace stagehand {
@@ -10,6 +11,7 @@ namespace stagehand {
 void registerScenes(World& world) {
     registerShellScenes(world);  // the start-up scene first: build index 0
     world.scenes().add(kDemoSceneName, buildDemoScene);
+    registerListScenes(world);
 }
 
 const char* firstSceneName() {
