@@ -110,7 +110,7 @@ bool PopulateScrollList::addEntry(const SceneObject& prefab, const ListItem& rec
     if (RichTextLabel* heading = labels->heading.get())
         heading->text = Settings::boldHeading ? "<B>" + record.heading + "</B>" : record.heading;
     if (RichTextLabel* text = labels->text.get()) text->text = record.text;
-    accordion->setOpenQuietly(Settings::isOn);
+    accordion->setOnQuietly(Settings::isOn);
     accordion->interactable = Settings::interactable;
     return true;
 }

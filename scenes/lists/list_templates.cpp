@@ -48,9 +48,8 @@ SceneObject& buildEntry(SceneObject& root, float leftSpace) {
     text.lineSpacing = 1.1f;
 
     Accordion& accordion = heading.object().add<Accordion>();
-    accordion.body = &body.object();
+    accordion.setBody(body.object());
     accordion.indicator = &sign;
-    accordion.setOpenQuietly(false);
 
     labels.heading = &headingText;
     labels.text = &text;

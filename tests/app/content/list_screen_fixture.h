@@ -101,7 +101,7 @@ class ListScreenTest : public WorldTest {
         SceneObject& body = o.createChild("Body");
         body.add<UiRect>();
         labels.text = &body.add<RichTextLabel>();
-        accordion.body = &body;
+        accordion.setBody(body);
     }
 };
 

@@ -50,9 +50,9 @@ TEST_F(PopulateScrollListTest, TheFillBuildsOneEntryPerFrameInOrder) {
     const auto& labels = *built[1]->find<AccordianItemVO>();
     EXPECT_EQ(labels.text->text, "About DI box");
     const Accordion& accordion = *built[1]->findInChildren<Accordion>(true);
-    EXPECT_FALSE(accordion.isOpen());
+    EXPECT_FALSE(accordion.isOn());
     EXPECT_TRUE(accordion.interactable);
-    EXPECT_FALSE(accordion.body->activeSelf());
+    EXPECT_FALSE(accordion.body()->activeSelf());
 }
 
 TEST_F(PopulateScrollListTest, HeadingsSortByTheLocalesCollationAndSortOffKeepsTheFileOrder) {
@@ -194,9 +194,9 @@ TEST_F(PopulateScrollListTest, TheListKindPicksTheTemplateAndTheRecordSetsTheSwi
     EXPECT_EQ(built[0]->name(), "ChecklistItem");
     EXPECT_NE(built[0]->findDescendant("ChecklistItem Heading"), nullptr);
     const Accordion& accordion = *built[0]->findInChildren<Accordion>(true);
-    EXPECT_TRUE(accordion.isOpen());
+    EXPECT_TRUE(accordion.isOn());
     EXPECT_FALSE(accordion.interactable);
-    EXPECT_TRUE(accordion.body->activeSelf());
+    EXPECT_TRUE(accordion.body()->activeSelf());
 }
 
 TEST_F(PopulateScrollListTest, AnUnknownListKindBuildsNothingAndSaysSo) {

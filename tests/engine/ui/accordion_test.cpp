@@ -1,5 +1,5 @@
 // Tests of the accordion: a press on the heading opens and closes the entry, the column around it
-// follows, and a switch that cannot be operated stays as it is.
+// follows, the sign shows the state, and a switch that cannot be operated stays as it is.
 #include "engine/ui/widgets/accordion.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ class AccordionTest : public ::testing::Test {
         body.add<LayoutSize>().preferredHeight = 300;
         e.sign = &sign.add<TextLabel>();
         e.accordion = &heading.add<Accordion>();
-        e.accordion->body = &body;
+        e.accordion->setBody(body);
         e.accordion->indicator = e.sign;
         e.object = &o;
         e.body = &body;
@@ -75,7 +75,7 @@ class AccordionTest : public ::testing::Test {
 
 TEST_F(AccordionTest, EntriesStartClosedWithTheColumnHoldingOnlyTheHeadings) {
     for (const Entry& e : entries) {
-        EXPECT_FALSE(e.accordion->isOpen());
+        EXPECT_FALSE(e.accordion->isOn());
         EXPECT_FALSE(e.body->activeSelf());
         EXPECT_EQ(e.sign->text, "+");
     }
@@ -90,43 +90,43 @@ TEST_F(AccordionTest, APressOnTheHeadingOpensTheEntryAndTheLayoutFollows) {
     first.accordion->addChangeAction([&](bool open) { changes.push_back(open); });
 
     w.tap(headingCentre(first));
-    EXPECT_TRUE(first.accordion->isOpen());
+    EXPECT_TRUE(first.accordion->isOn());
     EXPECT_TRUE(first.body->activeSelf());
     EXPECT_EQ(first.sign->text, "\xE2\x88\x92");
-    EXPECT_FALSE(second.accordion->isOpen());
+    EXPECT_FALSE(second.accordion->isOn());
     EXPECT_FLOAT_EQ(column->height(), 500);
     EXPECT_FLOAT_EQ(first.object->find<UiRect>()->height(), 400);
     // The second entry moved down by the body's 300 units, 150 pixels.
     EXPECT_NEAR(second.object->find<UiRect>()->worldPoint({0.5f, 1}).y, secondTop - 150, 1e-3f);
 
     w.tap(headingCentre(first));
-    EXPECT_FALSE(first.accordion->isOpen());
+    EXPECT_FALSE(first.accordion->isOn());
     EXPECT_FALSE(first.body->activeSelf());
     EXPECT_FLOAT_EQ(column->height(), 200);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
-TEST_F(AccordionTest, SettingItQuietlyShowsTheStateWithoutRunningTheActions) {
+TEST_F(AccordionTest, AStateSetInCodeShowsItsBodyAtOnceAndItsSignByTheNextDrawing) {
     Accordion& a = *entries[1].accordion;
-    int changes = 0;
-    a.addChangeAction([&](bool) { ++changes; });
-    a.setOpenQuietly(true);
+    a.setOnQuietly(true);
     EXPECT_TRUE(entries[1].body->activeSelf());
-    a.setOpen(true);
-    EXPECT_EQ(changes, 0);
-    a.setOpen(false);
-    EXPECT_EQ(changes, 1);
+    w.step();
+    EXPECT_EQ(entries[1].sign->text, "\xE2\x88\x92");
+    EXPECT_FLOAT_EQ(column->height(), 500);
+    a.setOn(false);
     EXPECT_FALSE(entries[1].body->activeSelf());
+    w.step();
+    EXPECT_EQ(entries[1].sign->text, "+");
 }
 
 TEST_F(AccordionTest, ASwitchThatCannotBeOperatedIgnoresPresses) {
     Accordion& a = *entries[0].accordion;
     a.interactable = false;
     w.tap(headingCentre(entries[0]));
-    EXPECT_FALSE(a.isOpen());
-    a.setOpenQuietly(true);
+    EXPECT_FALSE(a.isOn());
+    a.setOnQuietly(true);
     w.tap(headingCentre(entries[0]));
-    EXPECT_TRUE(a.isOpen());
+    EXPECT_TRUE(a.isOn());
 }
 
 TEST(Accordion, ACopyKeepsItsStateAndOpensItsOwnBody) {
@@ -138,14 +138,14 @@ TEST(Accordion, ACopyKeepsItsStateAndOpensItsOwnBody) {
         SceneObject& body = original->createChild("Body");
         body.add<UiRect>();
         auto& a = original->add<Accordion>();
-        a.body = &body;
-        a.setOpenQuietly(true);
+        a.setBody(body);
+        a.setOnQuietly(true);
     });
     SceneObject& copy = w.world.copyTree(*original, original->parent());
     Accordion& a = *copy.find<Accordion>();
-    EXPECT_TRUE(a.isOpen());
-    ASSERT_EQ(a.body.get(), copy.findChild("Body"));
-    a.setOpen(false);
+    EXPECT_TRUE(a.isOn());
+    ASSERT_EQ(a.body(), copy.findChild("Body"));
+    a.setOn(false);
     EXPECT_FALSE(copy.findChild("Body")->activeSelf());
     EXPECT_TRUE(original->findChild("Body")->activeSelf());
 }
