@@ -42,7 +42,8 @@ icu::Collator* current() {
 }  // namespace
 
 void setCollationLocale(const char* localeName) {
-    collator().reset(makeCollator(*localeName ? icu::Locale(localeName) : icu::Locale::getDefault()));
+    collator().reset(
+        makeCollator(*localeName ? icu::Locale(localeName) : icu::Locale::getDefault()));
 }
 
 std::int32_t CompareListElements(const ListItem& a, const ListItem& b) {

@@ -36,10 +36,8 @@ constexpr MenuEntry kReference[] = {
 };
 
 constexpr MenuEntry kHelp[] = {
-    {"Tips for Frequency Analysis", "FFTHelp"},
-    {"Tips for Mixing", "MixerHelp"},
-    {"Tips for Vocals", "VocalHelp"},
-    {"Tips for Drums & Percussion", "DrumHelp"},
+    {"Tips for Frequency Analysis", "FFTHelp"}, {"Tips for Mixing", "MixerHelp"},
+    {"Tips for Vocals", "VocalHelp"},           {"Tips for Drums & Percussion", "DrumHelp"},
     {"Tips for Piano & Guitar", "PianoHelp"},
 };
 
@@ -100,9 +98,10 @@ void buildMainMenu(Scene& scene) {
     section(list.content, "Help");
     entries(list.content, kHelp, frame.states, theme::kHelpButton);
     section(list.content, "The book");
-    Button& bookButton = makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
-        if (BuyBook* b = ref.get()) b->Buy();
-    });
+    Button& bookButton =
+        makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
+            if (BuyBook* b = ref.get()) b->Buy();
+        });
     bookButton.object().find<UiImage>()->color = theme::kHelpButton;
 
     TextLabel& fps = makeLabel(safe, "FPS", "", 28);

@@ -13,70 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app_run.h"
 #include "engine/render/image.h"
 
 namespace stagehand {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct AppResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-class AppRun : public ::testing::Test {
+class DemoRun : public AppRun {
   protected:
-    AppRun() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        out = fs::temp_directory_path() /
-              ("stagehand-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        fs::create_directories(out);
-    }
-    ~AppRun() override {
-        if (!HasFailure()) fs::remove_all(out);
-    }
-
-    // Runs the binary headless with these arguments (and --out).
-    AppResult run(const std::string& arguments) {
-        const std::string command =
-            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --scene Demo --out '" +
-            out.string() + "' " + arguments + " 2>&1";
-        AppResult r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            r.output.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
-    }
-    // Writes a script into the output folder and runs it.
-    AppResult runScript(const std::string& text, const std::string& more = "") {
-        const fs::path file = out / "script.txt";
-        std::ofstream(file) << text;
-        return run("--script '" + file.string() + "' " + more);
-    }
-    nlohmann::json readJson(const std::string& name) {
-        std::ifstream in(out / name);
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-    // The first object of that name in a dump, depth first.
-    static const nlohmann::json* find(const nlohmann::json& objects, const std::string& name) {
-        for (const auto& o : objects) {
-            if (o["name"] == name) return &o;
-            if (const auto* c = find(o["children"], name)) return c;
-        }
-        return nullptr;
-    }
-
-    fs::path out;
+    DemoRun() { startArguments = "--scene Demo "; }
 };
 
-TEST_F(AppRun, TheDemoScriptPassesWithAScreenshotAndADump) {
+TEST_F(DemoRun, TheDemoScriptPassesWithAScreenshotAndADump) {
     const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/demo.txt'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Script demo.txt finished"), std::string::npos) << r.output;
@@ -112,7 +60,7 @@ TEST_F(AppRun, TheDemoScriptPassesWithAScreenshotAndADump) {
     EXPECT_EQ((*find(objects, "Mark"))["active"], false);
 }
 
-TEST_F(AppRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
+TEST_F(DemoRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
     struct Case {
         const char* command;
         const char* why;
@@ -136,7 +84,7 @@ TEST_F(AppRun, AFailedCommandNamesItsLineAndWhyAndExitsWithOne) {
     }
 }
 
-TEST_F(AppRun, RecordWritesTheOutputOfTheNextSecondsAsWav) {
+TEST_F(DemoRun, RecordWritesTheOutputOfTheNextSecondsAsWav) {
     const AppResult r = runScript("record mix 0.5\nwait 0.6s\nquit\n");
     EXPECT_EQ(r.status, 0) << r.output;
     // 0.5 s of 48 kHz stereo 32-bit floats after a 44-byte (or longer) header.
@@ -146,14 +94,14 @@ TEST_F(AppRun, RecordWritesTheOutputOfTheNextSecondsAsWav) {
     EXPECT_GE(size, 24000u * 2 * 4);
 }
 
-TEST_F(AppRun, AScriptThatCannotBeReadStopsBeforeTheAppRuns) {
+TEST_F(DemoRun, AScriptThatCannotBeReadStopsBeforeTheAppRuns) {
     const AppResult r = runScript("wait 2\njump 4\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("line 2: unknown command 'jump'"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Running headless"), std::string::npos) << r.output;
 }
 
-TEST_F(AppRun, TheQuitButtonEndsTheAppWithZeroAndTheLogFileHasIt) {
+TEST_F(DemoRun, TheQuitButtonEndsTheAppWithZeroAndTheLogFileHasIt) {
     const AppResult r = runScript("wait 2\ntap \"Quit\"\nwait 30\nexpect-text \"never checked\"\n",
                                   "--log '" + (out / "run.log").string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -163,13 +111,13 @@ TEST_F(AppRun, TheQuitButtonEndsTheAppWithZeroAndTheLogFileHasIt) {
     EXPECT_NE(text.str().find("[info] Quit pressed"), std::string::npos) << text.str();
 }
 
-TEST_F(AppRun, TheBackKeyLeavesTheDemo) {
+TEST_F(DemoRun, TheBackKeyLeavesTheDemo) {
     const AppResult r = runScript("wait 2\nkey back\nwait 30\nexpect-text \"never checked\"\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Back key"), std::string::npos) << r.output;
 }
 
-TEST_F(AppRun, AHandheldIsDrivenWithFingers) {
+TEST_F(DemoRun, AHandheldIsDrivenWithFingers) {
     const AppResult r =
         runScript("wait 2\ntap \"Channel 9\"\nwait 2\nexpect-text \"Channel 9 selected\"\n",
                   "--device handheld");
@@ -177,7 +125,7 @@ TEST_F(AppRun, AHandheldIsDrivenWithFingers) {
     EXPECT_NE(r.output.find("as a handheld device"), std::string::npos) << r.output;
 }
 
-TEST_F(AppRun, TheWindowSizeReachesTheLayout) {
+TEST_F(DemoRun, TheWindowSizeReachesTheLayout) {
     const AppResult r = runScript("wait 2\ndump size\n", "--size 600x800");
     ASSERT_EQ(r.status, 0) << r.output;
     const auto dump = readJson("size.json");
@@ -187,7 +135,7 @@ TEST_F(AppRun, TheWindowSizeReachesTheLayout) {
     EXPECT_EQ((*canvas)["screen"]["height"], 800);
 }
 
-TEST_F(AppRun, TurningTheScreenSwapsTheWindowSize) {
+TEST_F(DemoRun, TurningTheScreenSwapsTheWindowSize) {
     const AppResult r = runScript(
         "wait 0.8s\ntap \"Turn\"\nwait 3\ndump landscape\ntap \"Turn\"\nwait 3\ndump portrait\n");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -202,12 +150,12 @@ TEST_F(AppRun, TurningTheScreenSwapsTheWindowSize) {
     EXPECT_NE(r.output.find("Turned to portrait"), std::string::npos) << r.output;
 }
 
-TEST_F(AppRun, AFrameLimitEndsARunWithoutAScript) {
+TEST_F(DemoRun, AFrameLimitEndsARunWithoutAScript) {
     const AppResult r = run("--frames 5");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
-TEST_F(AppRun, BadOptionsAreRefused) {
+TEST_F(DemoRun, BadOptionsAreRefused) {
     const AppResult r = run("--size big");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--size needs"), std::string::npos) << r.output;

@@ -2,96 +2,66 @@
 // glossary.txt, tips.txt and checklist.txt (which open each screen from the main menu and check
 // what shows), then their scene dumps read for what a script cannot see: how many entries were
 // built, in which order, and what the progress ring and the tick box did. Each run is killed
-// after 60 s at the latest.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// after 60 s at the latest (see app_run.h).
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "app_run.h"
 #include "engine/render/image.h"
 
 namespace stagehand {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ListScreensRun : public ::testing::Test {
+class ListScreensRun : public AppRun {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("stagehand-lists-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
-    }
-
     // Runs one of the scripts; true when it finished with status 0 (its output goes to `log`).
     bool play(const std::string& script) {
-        const std::string command =
-            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-            "XDG_RUNTIME_DIR='" +
-            folder.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" +
-            folder.string() + "' --script '" STAGEHAND_E2E_SCRIPTS "/" + script + "' 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return false;
-        char chunk[4096];
-        while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) log.append(chunk, n);
-        const int status = ::pclose(pipe);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/" + script + "'");
+        log = r.output;
+        return r.status == 0;
     }
 
-    json dump(const std::string& name) const {
-        std::ifstream in(folder / (name + ".json"));
-        return json::parse(in, nullptr, false);
-    }
+    json dump(const std::string& name) { return readJson(name + ".json"); }
     // Every object of the dump with that name, depth first.
-    static void collect(const json& objects, const std::string& name, std::vector<json>& out) {
+    static void collect(const json& objects, const std::string& name, std::vector<json>& found) {
         for (const json& o : objects) {
-            if (o.value("name", "") == name) out.push_back(o);
-            if (o.contains("children")) collect(o["children"], name, out);
+            if (o.value("name", "") == name) found.push_back(o);
+            if (o.contains("children")) collect(o["children"], name, found);
         }
     }
     static std::vector<json> named(const json& dumped, const std::string& name) {
-        std::vector<json> out;
-        for (const json& scene : dumped["scenes"]) collect(scene["objects"], name, out);
-        return out;
+        std::vector<json> found;
+        for (const json& scene : dumped["scenes"]) collect(scene["objects"], name, found);
+        return found;
     }
     // The headings of the entries built from a template, in screen order.
     static std::vector<std::string> headings(const json& dumped, const std::string& entryName) {
-        std::vector<std::string> out;
+        std::vector<std::string> result;
         for (const json& entry : named(dumped, entryName)) {
             std::vector<json> texts;
             collect(entry["children"], "Heading Text", texts);
-            out.push_back(texts.empty() ? "" : texts[0].value("text", ""));
+            result.push_back(texts.empty() ? "" : texts[0].value("text", ""));
         }
-        return out;
+        return result;
     }
     // The headings of a list resource, in the order of its file.
     static std::vector<std::string> fileHeadings(const std::string& resource) {
         std::ifstream in(fs::path(STAGEHAND_RESOURCE_DIR) / "JSON" / (resource + ".json"));
-        std::vector<std::string> out;
-        for (const json& e : json::parse(in)) out.push_back(e.at("heading").get<std::string>());
-        return out;
+        std::vector<std::string> result;
+        for (const json& e : json::parse(in)) result.push_back(e.at("heading").get<std::string>());
+        return result;
     }
     void expectScreenshot(const std::string& name) const {
         std::string error;
-        const auto shot = Image::loadPng(folder / (name + ".png"), &error);
+        const auto shot = Image::loadPng(out / (name + ".png"), &error);
         ASSERT_TRUE(shot) << error;
         EXPECT_EQ(shot->width(), 540);
         EXPECT_EQ(shot->height(), 960);
     }
 
-    fs::path folder;
     std::string log;
 };
 

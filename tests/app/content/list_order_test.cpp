@@ -35,10 +35,10 @@ TEST(ListOrderTest, FilterTable) {
         const char* filter;
         bool shown;
     };
-    for (Case c : {Case{"Phantom power", "", true}, Case{"Phantom power", "A", true},
-                   Case{"Gain", "A", true}, Case{"Phantom power", "P", true},
-                   Case{"Gain", "P", false}, Case{"DI box", "box", true},
-                   Case{"DI box", "Box", false}, Case{"Feedback", "e", true}}) {
+    for (Case c :
+         {Case{"Phantom power", "", true}, Case{"Phantom power", "A", true},
+          Case{"Gain", "A", true}, Case{"Phantom power", "P", true}, Case{"Gain", "P", false},
+          Case{"DI box", "box", true}, Case{"DI box", "Box", false}, Case{"Feedback", "e", true}}) {
         EXPECT_EQ(passesListFilter(c.heading, c.filter), c.shown) << c.heading << " / " << c.filter;
     }
 }

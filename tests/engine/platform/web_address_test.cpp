@@ -1,6 +1,8 @@
 // Web addresses reach the opener as one argument, untouched by any shell.
 #include "engine/platform/web_address.h"
 
+#include "engine/platform/app_settings_page.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -16,14 +18,16 @@ namespace stagehand::platform {
 namespace {
 
 class WebAddressTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("stagehand-web-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("stagehand-web-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         // A stand-in opener that writes its argument count and arguments, one a line.
-        std::ofstream(dir / "opener") << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
-                                      << (dir / "args.tmp").string() << "'\nmv '" << (dir / "args.tmp").string()
-                                      << "' '" << (dir / "args").string() << "'\n";
+        std::ofstream(dir / "opener")
+            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
+            << (dir / "args.tmp").string() << "'\nmv '" << (dir / "args.tmp").string() << "' '"
+            << (dir / "args").string() << "'\n";
         std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
         setWebOpener((dir / "opener").string());
     }
@@ -60,6 +64,12 @@ TEST_F(WebAddressTest, MissingOpenerIsALogLine) {
     setWebOpener((dir / "no-such-program").string());
     EXPECT_FALSE(openWebAddress("https://example.org"));
     EXPECT_TRUE(logs.contains("Could not start"));
+}
+
+TEST(AppSettingsPageTest, OnADesktopThereIsNoPageAndTheLogSaysSo) {
+    LogCapture logs;
+    EXPECT_FALSE(openAppSettingsPage());
+    EXPECT_TRUE(logs.contains("There is no system settings page for Stagehand here"));
 }
 
 }  // namespace

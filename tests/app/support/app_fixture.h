@@ -1,0 +1,63 @@
+// Test fixture for app components: a world with the platform (desktop, 1080 x 1920), input and
+// UI services, the shell's scenes and templates registered, the real resources, and the
+// process-wide records (navigation, stored settings, usage log) pointed at fresh temporary
+// places. Main thread only.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/dialogs/message_box.h"
+#include "app/navigation/settings.h"
+#include "app/navigation/stored_settings.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/usage_log.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/ui_system.h"
+#include "scenes/shell/shell_scenes.h"
+#include "world_fixture.h"
+
+namespace stagehand::testing {
+
+class AppTest : public WorldTest {
+  protected:
+    AppTest() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("stagehand-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        resources::setRoot(STAGEHAND_RESOURCE_DIR);
+        Settings::reset();
+        MessageBox::PrefabResourceName = "Message Box";
+        useStoredSettingsFile(dir_ / "settings.json");
+        platform::UsageLog::instance().reset();
+        platform::UsageLog::instance().setPath(dir_ / "usage.jsonl");
+        platform = &world.addService(std::make_unique<Platform>(DeviceType::Desktop, 1080, 1920));
+        input = &world.addService(std::make_unique<Input>());
+        world.addService(std::make_unique<UiSystem>());
+        registerShellScenes(world);
+    }
+    ~AppTest() override {
+        platform::UsageLog::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void pressKey(Key key) {
+        input->push(InputEvent::keyDown(key));
+        steps(1);
+        input->push(InputEvent::keyUp(key));
+        steps(1);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+    Platform* platform = nullptr;
+    Input* input = nullptr;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace stagehand::testing
