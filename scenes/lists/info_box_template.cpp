@@ -88,11 +88,12 @@ std::vector<InfoPage> mainMenuGuidePages() {
     };
 }
 
-Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size) {
+Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size, float height,
+                        Vec2 inset) {
     Button& b = makeButton(parent, "Guide", "?", [ref = Ref<InfoGuide>(guide)] {
         if (InfoGuide* g = ref.get()) g->open();
     });
-    b.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {size, size});
+    b.object().find<UiRect>()->place({1, height}, {1, 0.5f}, {-inset.x, -inset.y}, {size, size});
     b.object().find<UiImage>()->cornerRadius = size / 2;
     if (TextLabel* caption = b.object().findInChildren<TextLabel>()) {
         caption->bold = true;
@@ -102,9 +103,10 @@ Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size) {
     return b;
 }
 
-InfoGuide& addMainMenuGuide(SceneObject& canvas, SceneObject& header, float buttonSize) {
-    InfoGuide& guide = addInfoGuide(canvas, "Main", mainMenuGuidePages(), true);
-    makeGuideButton(header, guide, buttonSize);
+InfoGuide& addMainMenuGuide(SceneObject& canvas, SceneObject& buttonParent,
+                            bool openAtFirstShowing) {
+    InfoGuide& guide = addInfoGuide(canvas, "Main", mainMenuGuidePages(), openAtFirstShowing);
+    makeGuideButton(buttonParent, guide, 110, 1, {24, 95});
     return guide;
 }
 

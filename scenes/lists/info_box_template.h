@@ -20,11 +20,15 @@ std::vector<InfoPage> glossaryGuidePages();
 // A first look at the app for the main menu: the tools, the reference screens, going back.
 std::vector<InfoPage> mainMenuGuidePages();
 
-// A round "?" button at the right of `parent` (a header) that opens the guide.
-Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size);
+// A round "?" button that opens the guide, `size` units across, with its right edge `inset` units
+// in from `parent`'s right and its middle at height fraction `height` of `parent`.
+Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size, float height = 0.5f,
+                        Vec2 inset = {24, 0});
 
-// The main menu's first-run guide: adds the guide to `canvas` (opened at the menu's first showing
-// in a run) and a "?" button for it to `header`.
-InfoGuide& addMainMenuGuide(SceneObject& canvas, SceneObject& header, float buttonSize);
+// The main menu's guide: adds it to `canvas` and its "?" button to the top-right corner of
+// `buttonParent`. With openAtFirstShowing the guide opens the first time the menu shows in a run
+// (it then covers the menu until closed, so scripts must tap "Close" first).
+InfoGuide& addMainMenuGuide(SceneObject& canvas, SceneObject& buttonParent,
+                            bool openAtFirstShowing);
 
 }  // namespace stagehand
