@@ -1,5 +1,6 @@
 // The three list screens: a header with the back button and the title, the scrolling list that
 // PopulateScrollList fills, the reading aids, and on the glossary the letter buttons and a guide.
+// Main thread only; everything made belongs to the scene.
 #include "app/content/populate_scroll_list.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
