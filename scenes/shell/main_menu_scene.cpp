@@ -6,6 +6,7 @@
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/lists/info_box_template.h"
 #include "scenes/shell/screen_frame.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/shell/theme.h"
@@ -109,6 +110,8 @@ void buildMainMenu(Scene& scene) {
     fps.alignment = TextAlignment::BottomRight;
     fps.object().find<UiRect>()->place({1, 0}, {1, 0}, {-24, 16}, {300, 40});
     canvas.add<FPS>().fpsText = &fps;
+    // A short guide to the app behind the "?" button (it does not open by itself).
+    addMainMenuGuide(canvas, safe, false);
 }
 
 }  // namespace stagehand

@@ -29,6 +29,13 @@ TEST(ListOrderTest, AlphabeticalWithCaseOnlyBreakingTiesAndAccentsInPlace) {
     setCollationLocale("");
 }
 
+TEST(ListOrderTest, WithNoLocaleTheRootCollationStillSortsAlphabetically) {
+    setCollationLocale("en_US_POSIX");  // what ICU reports when LANG is unset or "C"
+    setCollationLocale("");
+    EXPECT_EQ(sorted({"FOH", "Façade", "PFL", "Pad"}),
+              (std::vector<std::string>{"Façade", "FOH", "Pad", "PFL"}));
+}
+
 TEST(ListOrderTest, FilterTable) {
     struct Case {
         const char* heading;
