@@ -9,12 +9,12 @@ namespace stagehand {
 class AudioSystem;
 
 class AudioRecorder final : public ScriptRecorder {
-public:
+  public:
     explicit AudioRecorder(AudioSystem& audio) : audio_(audio) {}
     bool begin(const std::filesystem::path& wavFile, float seconds, std::string* error) override;
     bool finish(std::string* error) override;
 
-private:
+  private:
     AudioSystem& audio_;
 };
 

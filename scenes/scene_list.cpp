@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/lists/list_scenes.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
 
@@ -12,6 +13,7 @@ void registerScenes(World& world) {
     registerShellScenes(world);  // the start-up scene first: build index 0
     registerMixerScene(world);
     world.scenes().add(kDemoSceneName, buildDemoScene);
+    registerListScenes(world);
 }
 
 const char* firstSceneName() {

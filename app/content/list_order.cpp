@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -33,16 +34,26 @@ icu::Collator* makeCollator(const icu::Locale& locale) {
     return c;
 }
 
+// The user's locale, or the root collation when the environment names none: with LANG unset or
+// "C", ICU reports en_US_POSIX, whose collation orders by character codes.
+icu::Locale userLocale() {
+    const icu::Locale& locale = icu::Locale::getDefault();
+    const std::string name = locale.getName();
+    if (name.empty() || name == "en_US_POSIX" || name == "c" || name == "C" || name == "POSIX")
+        return icu::Locale::getRoot();
+    return locale;
+}
+
 icu::Collator* current() {
     auto& c = collator();
-    if (!c) c.reset(makeCollator(icu::Locale::getDefault()));
+    if (!c) c.reset(makeCollator(userLocale()));
     return c.get();
 }
 
 }  // namespace
 
 void setCollationLocale(const char* localeName) {
-    collator().reset(makeCollator(*localeName ? icu::Locale(localeName) : icu::Locale::getDefault()));
+    collator().reset(makeCollator(*localeName ? icu::Locale(localeName) : userLocale()));
 }
 
 std::int32_t CompareListElements(const ListItem& a, const ListItem& b) {

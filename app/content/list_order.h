@@ -1,6 +1,7 @@
 // Ordering and filtering of list entries. Headings are compared with the user's locale's
 // collation (ICU; the root collation when the locale has none): alphabetical, letter case only
-// breaking ties, accents as the locale orders them. Main thread only.
+// breaking ties, accents as the locale orders them; with no locale set (LANG unset or "C") the
+// root collation. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 namespace stagehand {
 
 class LoadFile {
-public:
+  public:
     // The resource's text with each line followed by "\n" (so one "\n" more at the end), or ""
     // and a log line ("<description>Error Reading: <path>") on failure.
     std::string text(std::string_view filespec) const;

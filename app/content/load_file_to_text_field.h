@@ -11,7 +11,7 @@ namespace stagehand {
 
 class LoadFileToTextField : public Component {
     STAGEHAND_COMPONENT(LoadFileToTextField)
-public:
+  public:
     Ref<RichTextLabel> t;
 
     // Empties the label when `url` is null or empty (no log line), else LoadText().

@@ -8,7 +8,8 @@
 namespace stagehand {
 
 MenuBox* MenuBox::Show(World& world, const std::vector<std::string>& options,
-                       const std::vector<Action>& actions, const std::optional<std::string>& title) {
+                       const std::vector<Action>& actions,
+                       const std::optional<std::string>& title) {
     if (options.size() != actions.size()) {
         log::error("MenuBox.Show must be called with an equal number of options and actions.");
         return nullptr;

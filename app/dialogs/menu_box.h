@@ -15,7 +15,7 @@ namespace stagehand {
 class MenuBox : public ModalBox {
     STAGEHAND_COMPONENT(MenuBox)
 
-public:
+  public:
     using Action = std::function<void()>;
     static inline std::string PrefabResourceName = "Menu Box";
 
@@ -23,7 +23,8 @@ public:
     // carries "MenuBox.Show must be called with an equal number of options and actions." and
     // nothing is built (null).
     static MenuBox* Show(World& world, const std::vector<std::string>& options,
-                         const std::vector<Action>& actions, const std::optional<std::string>& title);
+                         const std::vector<Action>& actions,
+                         const std::optional<std::string>& title);
 
     void SetUpButtons(const std::vector<std::string>& options, const std::vector<Action>& actions);
     SceneObject& CreateButton(const ButtonWidget& buttonToClone, const std::string& label,

@@ -18,12 +18,16 @@ struct ButtonSpec {
 std::vector<ButtonSpec> buttonsOf(MessageBoxButtons set) {
     using R = DialogResult;
     switch (set) {
-        case MessageBoxButtons::OK: return {{"OK", R::OK}};
-        case MessageBoxButtons::OKCancel: return {{"OK", R::OK}, {"Cancel", R::Cancel}};
-        case MessageBoxButtons::YesNo: return {{"Yes", R::Yes}, {"No", R::No}};
+        case MessageBoxButtons::OK:
+            return {{"OK", R::OK}};
+        case MessageBoxButtons::OKCancel:
+            return {{"OK", R::OK}, {"Cancel", R::Cancel}};
+        case MessageBoxButtons::YesNo:
+            return {{"Yes", R::Yes}, {"No", R::No}};
         case MessageBoxButtons::YesNoCancel:
             return {{"Yes", R::Yes}, {"No", R::No}, {"Cancel", R::Cancel}};
-        case MessageBoxButtons::RetryCancel: return {{"Retry", R::Retry}, {"Cancel", R::Cancel}};
+        case MessageBoxButtons::RetryCancel:
+            return {{"Retry", R::Retry}, {"Cancel", R::Cancel}};
         case MessageBoxButtons::AbortRetryIgnore:
             return {{"Abort", R::Abort}, {"Retry", R::Retry}, {"Ignore", R::Ignore}};
     }

@@ -15,7 +15,7 @@ namespace stagehand {
 class MessageBox : public ModalBox {
     STAGEHAND_COMPONENT(MessageBox)
 
-public:
+  public:
     using FinishedCallback = std::function<void(DialogResult)>;
 
     // Process-wide: the template of the next box, the label translation hook and whether title
@@ -43,12 +43,12 @@ public:
                               DialogResult target);
     void Close() override;
 
-protected:
+  protected:
     std::string textForLabel(const std::string& text) const override {
         return LocalizeTitleAndMessage && Localize ? Localize(text) : text;
     }
 
-private:
+  private:
     UiAction closeWith(DialogResult r);
 };
 

@@ -31,7 +31,9 @@ void ModalBox::SetText(const std::optional<std::string>& message,
     fillOrRemove(Message, message);
 }
 
-void ModalBox::Close() { world().destroyNow(object()); }
+void ModalBox::Close() {
+    world().destroyNow(object());
+}
 
 SceneObject& ModalBox::cloneButton(const ButtonWidget& buttonToClone, const std::string& label,
                                    std::vector<UiAction> actions) {

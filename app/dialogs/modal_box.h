@@ -20,7 +20,7 @@ namespace stagehand {
 using ButtonWidget = Button;
 
 class ModalBox : public Component {
-public:
+  public:
     // Set in the template.
     Ref<RichTextLabel> Title;
     Ref<RichTextLabel> Message;
@@ -31,21 +31,22 @@ public:
     bool isSetup = false;
 
     // Fills or removes the title and message elements. A null or empty text removes its element.
-    void SetText(const std::optional<std::string>& message, const std::optional<std::string>& title);
+    void SetText(const std::optional<std::string>& message,
+                 const std::optional<std::string>& title);
     // Destroys the box's whole object.
     virtual void Close();
 
     // The one-time sizing.
     void onTick() override;
 
-protected:
+  protected:
     // The text a title or message shows (the message box passes it through its localisation).
     virtual std::string textForLabel(const std::string& text) const { return text; }
     // Copies buttonToClone under its parent, labels it and gives it the actions, in order.
     static SceneObject& cloneButton(const ButtonWidget& buttonToClone, const std::string& label,
                                     std::vector<UiAction> actions);
 
-private:
+  private:
     void fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text);
 };
 

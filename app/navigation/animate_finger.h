@@ -14,7 +14,7 @@ namespace stagehand {
 
 class animateFinger : public Component {
     STAGEHAND_COMPONENT(animateFinger)
-public:
+  public:
     static constexpr const char* kShowsKey = "FingerShows";
 
     Ref<Button> finger;
@@ -31,7 +31,7 @@ public:
     void onStart() override;
     Routine Animate();
 
-private:
+  private:
     void applyPosition();
 };
 

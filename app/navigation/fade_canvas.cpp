@@ -25,7 +25,9 @@ void FadeInCanvas::UpdateCanvasAlpha(float val) {
     if (OpacityGroup* g = canvasGroup.get()) g->opacity = val;
 }
 
-void FadeOutCanvas::onCreated() { canvasGroup = object().find<OpacityGroup>(); }
+void FadeOutCanvas::onCreated() {
+    canvasGroup = object().find<OpacityGroup>();
+}
 
 void FadeOutCanvas::FadeOut() {
     if (!canvasGroup) return;

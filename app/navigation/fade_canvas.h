@@ -11,7 +11,7 @@ namespace stagehand {
 
 class FadeInCanvas : public Component {
     STAGEHAND_COMPONENT(FadeInCanvas)
-public:
+  public:
     float fadeDelay = 0.25f;
     float fadeTime = 0.5f;
     Ref<OpacityGroup> canvasGroup;  // taken from the component's own object when created
@@ -23,7 +23,7 @@ public:
 
 class FadeOutCanvas : public Component {
     STAGEHAND_COMPONENT(FadeOutCanvas)
-public:
+  public:
     float fadeTime = 0.5f;
     float fadeDelay = 0.25f;
     Ref<OpacityGroup> canvasGroup;

@@ -10,7 +10,7 @@ namespace stagehand {
 
 class FPS : public Component {
     STAGEHAND_COMPONENT(FPS)
-public:
+  public:
     Ref<TextLabel> fpsText;  // may be absent: counting goes on
     std::int32_t frameCount = 0;
     float timeSnapshot = 0;

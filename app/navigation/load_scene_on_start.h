@@ -9,7 +9,7 @@ namespace stagehand {
 
 class LoadSceneOnStart : public Component {
     STAGEHAND_COMPONENT(LoadSceneOnStart)
-public:
+  public:
     void onStart() override;
 };
 

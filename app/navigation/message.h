@@ -13,7 +13,7 @@ namespace stagehand {
 
 class Message : public Component {
     STAGEHAND_COMPONENT(Message)
-public:
+  public:
     Ref<SceneObject> messagePanel;
     Ref<TextLabel> messageText;
     std::function<void()> a;

@@ -11,8 +11,8 @@ namespace stagehand {
 
 class SafeArea : public Component {
     STAGEHAND_COMPONENT(SafeArea)
-public:
-    Ref<UiRect> Panel;   // the component's own rectangle, taken when created
+  public:
+    Ref<UiRect> Panel;  // the component's own rectangle, taken when created
     Rect LastSafeArea;  // the safe area last applied
 
     void onCreated() override;

@@ -21,7 +21,9 @@ void SetOrientationPortrait::onStart() {
     if (Platform* p = Platform::of(world())) p->setOrientation(ScreenOrientation::Portrait);
 }
 
-void TargetFramerate::onStart() { world().clock().targetFrameRate = targetFramerate; }
+void TargetFramerate::onStart() {
+    world().clock().targetFrameRate = targetFramerate;
+}
 
 void DontDestroyGestures::onCreated() {
     SceneObject* facility = gestureFacility.get();
@@ -43,9 +45,13 @@ void StartUsageStatistics::onStart() {
     started = true;
 }
 
-void BuyBook::Buy() { platform::openWebAddress(bookPageAddress()); }
+void BuyBook::Buy() {
+    platform::openWebAddress(bookPageAddress());
+}
 
-void LoadURLFromButton::load(const std::string& url) { platform::openWebAddress(url); }
+void LoadURLFromButton::load(const std::string& url) {
+    platform::openWebAddress(url);
+}
 
 void setTitle::onStart() {
     if (RichTextLabel* label = title.get()) label->text = Settings::title.value_or("");

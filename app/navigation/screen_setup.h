@@ -14,21 +14,21 @@ namespace stagehand {
 // When created: turns the screen to landscape (counter-clockwise from portrait).
 class SetOrientationLandscape : public Component {
     STAGEHAND_COMPONENT(SetOrientationLandscape)
-public:
+  public:
     void onCreated() override;
 };
 
 // At start: turns the screen to portrait.
 class SetOrientationPortrait : public Component {
     STAGEHAND_COMPONENT(SetOrientationPortrait)
-public:
+  public:
     void onStart() override;
 };
 
 // At start: asks the engine for targetFramerate frames per second.
 class TargetFramerate : public Component {
     STAGEHAND_COMPONENT(TargetFramerate)
-public:
+  public:
     std::int32_t targetFramerate = 60;
     void onStart() override;
 };
@@ -37,7 +37,7 @@ public:
 // already kept from an earlier visit stays the only one: a new copy is dropped.
 class DontDestroyGestures : public Component {
     STAGEHAND_COMPONENT(DontDestroyGestures)
-public:
+  public:
     Ref<SceneObject> gestureFacility;
     void onCreated() override;
 };
@@ -45,7 +45,7 @@ public:
 // At start: starts the usage statistics once.
 class StartUsageStatistics : public Component {
     STAGEHAND_COMPONENT(StartUsageStatistics)
-public:
+  public:
     bool started = false;
     void onStart() override;
 };
@@ -53,21 +53,21 @@ public:
 // Opens the book's web page (the setting "BookPageAddress").
 class BuyBook : public Component {
     STAGEHAND_COMPONENT(BuyBook)
-public:
+  public:
     void Buy();
 };
 
 // Opens the address a button gives it.
 class LoadURLFromButton : public Component {
     STAGEHAND_COMPONENT(LoadURLFromButton)
-public:
+  public:
     void load(const std::string& url);
 };
 
 // At start: shows the title of the navigation record in its label (a null title as empty).
 class setTitle : public Component {
     STAGEHAND_COMPONENT(setTitle)
-public:
+  public:
     Ref<RichTextLabel> title;
     void onStart() override;
 };

@@ -17,9 +17,9 @@ namespace {
 struct ScreenRow {
     const char* state;
     const char* load;
-    const char* url;        // null: left unchanged
-    const char* title;      // null: left unchanged
-    const char* listType;   // null: left unchanged
+    const char* url;       // null: left unchanged
+    const char* title;     // null: left unchanged
+    const char* listType;  // null: left unchanged
 };
 
 // The states that load a scene (other than one named like the state).
@@ -59,7 +59,9 @@ void removeGestures(World& world) {
 
 }  // namespace
 
-void StateSelector::onStart() { world().clock().targetFrameRate = 60; }
+void StateSelector::onStart() {
+    world().clock().targetFrameRate = 60;
+}
 
 void StateSelector::onFrame() {
     const Input* input = Input::of(world());
@@ -113,7 +115,9 @@ void StateSelector::showHelp(const char* path, const char* title, const char* st
     Settings::currentState = stateAfter;
 }
 
-void StateSelector::LoadURL(const std::string& url) { platform::openWebAddress(url); }
+void StateSelector::LoadURL(const std::string& url) {
+    platform::openWebAddress(url);
+}
 
 Routine StateSelector::LoadAsync(std::string levelName) {
     if (!_showProgress) {

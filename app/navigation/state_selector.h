@@ -15,7 +15,7 @@ namespace stagehand {
 class StateSelector : public Component {
     STAGEHAND_COMPONENT(StateSelector)
 
-public:
+  public:
     void selectState(const std::string& state);
     // Hands the address to the system's browser; nothing is checked or reported.
     void LoadURL(const std::string& url);
@@ -29,7 +29,7 @@ public:
 
     bool showProgress() const { return _showProgress; }
 
-private:
+  private:
     void showHelp(const char* path, const char* title, const char* stateAfter);
     bool _showProgress = false;
 };

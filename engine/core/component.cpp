@@ -7,7 +7,9 @@
 
 namespace stagehand {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 bool Component::isLive() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy() && object_->scene() &&
@@ -19,8 +21,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return w.routines().start(*this, std::move(routine), w.clock().sinceStart);
 }
 
-void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    world().routines().stop(id);
+}
 
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
 
 }  // namespace stagehand

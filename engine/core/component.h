@@ -17,7 +17,7 @@ class Routine;
 using RoutineId = std::uint64_t;
 
 class Component : public Referable {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Referable(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -50,7 +50,7 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;
@@ -62,12 +62,12 @@ private:
 };
 
 // Adds the copy operation to a component class: write STAGEHAND_COMPONENT(MyComponent) in it.
-#define STAGEHAND_COMPONENT(Type)                                              \
-public:                                                                        \
-    std::unique_ptr<::stagehand::Component> clone() const override {           \
-        return std::make_unique<Type>(*this);                                  \
-    }                                                                          \
-                                                                               \
-private:
+#define STAGEHAND_COMPONENT(Type)                                    \
+  public:                                                            \
+    std::unique_ptr<::stagehand::Component> clone() const override { \
+        return std::make_unique<Type>(*this);                        \
+    }                                                                \
+                                                                     \
+  private:
 
 }  // namespace stagehand

@@ -60,11 +60,19 @@ Referable* HandleTable::resolve(HandleId id) {
     return s.generation == id.generation ? s.target : nullptr;
 }
 
-std::size_t HandleTable::liveCount() { return table().live; }
+std::size_t HandleTable::liveCount() {
+    return table().live;
+}
 
-RefCopyRecorder::RefCopyRecorder() : previous_(g_activeRecorder) { g_activeRecorder = this; }
-RefCopyRecorder::~RefCopyRecorder() { g_activeRecorder = previous_; }
-RefCopyRecorder* RefCopyRecorder::active() { return g_activeRecorder; }
+RefCopyRecorder::RefCopyRecorder() : previous_(g_activeRecorder) {
+    g_activeRecorder = this;
+}
+RefCopyRecorder::~RefCopyRecorder() {
+    g_activeRecorder = previous_;
+}
+RefCopyRecorder* RefCopyRecorder::active() {
+    return g_activeRecorder;
+}
 
 void RefCopyRecorder::forget(HandleId* slot) {
     auto it = std::find(copies_.rbegin(), copies_.rend(), slot);
@@ -72,12 +80,12 @@ void RefCopyRecorder::forget(HandleId* slot) {
 }
 
 void RefCopyRecorder::remap() {
-    std::sort(map_.begin(), map_.end(), [](const Mapping& a, const Mapping& b) {
-        return a.from.index < b.from.index;
-    });
+    std::sort(map_.begin(), map_.end(),
+              [](const Mapping& a, const Mapping& b) { return a.from.index < b.from.index; });
     for (HandleId* slot : copies_) {
-        auto it = std::lower_bound(map_.begin(), map_.end(), slot->index,
-                                   [](const Mapping& m, std::uint32_t i) { return m.from.index < i; });
+        auto it =
+            std::lower_bound(map_.begin(), map_.end(), slot->index,
+                             [](const Mapping& m, std::uint32_t i) { return m.from.index < i; });
         if (it != map_.end() && it->from == *slot) *slot = it->to;
     }
 }

@@ -1,7 +1,7 @@
 // Weak references to scene objects and components: a slot index plus a generation counter in a
 // process-wide table, so that a reference to something destroyed reads as "none", never dangles.
-// Main thread only. The table owns nothing: each Referable takes a slot on construction and frees it
-// on destruction.
+// Main thread only. The table owns nothing: each Referable takes a slot on construction and frees
+// it on destruction.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct HandleId {
 class Referable;
 
 class HandleTable {
-public:
+  public:
     static HandleId acquire(Referable* target);
     static void release(HandleId id);
     static Referable* resolve(HandleId id);
@@ -28,21 +28,21 @@ public:
 
 // Base of everything a Ref can point at. A copy gets a slot of its own.
 class Referable {
-public:
+  public:
     Referable() : handle_(HandleTable::acquire(this)) {}
     Referable(const Referable&) : handle_(HandleTable::acquire(this)) {}
     Referable& operator=(const Referable&) { return *this; }
     virtual ~Referable() { HandleTable::release(handle_); }
     HandleId handle() const { return handle_; }
 
-private:
+  private:
     HandleId handle_;
 };
 
 // While a tree is being copied, every Ref copied is recorded so that references into the copied
 // tree can be pointed at the matching copies afterwards.
 class RefCopyRecorder {
-public:
+  public:
     RefCopyRecorder();
     ~RefCopyRecorder();
     RefCopyRecorder(const RefCopyRecorder&) = delete;
@@ -55,7 +55,7 @@ public:
     // Rewrites every recorded reference whose target was copied.
     void remap();
 
-private:
+  private:
     struct Mapping {
         HandleId from, to;
     };
@@ -67,16 +67,13 @@ private:
 // A weak reference to a T (a SceneObject, a Component or a subclass).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Referable*>(target)->handle() : HandleId{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {
-        record();
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) { record(); }
     Ref(const Ref& other) : id_(other.id_) { record(); }
     Ref& operator=(const Ref& other) {
         id_ = other.id_;
@@ -98,7 +95,7 @@ public:
     void reset() { id_ = {}; }
     HandleId id() const { return id_; }
 
-private:
+  private:
     void record() {
         if (auto* r = RefCopyRecorder::active()) r->recordCopy(&id_);
     }

@@ -31,9 +31,12 @@ namespace log {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -71,14 +74,18 @@ void removeSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void setConsoleEnabled(bool enabled) { state().console = enabled; }
+void setConsoleEnabled(bool enabled) {
+    state().console = enabled;
+}
 
 }  // namespace log
 
 LogCapture::LogCapture()
     : sinkId_(log::addSink([this](const LogRecord& r) { records_.push_back(r); })) {}
 
-LogCapture::~LogCapture() { log::removeSink(sinkId_); }
+LogCapture::~LogCapture() {
+    log::removeSink(sinkId_);
+}
 
 std::size_t LogCapture::count(std::string_view text) const {
     std::size_t n = 0;

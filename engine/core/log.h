@@ -26,11 +26,15 @@ using LogSink = std::function<void(const LogRecord&)>;
 namespace log {
 
 void write(LogLevel level, std::string_view message, const SceneObject* context = nullptr);
-inline void info(std::string_view m, const SceneObject* c = nullptr) { write(LogLevel::Info, m, c); }
+inline void info(std::string_view m, const SceneObject* c = nullptr) {
+    write(LogLevel::Info, m, c);
+}
 inline void warning(std::string_view m, const SceneObject* c = nullptr) {
     write(LogLevel::Warning, m, c);
 }
-inline void error(std::string_view m, const SceneObject* c = nullptr) { write(LogLevel::Error, m, c); }
+inline void error(std::string_view m, const SceneObject* c = nullptr) {
+    write(LogLevel::Error, m, c);
+}
 
 // Adds a sink; returns an id for removeSink. The console sink is on unless turned off.
 int addSink(LogSink sink);
@@ -44,7 +48,7 @@ std::string format(const LogRecord& record);
 
 // Collects every log line while it lives (tests assert on it).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -56,7 +60,7 @@ public:
     std::size_t count(LogLevel level) const;
     void clear() { records_.clear(); }
 
-private:
+  private:
     std::vector<LogRecord> records_;
     int sinkId_;
 };

@@ -1,6 +1,6 @@
 // Stepwise routines as C++20 coroutines: a component starts one, and the world resumes it once per
-// frame (after the per-frame updates) or when its wait is over. Main thread only. The scheduler owns
-// each coroutine frame; a routine ends when it returns, is stopped, or its component goes.
+// frame (after the per-frame updates) or when its wait is over. Main thread only. The scheduler
+// owns each coroutine frame; a routine ends when it returns, is stopped, or its component goes.
 //
 //   Routine fade() { for (;;) { step(); co_await nextFrame(); } }
 //   co_await waitSeconds(0.3f);  co_await waitUntil([&] { return op->done(); });
@@ -21,12 +21,18 @@ struct WaitUntil {
     std::function<bool()> condition;
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 class Routine {
-public:
+  public:
     enum class Wait { None, Frame, Seconds, Condition };
 
     struct promise_type {
@@ -78,7 +84,7 @@ public:
     // Hands the coroutine frame over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -88,9 +88,14 @@ void RoutineScheduler::resume(double now) {
         auto& p = entries_[i].handle.promise();
         bool ready = true;
         switch (p.wait) {
-            case Routine::Wait::Seconds: ready = now + kTimeSlack >= entries_[i].resumeAt; break;
-            case Routine::Wait::Condition: ready = !p.condition || p.condition(); break;
-            default: break;
+            case Routine::Wait::Seconds:
+                ready = now + kTimeSlack >= entries_[i].resumeAt;
+                break;
+            case Routine::Wait::Condition:
+                ready = !p.condition || p.condition();
+                break;
+            default:
+                break;
         }
         if (!ready || !entries_[i].handle) continue;
         Entry e = entries_[i];
@@ -112,8 +117,8 @@ void RoutineScheduler::compact() {
 }
 
 std::size_t RoutineScheduler::count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.handle); }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& e) { return bool(e.handle); }));
 }
 
 bool RoutineScheduler::running(RoutineId id) const {

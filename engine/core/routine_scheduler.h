@@ -10,7 +10,7 @@
 namespace stagehand {
 
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
 
     // Runs the routine's first step at once, then keeps it until it ends.
@@ -22,7 +22,7 @@ public:
     std::size_t count() const;
     bool running(RoutineId id) const;
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         Ref<Component> owner;

@@ -13,7 +13,7 @@ namespace stagehand {
 class World;
 
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name, int buildIndex, bool live);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     SceneObject& createRoot(std::string name);
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     void adoptRoot(std::unique_ptr<SceneObject> object, std::size_t index);

@@ -14,7 +14,7 @@ class Scene;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneCatalog {
-public:
+  public:
     // Returns the build-list index of the scene (its position in registration order).
     int add(std::string name, SceneBuilder builder);
     int indexOf(std::string_view name) const;  // -1 when unknown
@@ -22,7 +22,7 @@ public:
     const SceneBuilder* builderAt(int index) const;
     int size() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     struct Entry {
         std::string name;
         SceneBuilder builder;

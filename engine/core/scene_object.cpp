@@ -13,7 +13,9 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 // Children and components go with the object; their handles are released by their destructors.
 SceneObject::~SceneObject() = default;
 
-World& SceneObject::world() const { return scene_->world(); }
+World& SceneObject::world() const {
+    return scene_->world();
+}
 
 void SceneObject::setActive(bool active) {
     active_ = active;
@@ -77,7 +79,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& list = parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
         self = std::move(*it);
         list.erase(it);
     } else {

@@ -15,7 +15,7 @@ namespace stagehand {
 class Scene;
 
 class SceneObject : public Referable {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -116,7 +116,7 @@ public:
 
     bool pendingDestroy() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class World;
     friend class Scene;
     void refreshActiveInHierarchy(bool parentActive);

@@ -7,7 +7,7 @@ namespace stagehand {
 class World;
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     // Before anything else in the frame: poll input, advance devices.
     virtual void beginFrame(World&) {}

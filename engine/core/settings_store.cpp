@@ -31,7 +31,9 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 std::filesystem::path SettingsStore::defaultPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -56,10 +58,16 @@ void SettingsStore::load() {
     bool valid = !doc.is_discarded() && doc.is_object();
     if (valid) {
         for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || entry.size() != 1) { valid = false; break; }
+            if (!entry.is_object() || entry.size() != 1) {
+                valid = false;
+                break;
+            }
             if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer()) {
                 auto v = it->get<std::int64_t>();
-                if (v < INT32_MIN || v > INT32_MAX) { valid = false; break; }
+                if (v < INT32_MIN || v > INT32_MAX) {
+                    valid = false;
+                    break;
+                }
                 values_[key] = static_cast<std::int32_t>(v);
             } else if (auto f = entry.find("float"); f != entry.end() && f->is_number()) {
                 values_[key] = f->get<float>();
@@ -77,11 +85,14 @@ void SettingsStore::load() {
         aside += ".corrupt";
         std::filesystem::rename(file_, aside, ec);
         log::warning("Settings file " + file_.string() +
-                     " is corrupt; using defaults (the old file is kept as " + aside.string() + ")");
+                     " is corrupt; using defaults (the old file is kept as " + aside.string() +
+                     ")");
     }
 }
 
-bool SettingsStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::optional<std::int32_t> SettingsStore::getInt(std::string_view key) const {
     auto it = values_.find(key);
@@ -119,9 +130,12 @@ bool SettingsStore::remove(std::string_view key) {
 bool SettingsStore::save() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&value)) doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", *f}};
-        else doc[key] = {{"string", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            doc[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = {{"float", *f}};
+        else
+            doc[key] = {{"string", std::get<std::string>(value)}};
     }
     std::string text = doc.dump(2) + "\n";
 

@@ -1,7 +1,8 @@
 // Key-value settings kept between runs (32-bit integers, floats, strings) in one JSON file in the
 // user's configuration folder. Every change is written at once and atomically (temporary file,
 // fsync, rename), so an interrupted write leaves the old file or the new one. A corrupt file is
-// logged, kept aside as "<name>.corrupt", and read as empty. Main thread only; owned by its creator.
+// logged, kept aside as "<name>.corrupt", and read as empty. Main thread only; owned by its
+// creator.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 namespace stagehand {
 
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     // Reads the file (a missing file means every key is absent).
@@ -46,7 +47,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     bool set(std::string_view key, Value value);
     void load();
     bool save() const;

@@ -15,11 +15,11 @@ class SceneObject;
 using TemplateBuilder = std::function<void(SceneObject& root)>;
 
 class TemplateCatalog {
-public:
+  public:
     void add(std::string path, TemplateBuilder builder);
     const TemplateBuilder* find(std::string_view path) const;
 
-private:
+  private:
     std::map<std::string, TemplateBuilder, std::less<>> builders_;
 };
 

@@ -10,7 +10,7 @@ namespace stagehand {
 // Defers the created callbacks of components added while a scene or a copy is being built, so
 // that they run once the whole tree exists.
 class World::CreationBatch {
-public:
+  public:
     explicit CreationBatch(World& w) : world_(w) { ++world_.batchDepth_; }
     ~CreationBatch() {
         if (--world_.batchDepth_ > 0) return;
@@ -22,7 +22,7 @@ public:
     CreationBatch(const CreationBatch&) = delete;
     CreationBatch& operator=(const CreationBatch&) = delete;
 
-private:
+  private:
     World& world_;
 };
 
@@ -32,7 +32,9 @@ World::World()
     loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
 }
 
-World::~World() { unloadAll(); }
+World::~World() {
+    unloadAll();
+}
 
 void World::unloadAll() {
     // Callbacks run while the world is still whole.
@@ -127,7 +129,8 @@ void World::keepAcrossLoads(SceneObject& object) {
 }
 
 std::unique_ptr<Scene> World::buildScene(int buildIndex, bool live) {
-    auto scene = std::make_unique<Scene>(*this, *sceneCatalog_.nameAt(buildIndex), buildIndex, live);
+    auto scene =
+        std::make_unique<Scene>(*this, *sceneCatalog_.nameAt(buildIndex), buildIndex, live);
     // Callers hold a creation batch, so the created callbacks run once the scene is in place.
     (*sceneCatalog_.builderAt(buildIndex))(*scene);
     return scene;
@@ -182,7 +185,8 @@ void World::applyPendingLoads() {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
-    return parent ? parent->createChild(std::move(name)) : activeScene().createRoot(std::move(name));
+    return parent ? parent->createChild(std::move(name))
+                  : activeScene().createRoot(std::move(name));
 }
 
 void World::componentAttached(Component& c) {
@@ -194,7 +198,9 @@ void World::componentAttached(Component& c) {
     createComponent(c);
 }
 
-void World::componentAttachedTree(SceneObject& object) { registerTree(object); }
+void World::componentAttachedTree(SceneObject& object) {
+    registerTree(object);
+}
 
 void World::registerTree(SceneObject& object) {
     for (auto& c : object.components_) componentAttached(*c);
@@ -216,9 +222,13 @@ void World::destroy(SceneObject& object) {
     pendingDestroyObjects_.emplace_back(&object);
 }
 
-void World::destroy(Component& component) { pendingDestroyComponents_.emplace_back(&component); }
+void World::destroy(Component& component) {
+    pendingDestroyComponents_.emplace_back(&component);
+}
 
-void World::destroyNow(SceneObject& object) { destroyTreeNow(object); }
+void World::destroyNow(SceneObject& object) {
+    destroyTreeNow(object);
+}
 
 void World::detachComponentNow(Component& c) {
     if (c.destroyed_) return;
@@ -360,7 +370,8 @@ SceneObject* World::findFirst(bool includeInactive,
                               const std::function<bool(const SceneObject&)>& match) const {
     std::vector<SceneObject*> stack;
     for (const Scene* s : searchOrder()) {
-        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();

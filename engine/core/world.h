@@ -25,18 +25,18 @@ namespace stagehand {
 
 // An asynchronous scene load or unload: progress 0..1, done once the change has happened.
 class SceneOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool done() const { return done_; }
 
-private:
+  private:
     friend class World;
     float progress_ = 0;
     bool done_ = false;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -140,7 +140,7 @@ public:
     void componentAttached(Component& c);
     void componentAttachedTree(SceneObject& object);
 
-private:
+  private:
     struct PendingLoad {
         enum class Kind { Replace, Additive, Unload } kind;
         int buildIndex;

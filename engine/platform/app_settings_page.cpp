@@ -6,8 +6,9 @@
 namespace stagehand::platform {
 
 bool openAppSettingsPage() {
-    log::info("There is no system settings page for Stagehand here; on a desktop, allow the "
-              "microphone in the system's sound or privacy settings");
+    log::info(
+        "There is no system settings page for Stagehand here; on a desktop, allow the "
+        "microphone in the system's sound or privacy settings");
     return false;
 }
 

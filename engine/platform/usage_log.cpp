@@ -47,9 +47,10 @@ bool UsageLog::recordScreenView(std::string_view name) {
         return false;
     }
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    nlohmann::json line = {{"event", "screen_view"},
-                           {"name", std::string(name)},
-                           {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
+    nlohmann::json line = {
+        {"event", "screen_view"},
+        {"name", std::string(name)},
+        {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
     out << line.dump() << '\n';
     return bool(out);
 }

@@ -9,7 +9,7 @@
 namespace stagehand::platform {
 
 class UsageLog {
-public:
+  public:
     // $XDG_DATA_HOME/stagehand/usage.jsonl, else ~/.local/share/stagehand/usage.jsonl.
     static std::filesystem::path defaultPath();
 
@@ -25,7 +25,7 @@ public:
     // Back to not started (tests).
     void reset() { started_ = false; }
 
-private:
+  private:
     UsageLog();
     std::filesystem::path path_;
     bool started_ = false;

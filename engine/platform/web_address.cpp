@@ -21,8 +21,12 @@ std::string& opener() {
 
 }  // namespace
 
-void setWebOpener(std::string program) { opener() = std::move(program); }
-const std::string& webOpener() { return opener(); }
+void setWebOpener(std::string program) {
+    opener() = std::move(program);
+}
+const std::string& webOpener() {
+    return opener();
+}
 
 bool openWebAddress(std::string_view address) {
     if (address.empty() || address.front() == '-') {

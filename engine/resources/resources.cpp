@@ -19,7 +19,11 @@ bool isUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
-        std::size_t follow = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+        std::size_t follow = c < 0x80           ? 0
+                             : (c >> 5) == 0x6  ? 1
+                             : (c >> 4) == 0xE  ? 2
+                             : (c >> 3) == 0x1E ? 3
+                                                : 4;
         if (c == 0 || follow == 4 || i + follow >= s.size() + (follow == 0 ? 1 : 0)) return false;
         for (std::size_t k = 1; k <= follow; ++k)
             if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
@@ -30,8 +34,12 @@ bool isUtf8(std::string_view s) {
 
 }  // namespace
 
-void setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
-const std::filesystem::path& root() { return rootPath(); }
+void setRoot(std::filesystem::path root) {
+    rootPath() = std::move(root);
+}
+const std::filesystem::path& root() {
+    return rootPath();
+}
 
 bool isSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;

@@ -31,7 +31,8 @@ const std::filesystem::path& root();
 // Finds the file for a resource path. Refuses (with a log line) paths that are absolute or climb
 // out of the root.
 ResourceFile locate(std::string_view path, std::initializer_list<std::string_view> extensions);
-// Reads a text resource whole (.txt, .json, .md, .csv or no extension, in that order). Text that is not valid UTF-8 is refused as "not text".
+// Reads a text resource whole (.txt, .json, .md, .csv or no extension, in that order). Text that is
+// not valid UTF-8 is refused as "not text".
 TextResource readText(std::string_view path);
 // A path a caller can trust: relative, no "..", no empty parts.
 bool isSafePath(std::string_view path);

@@ -10,7 +10,7 @@ namespace stagehand {
 
 class CappedHeight : public Component {
     STAGEHAND_COMPONENT(CappedHeight)
-public:
+  public:
     Ref<UiRect> content;
     float maxHeight = 1200;
     void onFrame() override;

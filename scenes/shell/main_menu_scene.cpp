@@ -6,6 +6,7 @@
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/lists/info_box_template.h"
 #include "scenes/shell/screen_frame.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/shell/theme.h"
@@ -36,10 +37,8 @@ constexpr MenuEntry kReference[] = {
 };
 
 constexpr MenuEntry kHelp[] = {
-    {"Tips for Frequency Analysis", "FFTHelp"},
-    {"Tips for Mixing", "MixerHelp"},
-    {"Tips for Vocals", "VocalHelp"},
-    {"Tips for Drums & Percussion", "DrumHelp"},
+    {"Tips for Frequency Analysis", "FFTHelp"}, {"Tips for Mixing", "MixerHelp"},
+    {"Tips for Vocals", "VocalHelp"},           {"Tips for Drums & Percussion", "DrumHelp"},
     {"Tips for Piano & Guitar", "PianoHelp"},
 };
 
@@ -100,9 +99,10 @@ void buildMainMenu(Scene& scene) {
     section(list.content, "Help");
     entries(list.content, kHelp, frame.states, theme::kHelpButton);
     section(list.content, "The book");
-    Button& bookButton = makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
-        if (BuyBook* b = ref.get()) b->Buy();
-    });
+    Button& bookButton =
+        makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
+            if (BuyBook* b = ref.get()) b->Buy();
+        });
     bookButton.object().find<UiImage>()->color = theme::kHelpButton;
 
     TextLabel& fps = makeLabel(safe, "FPS", "", 28);
@@ -110,6 +110,8 @@ void buildMainMenu(Scene& scene) {
     fps.alignment = TextAlignment::BottomRight;
     fps.object().find<UiRect>()->place({1, 0}, {1, 0}, {-24, 16}, {300, 40});
     canvas.add<FPS>().fpsText = &fps;
+    // A short guide to the app behind the "?" button (it does not open by itself).
+    addMainMenuGuide(canvas, safe, false);
 }
 
 }  // namespace stagehand

@@ -8,7 +8,7 @@ namespace stagehand {
 
 class ProgressRing : public Component {
     STAGEHAND_COMPONENT(ProgressRing)
-public:
+  public:
     float degreesPerSecond = 270;
     void onFrame() override;
 };

@@ -39,8 +39,10 @@ SceneObject& makeScreenHeader(SceneObject& parent, StateSelector& states, float 
     Button& back = makeButton(bar.object(), "Back", "Back", [ref = Ref<StateSelector>(states)] {
         if (StateSelector* s = ref.get()) s->selectState("Main");
     });
-    back.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {24, 0}, {height * 1.3f, height * 0.7f});
-    if (TextLabel* caption = back.object().findInChildren<TextLabel>()) caption->fontSize = height * 0.3f;
+    back.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {24, 0},
+                                        {height * 1.3f, height * 0.7f});
+    if (TextLabel* caption = back.object().findInChildren<TextLabel>())
+        caption->fontSize = height * 0.3f;
 
     RichTextLabel& title = makeRichLabel(bar.object(), "Title", "", height * 0.38f);
     title.color = theme::kText;

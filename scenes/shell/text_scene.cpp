@@ -4,6 +4,7 @@
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/lists/reading_aids.h"
 #include "scenes/shell/screen_frame.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/shell/theme.h"
@@ -28,6 +29,8 @@ void buildTextScreen(Scene& scene) {
     scroll.view.object().find<UiRect>()->size = {-40, -24};
     RichTextLabel& text = makeRichLabel(scroll.content, "Text", "", 25);
     frame.canvas.add<LoadFileToTextField>().t = &text;
+    // The remembered reading position, pinch zoom, and links opened by a tap.
+    addReadingAids(frame.canvas, scroll, &text);
 }
 
 }  // namespace stagehand

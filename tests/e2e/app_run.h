@@ -39,9 +39,10 @@ class AppRun : public ::testing::Test {
     AppResult run(const std::string& arguments) {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() +
-            "' XDG_DATA_HOME='" + (out / "data").string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY
-            "' --headless --out '" + out.string() + "' " + startArguments + arguments + " 2>&1";
+            out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
+            (out / "data").string() +
+            "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " +
+            startArguments + arguments + " 2>&1";
         AppResult r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return r;
@@ -75,6 +76,5 @@ class AppRun : public ::testing::Test {
     // Put before every run's own arguments (e.g. "--scene Demo ").
     std::string startArguments;
 };
-
 
 }  // namespace stagehand

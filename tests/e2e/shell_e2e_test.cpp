@@ -17,7 +17,8 @@ TEST_F(AppRun, TheMenuTextScreensAndAHelpPopUpWorkAsAPersonUsesThem) {
 }
 
 TEST_F(AppRun, TheBackKeyOnTheMenuQuitsWithStatusZero) {
-    const AppResult r = runScript("wait 2\nexpect-scene Main\nkey back\nwait 30\nexpect-scene Never\n");
+    const AppResult r =
+        runScript("wait 2\nexpect-scene Main\nkey back\nwait 30\nexpect-scene Never\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("Never"), std::string::npos) << r.output;
 }

@@ -10,7 +10,7 @@
 namespace stagehand::testing {
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void steps(int frames, float seconds = kFrame) {
@@ -20,7 +20,8 @@ protected:
     void TearDown() override { world.unloadAll(); }
 
     // Registers a scene and loads it now.
-    Scene& loadNow(const std::string& name, SceneBuilder builder = [](Scene&) {}) {
+    Scene& loadNow(
+        const std::string& name, SceneBuilder builder = [](Scene&) {}) {
         world.scenes().add(name, std::move(builder));
         world.loadSceneNow(name);
         return world.loadedScene(0);

@@ -8,7 +8,7 @@ namespace {
 
 class Idle : public Component {
     STAGEHAND_COMPONENT(Idle)
-public:
+  public:
     void onFrame() override {}
     void onAfterFrame() override {}
 };

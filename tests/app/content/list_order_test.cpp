@@ -29,16 +29,23 @@ TEST(ListOrderTest, AlphabeticalWithCaseOnlyBreakingTiesAndAccentsInPlace) {
     setCollationLocale("");
 }
 
+TEST(ListOrderTest, WithNoLocaleTheRootCollationStillSortsAlphabetically) {
+    setCollationLocale("en_US_POSIX");  // what ICU reports when LANG is unset or "C"
+    setCollationLocale("");
+    EXPECT_EQ(sorted({"FOH", "Façade", "PFL", "Pad"}),
+              (std::vector<std::string>{"Façade", "FOH", "Pad", "PFL"}));
+}
+
 TEST(ListOrderTest, FilterTable) {
     struct Case {
         const char* heading;
         const char* filter;
         bool shown;
     };
-    for (Case c : {Case{"Phantom power", "", true}, Case{"Phantom power", "A", true},
-                   Case{"Gain", "A", true}, Case{"Phantom power", "P", true},
-                   Case{"Gain", "P", false}, Case{"DI box", "box", true},
-                   Case{"DI box", "Box", false}, Case{"Feedback", "e", true}}) {
+    for (Case c :
+         {Case{"Phantom power", "", true}, Case{"Phantom power", "A", true},
+          Case{"Gain", "A", true}, Case{"Phantom power", "P", true}, Case{"Gain", "P", false},
+          Case{"DI box", "box", true}, Case{"DI box", "Box", false}, Case{"Feedback", "e", true}}) {
         EXPECT_EQ(passesListFilter(c.heading, c.filter), c.shown) << c.heading << " / " << c.filter;
     }
 }

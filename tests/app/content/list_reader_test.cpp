@@ -36,7 +36,8 @@ TEST(ListReaderTest, WrongShapesGiveAnErrorAndNoItems) {
 // list comes only from valid arrays of objects, and no "n_" (must reject) file yields one except
 // where the reader is known to be lenient.
 TEST(ListReaderTest, JsonTestSuiteFilesNeverCrashTheReader) {
-    std::filesystem::path dir = std::filesystem::path(STAGEHAND_FIXTURE_DIR) / "json-test-suite" / "test_parsing";
+    std::filesystem::path dir =
+        std::filesystem::path(STAGEHAND_FIXTURE_DIR) / "json-test-suite" / "test_parsing";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no fixtures at " << dir;
     int files = 0, lists = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

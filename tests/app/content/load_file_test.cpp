@@ -13,9 +13,10 @@ namespace stagehand {
 namespace {
 
 class LoadFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("stagehand-text-" + std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() /
+               ("stagehand-text-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Text");
         previous = resources::root();
         resources::setRoot(root);
@@ -36,8 +37,8 @@ TEST_F(LoadFileTest, EachLineIsFollowedByALineFeed) {
         const char* content;
         const char* expected;
     };
-    for (Case c : {Case{"one\ntwo", "one\ntwo\n"}, Case{"one\ntwo\n", "one\ntwo\n\n"}, Case{"", "\n"},
-                   Case{"a\r\nb\r\n", "a\r\nb\r\n\n"}, Case{"\n\n", "\n\n\n"}}) {
+    for (Case c : {Case{"one\ntwo", "one\ntwo\n"}, Case{"one\ntwo\n", "one\ntwo\n\n"},
+                   Case{"", "\n"}, Case{"a\r\nb\r\n", "a\r\nb\r\n\n"}, Case{"\n\n", "\n\n\n"}}) {
         write("Case", c.content);
         EXPECT_EQ(LoadFile().text("Text/Case"), c.expected) << c.content;
     }

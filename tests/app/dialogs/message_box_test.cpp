@@ -1,6 +1,6 @@
 // Message and menu boxes built from the shell's templates.
-#include "app/dialogs/menu_box.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/menu_box.h"
 #include "app_fixture.h"
 #include "engine/ui/layout/layout_size.h"
 
@@ -8,7 +8,7 @@ namespace stagehand::testing {
 namespace {
 
 class DialogTest : public AppTest {
-protected:
+  protected:
     DialogTest() {
         world.loadSceneNow("Main");
         steps(1);
@@ -45,14 +45,15 @@ TEST_F(DialogTest, ButtonSetsGiveTheirLabelsInOrderAndTheirResults) {
         {MessageBoxButtons::YesNo, {"Yes", "No"}, {R::Yes, R::No}},
         {MessageBoxButtons::YesNoCancel, {"Yes", "No", "Cancel"}, {R::Yes, R::No, R::Cancel}},
         {MessageBoxButtons::RetryCancel, {"Retry", "Cancel"}, {R::Retry, R::Cancel}},
-        {MessageBoxButtons::AbortRetryIgnore, {"Abort", "Retry", "Ignore"},
+        {MessageBoxButtons::AbortRetryIgnore,
+         {"Abort", "Retry", "Ignore"},
          {R::Abort, R::Retry, R::Ignore}},
     };
     for (const Case& c : cases) {
         for (std::size_t press = 0; press < c.labels.size(); ++press) {
             std::vector<R> got;
-            MessageBox* box = MessageBox::Show(world, "Message", "Title",
-                                               [&](R r) { got.push_back(r); }, c.set);
+            MessageBox* box = MessageBox::Show(
+                world, "Message", "Title", [&](R r) { got.push_back(r); }, c.set);
             ASSERT_NE(box, nullptr);
             ASSERT_EQ(labels(*box), c.labels);
             Ref<MessageBox> alive(box);
@@ -65,8 +66,8 @@ TEST_F(DialogTest, ButtonSetsGiveTheirLabelsInOrderAndTheirResults) {
 
 TEST_F(DialogTest, AnUnknownButtonSetKeepsTheTemplateButtonWithNoAction) {
     bool called = false;
-    MessageBox* box = MessageBox::Show(world, "m", "t", [&](DialogResult) { called = true; },
-                                       static_cast<MessageBoxButtons>(42));
+    MessageBox* box = MessageBox::Show(
+        world, "m", "t", [&](DialogResult) { called = true; }, static_cast<MessageBoxButtons>(42));
     ASSERT_EQ(buttons(*box).size(), 1u);
     EXPECT_EQ(labels(*box), std::vector<std::string>{"Button"});
     buttons(*box)[0]->press();
@@ -79,10 +80,11 @@ TEST_F(DialogTest, EmptyTitleOrMessageRemovesItsElement) {
         std::optional<std::string> message, title;
         bool hasMessage, hasTitle;
     };
-    for (const Case& c : {Case{"m", "", true, false}, Case{"", "t", false, true},
-                          Case{std::nullopt, std::nullopt, false, false},
-                          Case{"m", "t", true, true}}) {
-        MessageBox* box = MessageBox::Show(world, c.message, c.title, nullptr, MessageBoxButtons::OK);
+    for (const Case& c :
+         {Case{"m", "", true, false}, Case{"", "t", false, true},
+          Case{std::nullopt, std::nullopt, false, false}, Case{"m", "t", true, true}}) {
+        MessageBox* box =
+            MessageBox::Show(world, c.message, c.title, nullptr, MessageBoxButtons::OK);
         EXPECT_EQ(bool(box->Message), c.hasMessage);
         EXPECT_EQ(bool(box->Title), c.hasTitle);
         EXPECT_EQ(box->object().findDescendant("Message") != nullptr, c.hasMessage);
@@ -104,8 +106,8 @@ TEST_F(DialogTest, LocalizeTranslatesButtonsAndOnlyOnRequestTitleAndMessage) {
 }
 
 TEST_F(DialogTest, SizedOnceAtTheFirstTickToItsTexts) {
-    MessageBox* box = MessageBox::Show(world, "A message", "A title", nullptr,
-                                       MessageBoxButtons::OKCancel);
+    MessageBox* box =
+        MessageBox::Show(world, "A message", "A title", nullptr, MessageBoxButtons::OKCancel);
     EXPECT_FALSE(box->isSetup);
     // Make the first button's label two lines tall.
     buttonLabel(buttons(*box)[0]->object())->text = "Two\nlines";
@@ -128,10 +130,10 @@ TEST_F(DialogTest, SizedOnceAtTheFirstTickToItsTexts) {
 
 TEST_F(DialogTest, MenuBoxOptionsRunTheirActionThenClose) {
     std::vector<int> ran;
-    MenuBox* box = MenuBox::Show(world, {"One", "Two\nlines", "Three"},
-                                 {[&] { ran.push_back(1); }, [&] { ran.push_back(2); },
-                                  [&] { ran.push_back(3); }},
-                                 "Choose");
+    MenuBox* box = MenuBox::Show(
+        world, {"One", "Two\nlines", "Three"},
+        {[&] { ran.push_back(1); }, [&] { ran.push_back(2); }, [&] { ran.push_back(3); }},
+        "Choose");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(labels(*box), (std::vector<std::string>{"One", "Two\nlines", "Three"}));
     EXPECT_FALSE(box->Message);  // never a message

@@ -23,8 +23,9 @@ TEST_F(ScreenHelpersTest, SafeAreaLogsOnceWhenSteadyAndReanchorsOnAChange) {
     SafeArea& safe = panel.add<SafeArea>();
     steps(5);
     EXPECT_EQ(logs.count("New safe area applied to"), 1u);
-    EXPECT_TRUE(logs.contains(
-        "New safe area applied to Safe Panel: x=0, y=0, w=1080, h=1920 on full extents w=1080, h=1920"));
+    EXPECT_TRUE(
+        logs.contains("New safe area applied to Safe Panel: x=0, y=0, w=1080, h=1920 on full "
+                      "extents w=1080, h=1920"));
     platform->overrideSafeArea({0, 96, 1080, 1728});
     steps(1);
     EXPECT_EQ(logs.count("New safe area applied to"), 2u);
@@ -79,7 +80,7 @@ TEST_F(ScreenHelpersTest, FadeOutRunsFromOpaqueToClearOnRequest) {
 }
 
 class FingerTest : public AppTest {
-protected:
+  protected:
     // One visit of a screen with the hint; returns the component.
     animateFinger& visit(bool debug = false) {
         world.unloadAll();
@@ -155,8 +156,7 @@ TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
         bool logged;
     };
     for (const Case& c : {Case{"Text/About", "About", "<color=#e67531><b>Stagehand", false},
-                          Case{std::nullopt, std::nullopt, "", false},
-                          Case{"", "", "", false},
+                          Case{std::nullopt, std::nullopt, "", false}, Case{"", "", "", false},
                           Case{"Text/Nowhere", "Lost", "", true}}) {
         Settings::url = c.url;
         Settings::title = c.title;
@@ -170,7 +170,9 @@ TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
         steps(1);
         EXPECT_EQ(title.text, c.title.value_or(""));
         EXPECT_EQ(text.text.rfind(c.textStart, 0), 0u) << text.text.substr(0, 40);
-        if (!c.textStart.empty()) EXPECT_EQ(text.text.back(), '\n');
+        if (!c.textStart.empty()) {
+            EXPECT_EQ(text.text.back(), '\n');
+        }
         EXPECT_EQ(logs.contains("Error Reading: Text/Nowhere"), c.logged);
         if (c.url && !c.url->empty()) {
             EXPECT_EQ(text.fontSize, 25);

@@ -12,11 +12,11 @@ namespace stagehand::testing {
 namespace {
 
 class StateSelectorTest : public AppTest {
-protected:
+  protected:
     StateSelectorTest() {
         // Stand-ins for the screens other parts of the app build.
-        for (const char* name : {"list", "Checklist", "TipsList", "FFT", "Mixer", "SoundCharacter",
-                                 "Soundcheck"})
+        for (const char* name :
+             {"list", "Checklist", "TipsList", "FFT", "Mixer", "SoundCharacter", "Soundcheck"})
             world.scenes().add(name, [](Scene& s) { s.createRoot("Screen"); });
         world.loadSceneNow("Main");
         steps(1);
@@ -37,7 +37,7 @@ TEST_F(StateSelectorTest, EveryScreenRowWritesTheRecordAndLoadsItsScene) {
     struct Row {
         const char* state;
         const char* scene;
-        const char* url;    // expected afterwards
+        const char* url;  // expected afterwards
         const char* title;
         const char* listType;
         bool sort;
@@ -53,7 +53,8 @@ TEST_F(StateSelectorTest, EveryScreenRowWritesTheRecordAndLoadsItsScene) {
         {"SoundCheck", "Checklist", "JSON/SoundCheckList", "Soundcheck", "checklist", false},
         {"FFT", "FFT", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
         {"Mixer", "Mixer", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
-        {"SoundCharacter", "SoundCharacter", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
+        {"SoundCharacter", "SoundCharacter", "JSON/SoundCheckList", "Soundcheck", "checklist",
+         true},
         {"Main", "Main", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
         {"TipsList", "TipsList", "JSON/Tips", "", "list", true},
         // Not in the table: the scene of that name (matching is exact: not "SoundCheck").
@@ -71,7 +72,9 @@ TEST_F(StateSelectorTest, EveryScreenRowWritesTheRecordAndLoadsItsScene) {
         EXPECT_EQ(Settings::stateType, row.scene) << row.state;
         EXPECT_EQ(Settings::url, row.url) << row.state;
         EXPECT_EQ(Settings::title, row.title) << row.state;
-        if (row.listType) EXPECT_EQ(Settings::listType, row.listType) << row.state;
+        if (row.listType) {
+            EXPECT_EQ(Settings::listType, row.listType) << row.state;
+        }
         EXPECT_EQ(Settings::sort, row.sort) << row.state;
         EXPECT_EQ(MessageBox::PrefabResourceName, "MessageBoxPrefabs/MessageBoxWideX");
         steps(3);

@@ -22,7 +22,7 @@
 namespace stagehand::testing {
 
 class AppTest : public WorldTest {
-protected:
+  protected:
     AppTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("stagehand-app-" + std::to_string(::getpid()) + "-" +
@@ -56,7 +56,7 @@ protected:
     Platform* platform = nullptr;
     Input* input = nullptr;
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

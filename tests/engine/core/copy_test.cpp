@@ -8,7 +8,7 @@ namespace {
 // A component with plain fields and references, some inside the tree, some outside.
 class Linker : public Component {
     STAGEHAND_COMPONENT(Linker)
-public:
+  public:
     int number = 0;
     std::string label;
     Ref<SceneObject> target;

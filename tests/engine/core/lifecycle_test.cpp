@@ -6,7 +6,7 @@ namespace stagehand::testing {
 namespace {
 
 class LifecycleTest : public WorldTest {
-protected:
+  protected:
     Journal j;
 };
 
@@ -32,7 +32,7 @@ TEST_F(LifecycleTest, SceneBuildRunsCreatedAfterTheWholeTreeExists) {
     std::size_t childrenSeen = 0;
     struct Probe : Component {
         STAGEHAND_COMPONENT(Probe)
-    public:
+      public:
         std::size_t* seen = nullptr;
         void onCreated() override { *seen = object().childCount(); }
     };
@@ -52,7 +52,8 @@ TEST_F(LifecycleTest, FixedTicksFollowElapsedTime) {
         std::size_t ticks;
     };
     // 50 Hz: a long frame runs several ticks, short ones accumulate.
-    for (Case c : {Case{0.1f, 5}, Case{0.01f, 0}, Case{0.01f, 1}, Case{0.065f, 3}, Case{0.015f, 1}}) {
+    for (Case c :
+         {Case{0.1f, 5}, Case{0.01f, 0}, Case{0.01f, 1}, Case{0.065f, 3}, Case{0.015f, 1}}) {
         j.lines.clear();
         steps(1, c.frame);
         EXPECT_EQ(j.count("a:tick"), c.ticks) << "frame of " << c.frame << " s";
@@ -77,7 +78,7 @@ TEST_F(LifecycleTest, InactiveOrDisabledComponentsAreNotCalledAndStartLate) {
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         STAGEHAND_COMPONENT(Spawner)
-    public:
+      public:
         Journal* j = nullptr;
         bool done = false;
         void onFrame() override {

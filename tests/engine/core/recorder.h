@@ -27,8 +27,9 @@ struct Journal {
 
 class Recorder : public Component {
     STAGEHAND_COMPONENT(Recorder)
-public:
-    Recorder(Journal* journal = nullptr, std::string id = "r") : journal_(journal), id_(std::move(id)) {}
+  public:
+    Recorder(Journal* journal = nullptr, std::string id = "r")
+        : journal_(journal), id_(std::move(id)) {}
     void onCreated() override { note("created"); }
     void onStart() override { note("start"); }
     void onFrame() override { note("frame"); }
@@ -37,7 +38,7 @@ public:
     void onDestroyed() override { note("destroyed"); }
     const std::string& id() const { return id_; }
 
-private:
+  private:
     void note(const char* what) {
         if (journal_) journal_->add(id_ + ":" + what);
     }

@@ -8,7 +8,7 @@ namespace {
 
 class Stepper : public Component {
     STAGEHAND_COMPONENT(Stepper)
-public:
+  public:
     Journal* j = nullptr;
     void onFrame() override { j->add("frame"); }
     void onAfterFrame() override { j->add("after"); }
@@ -32,7 +32,7 @@ public:
 };
 
 class RoutinesTest : public WorldTest {
-protected:
+  protected:
     Stepper& stepper() {
         auto& s = world.createObject("S").add<Stepper>();
         s.j = &j;

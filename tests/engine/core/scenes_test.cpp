@@ -6,7 +6,7 @@ namespace stagehand::testing {
 namespace {
 
 class ScenesTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"Start", "Main", "Extra"})
             world.scenes().add(name, [this, name](Scene& s) {

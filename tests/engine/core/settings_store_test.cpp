@@ -15,7 +15,7 @@ namespace stagehand {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("stagehand-settings-" + std::to_string(::getpid()) + "-" +

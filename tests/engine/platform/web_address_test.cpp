@@ -18,14 +18,16 @@ namespace stagehand::platform {
 namespace {
 
 class WebAddressTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("stagehand-web-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("stagehand-web-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         // A stand-in opener that writes its argument count and arguments, one a line.
-        std::ofstream(dir / "opener") << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
-                                      << (dir / "args.tmp").string() << "'\nmv '" << (dir / "args.tmp").string()
-                                      << "' '" << (dir / "args").string() << "'\n";
+        std::ofstream(dir / "opener")
+            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
+            << (dir / "args.tmp").string() << "'\nmv '" << (dir / "args.tmp").string() << "' '"
+            << (dir / "args").string() << "'\n";
         std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
         setWebOpener((dir / "opener").string());
     }

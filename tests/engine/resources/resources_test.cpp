@@ -12,7 +12,7 @@ namespace stagehand {
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("stagehand-res-" + std::to_string(::getpid()));

@@ -1,0 +1,354 @@
+// The reading aids: the remembered scroll position, pinch zoom within its limits, links opened by
+// a tap, and the info panel with its paged guide.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/content/info_box.h"
+#include "app/content/info_guide.h"
+#include "app/content/pinch_to_zoom.h"
+#include "app/content/scroll_view_position.h"
+#include "app/content/url_click_handler.h"
+#include "engine/core/log.h"
+#include "engine/input/gestures/gesture_facility.h"
+#include "engine/platform/web_address.h"
+#include "engine/ui/layout/layout_size.h"
+#include "engine/ui/ui_builder.h"
+#include "tests/engine/ui/ui_test_world.h"
+
+namespace stagehand {
+namespace {
+
+using testing::element;
+using testing::UiTestWorld;
+
+// ---------------------------------------------------------------- scroll position
+
+class ScrollViewPositionTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ScrollViewPosition::savedPositions = {1, 1}; }
+
+    // A screen whose scroll view holds 30 rows of 200 units, with the component in place.
+    static ScrollView& openScreen(UiTestWorld& w) {
+        ScrollView* view = nullptr;
+        w.build([&](SceneObject& canvas) {
+            ScrollList list = makeScrollList(canvas, "List");
+            for (int i = 0; i < 30; ++i)
+                makeUiObject(list.content, "Row").add<LayoutSize>().preferredHeight = 200;
+            auto& position = canvas.add<ScrollViewPosition>();
+            position.scrollView = &list.view.object();
+            view = &list.view;
+        });
+        return *view;
+    }
+};
+
+TEST_F(ScrollViewPositionTest, TheFirstScreenOfARunOpensAtTheTopOfItsContent) {
+    EXPECT_EQ(ScrollViewPosition::savedPositions, (Vec2{1, 1}));
+    UiTestWorld w;
+    w.platform->setOrientation(ScreenOrientation::Landscape);
+    ScrollView& view = openScreen(w);
+    EXPECT_NEAR(view.verticalPosition(), 1, 1e-4f);
+    const UiRect& content = *view.content;
+    EXPECT_NEAR(content.worldPoint({0.5f, 1}).y, view.viewRect()->worldPoint({0.5f, 1}).y, 1e-3f);
+    EXPECT_EQ(w.platform->orientation(), ScreenOrientation::Portrait);
+    const ScrollViewPosition& position = *w.world.findComponent<ScrollViewPosition>();
+    EXPECT_EQ(position.scrollRect.get(), &view);
+    EXPECT_EQ(position.Horz(), 1);
+    EXPECT_EQ(position.Vert(), 1);
+}
+
+TEST_F(ScrollViewPositionTest, TheNextScreenOpensWhereTheLastOneStored) {
+    {
+        UiTestWorld w;
+        openScreen(w);
+        w.world.findComponent<ScrollViewPosition>()->SavePositions({0, 0.25f});
+    }
+    UiTestWorld w;
+    ScrollView& view = openScreen(w);
+    EXPECT_NEAR(view.verticalPosition(), 0.25f, 1e-4f);
+}
+
+TEST_F(ScrollViewPositionTest, WithoutAScrollViewThePositionIsOnlyKept) {
+    UiTestWorld w;
+    w.build([](SceneObject& canvas) { canvas.add<ScrollViewPosition>(); });
+    ScrollViewPosition& position = *w.world.findComponent<ScrollViewPosition>();
+    position.setVert(0.5f);
+    EXPECT_EQ(position.Vert(), 0.5f);
+    EXPECT_FALSE(position.scrollRect);
+}
+
+// ---------------------------------------------------------------- pinch zoom
+
+TEST(PinchToZoom, TheScaleChangesByTheSensitivityWithinTheLimitsThatTheWidthDecides) {
+    struct Case {
+        Vec3 from;
+        float scaleChange;
+        Vec3 to;
+    };
+    for (const Case& c : {
+             Case{{1, 1, 1}, 0.5f, {1.25f, 1.25f, 1}},
+             Case{{1.5f, 1.5f, 3}, -0.4f, {1.3f, 1.3f, 3}},
+             Case{{1.2f, 1.2f, 1}, -1, {1, 1, 1}},  // below 1: exactly 1
+             Case{{1.9f, 1.9f, 1}, 1, {2, 2, 1}},   // beyond 2: exactly 2
+             Case{{1.2f, 3, 1}, -1, {1, 1, 1}},     // only the width decides
+             Case{{1.5f, 0.2f, 1}, 0.2f, {1.6f, 0.3f, 1}},
+         }) {
+        SceneObject o;
+        auto& zoom = o.add<PinchToZoom>();
+        o.setLocalScale(c.from);
+        zoom.zoomBy(c.scaleChange);
+        const Vec3 s = o.localScale();
+        EXPECT_NEAR(s.x, c.to.x, 1e-5f) << c.from.x << " by " << c.scaleChange;
+        EXPECT_NEAR(s.y, c.to.y, 1e-5f) << c.from.x << " by " << c.scaleChange;
+        EXPECT_EQ(s.z, c.to.z);
+    }
+}
+
+TEST(PinchToZoom, SpreadingFrom100To150PixelsInOneReportAddsAQuarter) {
+    UiTestWorld w;
+    SceneObject* content = nullptr;
+    w.build([&](SceneObject& canvas) {
+        content = &element(canvas, "Content", {0.5f, 0.5f}, {0, 0}, {800, 800});
+        content->add<PinchToZoom>();
+    });
+    ASSERT_NE(GestureFacility::find(w.world), nullptr);
+    w.down({220, 480}, 1);
+    w.down({320, 480}, 2);
+    w.step();
+    w.moveTo({195, 480}, 1);
+    w.moveTo({345, 480}, 2);
+    w.step();
+    EXPECT_NEAR(content->localScale().x, 1.25f, 1e-5f);
+    EXPECT_NEAR(content->localScale().y, 1.25f, 1e-5f);
+    EXPECT_EQ(content->localScale().z, 1);
+    w.up({195, 480}, 1);
+    w.up({345, 480}, 2);
+    w.step(2);
+}
+
+// ---------------------------------------------------------------- links
+
+constexpr const char* kAddress = "https://example.org/gain-staging";
+
+class UrlClickHandlerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("stagehand-links-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        w.build([this](SceneObject& canvas) {
+            SceneObject& text = element(canvas, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 400});
+            label = &text.add<RichTextLabel>();
+            label->text = std::string("Set the gain first. <link=\"") + kAddress +
+                          "\">Read the guide</link> before the show.";
+            auto& handler = canvas.add<UrlClickHandler>();
+            handler.canvas = canvas.find<Canvas>();
+            handler.linkText = label;
+        });
+        w.step();  // the gesture facility starts
+    }
+    void TearDown() override {
+        platform::setWebOpener("xdg-open");
+        std::filesystem::remove_all(dir);
+    }
+
+    // The middle of the link's words on screen.
+    Vec2 onTheLink() const {
+        const Rect r = label->layout().links.at(0).rects.at(0);
+        const Vec3 p = label->object().localToWorld().transformPoint(
+            {r.x + r.width / 2, r.y + r.height / 2, 0});
+        return {p.x, p.y};
+    }
+    // Points the opener at a program that cannot be started: every attempt to open an address
+    // then shows at once as a log line naming it.
+    void openerThatLogsEveryAttempt() { platform::setWebOpener((dir / "no-opener").string()); }
+    std::size_t attempts() const { return logs.count("Could not start"); }
+
+    std::filesystem::path dir;
+    UiTestWorld w;
+    RichTextLabel* label = nullptr;
+    LogCapture logs;
+};
+
+TEST_F(UrlClickHandlerTest, ATapOnALinkHandsItsAddressToTheSystem) {
+    // A stand-in opener that writes its arguments, one a line.
+    std::ofstream(dir / "opener") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
+                                  << (dir / "args.tmp").string() << "'\nmv '"
+                                  << (dir / "args.tmp").string() << "' '" << (dir / "args").string()
+                                  << "'\n";
+    std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
+    platform::setWebOpener((dir / "opener").string());
+    w.tap(onTheLink());
+    // The opener runs on its own; wait for what it writes (at most five seconds).
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(dir / "args");
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), std::string(kAddress) + "\n");
+}
+
+TEST_F(UrlClickHandlerTest, ATapElsewhereOpensNothing) {
+    openerThatLogsEveryAttempt();
+    const Vec2 link = onTheLink();
+    for (Vec2 p : {Vec2{link.x, link.y - 120}, Vec2{10, 10}, Vec2{520, 940}}) w.tap(p);
+    EXPECT_EQ(attempts(), 0u);
+    w.tap(link);
+    EXPECT_EQ(attempts(), 1u);
+    EXPECT_TRUE(logs.contains(kAddress));
+}
+
+TEST_F(UrlClickHandlerTest, NoLabelOrAHiddenOneOpensNothing) {
+    openerThatLogsEveryAttempt();
+    const Vec2 link = onTheLink();
+    label->object().setActive(false);
+    w.tap(link);
+    EXPECT_EQ(attempts(), 0u);
+    label->object().setActive(true);
+    w.world.findComponent<UrlClickHandler>()->linkText.reset();
+    w.tap(link);
+    EXPECT_EQ(attempts(), 0u);
+}
+
+TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
+    UiTestWorld w;
+    RichTextLabel* label = nullptr;
+    ScrollView* view = nullptr;
+    w.build([&](SceneObject& canvas) {
+        SceneObject& frame = element(canvas, "Frame", {0.5f, 0.5f}, {0, 0}, {1000, 400});
+        ScrollList list = makeScrollList(frame, "List");
+        view = &list.view;
+        label = &makeRichLabel(list.content, "Text", "");
+        label->text = std::string("<link=\"") + kAddress + "\">Guide</link>";
+        makeUiObject(list.content, "Filler").add<LayoutSize>().preferredHeight = 2000;
+        auto& handler = canvas.add<UrlClickHandler>();
+        handler.linkText = label;
+    });
+    w.step();
+    LogCapture logs;
+    platform::setWebOpener("/nonexistent/stagehand-opener");
+    // Scrolled by 300 units (150 pixels): the link now lies above the view, under the screen's top.
+    view->scrollBy({0, 300});
+    w.step();
+    const Rect r = label->layout().links.at(0).rects.at(0);
+    const Vec3 p = label->object().localToWorld().transformPoint({r.x + r.width / 2, r.y, 0});
+    ASSERT_GT(p.y, view->viewRect()->worldPoint({0.5f, 1}).y);
+    w.tap({p.x, p.y});
+    EXPECT_EQ(logs.count("Could not start"), 0u);
+    platform::setWebOpener("xdg-open");
+}
+
+// ---------------------------------------------------------------- info panel
+
+constexpr const char* kTestTemplate = "InfoPrefabs/InfoBox";
+
+// A world with a plain info panel template: a hidden canvas with two labels and three buttons.
+class InfoBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        w.world.templates().add(kTestTemplate, [](SceneObject& root) {
+            root.add<UiRect>();
+            root.add<Canvas>().sortOrder = 10;
+            auto& parts = root.add<InfoBox>();
+            parts.title = &makeRichLabel(root, "Title", "");
+            parts.text = &makeRichLabel(root, "Text", "");
+            parts.prevButton = &makeButton(root, "Previous", "Previous", nullptr);
+            parts.nextButton = &makeButton(root, "Next", "Next", nullptr);
+            parts.closeButton = &makeButton(root, "Close", "Close", nullptr);
+            root.setActive(false);
+        });
+        w.build([](SceneObject&) {});
+        host = &w.world.createObject("Host");
+    }
+    void TearDown() override { InfoBox::box.reset(); }
+
+    UiTestWorld w;
+    SceneObject* host = nullptr;
+    LogCapture logs;
+};
+
+TEST_F(InfoBoxTest, InitializeMakesAHiddenPanelShowFillsItCloseRemovesIt) {
+    InfoBox& driver = host->add<InfoBox>();
+    driver.Initialize(kTestTemplate);
+    SceneObject* panel = InfoBox::box.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    ASSERT_TRUE(driver.text && driver.title && driver.nextButton && driver.prevButton &&
+                driver.closeButton);
+    EXPECT_TRUE(driver.text->object().isDescendantOf(*panel));
+
+    driver.Show("Tap a heading to read it.", "Glossary");
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(driver.text->text, "Tap a heading to read it.");
+    EXPECT_EQ(driver.title->text, "Glossary");
+
+    driver.Close();
+    w.step();
+    EXPECT_FALSE(InfoBox::box);
+    driver.Show("again", "nothing to show it in");  // no panel: nothing happens
+}
+
+TEST_F(InfoBoxTest, ThereIsOnlyEverOnePanel) {
+    InfoBox& driver = host->add<InfoBox>();
+    driver.Initialize(kTestTemplate);
+    driver.Initialize(kTestTemplate);
+    w.step();
+    std::size_t panels = 0;
+    for (const auto& root : w.world.loadedScene(0).roots())
+        if (root->find<InfoBox>() && root.get() != host) ++panels;
+    EXPECT_EQ(panels, 1u);
+}
+
+TEST_F(InfoBoxTest, AMissingTemplateIsALogLineAndNoPanel) {
+    InfoBox& driver = host->add<InfoBox>();
+    driver.Initialize("InfoPrefabs/Nothing");
+    EXPECT_FALSE(InfoBox::box);
+    EXPECT_TRUE(logs.contains("'InfoPrefabs/Nothing' is missing"));
+    driver.Show("text", "title");
+}
+
+TEST_F(InfoBoxTest, TheGuidePagesWithNextAndPreviousAndCloses) {
+    InfoGuide& guide =
+        addInfoGuide(*host, "test", {{"One", "First page"}, {"Two", "Second"}, {"Three", "Last"}});
+    guide.open();
+    InfoBox& box = *host->find<InfoBox>();
+    EXPECT_EQ(box.title->text, "One");
+    EXPECT_FALSE(box.prevButton->interactable);
+    box.nextButton->press();
+    box.nextButton->press();
+    EXPECT_EQ(box.title->text, "Three");
+    EXPECT_EQ(box.text->text, "Last");
+    EXPECT_FALSE(box.nextButton->interactable);
+    box.nextButton->interactable = true;
+    box.nextButton->press();  // past the last page it stays there
+    EXPECT_EQ(guide.page(), 2);
+    box.prevButton->press();
+    EXPECT_EQ(box.title->text, "Two");
+    box.closeButton->press();
+    w.step();
+    EXPECT_FALSE(InfoBox::box);
+}
+
+TEST_F(InfoBoxTest, AGuideThatOpensAtStartDoesSoOnceARun) {
+    for (int visit = 0; visit < 2; ++visit) {
+        SceneObject& o = w.world.createObject("Guide host");
+        addInfoGuide(o, "once a run", {{"Welcome", "Hello"}}, true);
+        w.step();
+        EXPECT_EQ(bool(InfoBox::box), visit == 0) << "visit " << visit;
+        if (SceneObject* panel = InfoBox::box.get()) {
+            EXPECT_TRUE(panel->activeSelf());
+        }
+        w.world.destroy(o);
+        if (InfoBox::box) w.world.destroy(*InfoBox::box);
+        w.step();
+    }
+}
+
+}  // namespace
+}  // namespace stagehand

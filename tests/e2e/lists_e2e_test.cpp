@@ -1,0 +1,111 @@
+// End-to-end tests of the list screens: the stagehand binary run headless with the scripts
+// glossary.txt, tips.txt and checklist.txt (which open each screen from the main menu and check
+// what shows), then their scene dumps read for what a script cannot see: how many entries were
+// built, in which order, and what the progress ring and the tick box did. Each run is killed
+// after 60 s at the latest (see app_run.h).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app_run.h"
+#include "engine/render/image.h"
+
+namespace stagehand {
+namespace {
+
+using nlohmann::json;
+
+class ListScreensRun : public AppRun {
+  protected:
+    // Runs one of the scripts; true when it finished with status 0 (its output goes to `log`).
+    bool play(const std::string& script) {
+        const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/" + script + "'");
+        log = r.output;
+        return r.status == 0;
+    }
+
+    json dump(const std::string& name) { return readJson(name + ".json"); }
+    // Every object of the dump with that name, depth first.
+    static void collect(const json& objects, const std::string& name, std::vector<json>& found) {
+        for (const json& o : objects) {
+            if (o.value("name", "") == name) found.push_back(o);
+            if (o.contains("children")) collect(o["children"], name, found);
+        }
+    }
+    static std::vector<json> named(const json& dumped, const std::string& name) {
+        std::vector<json> found;
+        for (const json& scene : dumped["scenes"]) collect(scene["objects"], name, found);
+        return found;
+    }
+    // The headings of the entries built from a template, in screen order.
+    static std::vector<std::string> headings(const json& dumped, const std::string& entryName) {
+        std::vector<std::string> result;
+        for (const json& entry : named(dumped, entryName)) {
+            std::vector<json> texts;
+            collect(entry["children"], "Heading Text", texts);
+            result.push_back(texts.empty() ? "" : texts[0].value("text", ""));
+        }
+        return result;
+    }
+    // The headings of a list resource, in the order of its file.
+    static std::vector<std::string> fileHeadings(const std::string& resource) {
+        std::ifstream in(fs::path(STAGEHAND_RESOURCE_DIR) / "JSON" / (resource + ".json"));
+        std::vector<std::string> result;
+        for (const json& e : json::parse(in)) result.push_back(e.at("heading").get<std::string>());
+        return result;
+    }
+    void expectScreenshot(const std::string& name) const {
+        std::string error;
+        const auto shot = Image::loadPng(out / (name + ".png"), &error);
+        ASSERT_TRUE(shot) << error;
+        EXPECT_EQ(shot->width(), 540);
+        EXPECT_EQ(shot->height(), 960);
+    }
+
+    std::string log;
+};
+
+TEST_F(ListScreensRun, TheGlossaryFillsOpensATermFiltersByALetterAndGoesBack) {
+    ASSERT_TRUE(play("glossary.txt")) << log;
+    const std::vector<std::string> file = fileHeadings("Glossary");
+    const std::vector<std::string> filled = headings(dump("filled"), "ListItem");
+    EXPECT_EQ(filled.size(), file.size());
+    EXPECT_TRUE(std::is_permutation(filled.begin(), filled.end(), file.begin(), file.end()));
+
+    std::vector<std::string> withP;
+    for (const std::string& h : file)
+        if (h.find('P') != std::string::npos) withP.push_back(h);
+    const std::vector<std::string> letter = headings(dump("letter"), "ListItem");
+    EXPECT_EQ(letter.size(), withP.size());
+    EXPECT_TRUE(std::is_permutation(letter.begin(), letter.end(), withP.begin(), withP.end()));
+    expectScreenshot("glossary");
+}
+
+TEST_F(ListScreensRun, TheTipsLoadBehindTheProgressRing) {
+    ASSERT_TRUE(play("tips.txt")) << log;
+    const json ring = dump("ring");
+    ASSERT_EQ(ring["scenes"][0]["name"], "Main");
+    const std::vector<json> rings = named(ring, "ProgressPrefabs/ProgressCircle");
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]["active"], true);
+    std::vector<json> caption;
+    collect(rings[0]["children"], "Loading", caption);
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0]["text"], "Loading\u2026");
+    EXPECT_EQ(headings(dump("tips"), "ListItem").size(), fileHeadings("Tips").size());
+    expectScreenshot("tips");
+}
+
+TEST_F(ListScreensRun, TheChecklistKeepsTheOrderOfItsFileAndItsTicksCanBeSet) {
+    ASSERT_TRUE(play("checklist.txt")) << log;
+    EXPECT_EQ(headings(dump("steps"), "ChecklistItem"), fileHeadings("SoundCheckList"));
+    const json ticked = dump("ticked");
+    const std::vector<json> marks = named(ticked, "Mark");
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks[0]["active"], true);   // the first step's tick
+    EXPECT_EQ(marks[1]["active"], false);  // the second step's
+    expectScreenshot("checklist");
+}
+
+}  // namespace
+}  // namespace stagehand
