@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/mixer/math_utils.h"
-#include "app/mixer/world_placement.h"
+#include "engine/ui/world_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"

@@ -3,7 +3,7 @@
 
 #include "app/navigation/stored_settings.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/ui/world_placement.h"
 
 namespace stagehand {
 
@@ -24,16 +24,8 @@ void animateFinger::onStart() {
     startRoutine(Animate());
 }
 
-// Moves the finger to `position` in world space. A UI element is placed by its rectangle, so the
-// rectangle's offset moves with it and the next layout keeps the finger where it was put.
 void animateFinger::applyPosition() {
-    Button* f = finger.get();
-    if (!f) return;
-    SceneObject& o = f->object();
-    Vec3 local = o.parent() ? o.parent()->worldToLocal().transformPoint(position) : position;
-    Vec3 delta = local - o.localPosition();
-    o.setLocalPosition(local);
-    if (UiRect* rect = o.find<UiRect>()) rect->position = rect->position + Vec2{delta.x, delta.y};
+    if (Button* f = finger.get()) placeAtWorldPosition(f->object(), position);
 }
 
 Routine animateFinger::Animate() {

@@ -1,4 +1,6 @@
-// Makes a viewport as tall as its content wants, up to a limit (a long dialog message scrolls).
+// Makes a viewport as tall as its content wants, up to what its canvas leaves once `reserve` (the
+// rest of the dialog: title, buttons, padding) is taken, so a long dialog message scrolls and the
+// dialog fits portrait and landscape screens alike.
 // Scene content; main thread only.
 #pragma once
 
@@ -12,7 +14,8 @@ class CappedHeight : public Component {
     STAGEHAND_COMPONENT(CappedHeight)
   public:
     Ref<UiRect> content;
-    float maxHeight = 1200;
+    float reserve = 560;
+    float minHeight = 160;
     void onFrame() override;
 };
 

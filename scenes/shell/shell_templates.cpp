@@ -29,7 +29,9 @@ void CappedHeight::onFrame() {
     if (!c) return;
     LayoutSize* size = object().find<LayoutSize>();
     if (!size) size = &object().add<LayoutSize>();
-    size->preferredHeight = std::min(c->preferredHeight(), maxHeight);
+    const Canvas* canvas = Canvas::of(object());
+    const float room = canvas ? canvas->canvasSize().y - reserve : 1200.0f;
+    size->preferredHeight = std::min(c->preferredHeight(), std::max(room, minHeight));
     size->minHeight = size->preferredHeight;
 }
 

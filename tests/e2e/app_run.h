@@ -23,7 +23,7 @@ struct AppResult {
 };
 
 class AppRun : public ::testing::Test {
-  protected:
+  public:
     AppRun() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         out = fs::temp_directory_path() /

@@ -81,21 +81,42 @@ TEST_F(AppRun, TheMixerPlaysTurnsSolosShowsTipsAndGoesBack) {
     EXPECT_EQ((*canvas)["screen"]["height"], 960);
 }
 
-TEST_F(AppRun, TheFingerHintShowsOnTheFirstThreeVisitsOnly) {
+// Whether the finger hint was shown on the visit dumped as `name`.
+bool fingerShown(AppRun& run, const std::string& name) {
+    const auto dump = run.readJson(name + ".json");
+    EXPECT_FALSE(dump.is_discarded()) << name;
+    EXPECT_EQ(dump["scenes"][0]["name"], "Mixer") << name;
+    const auto* finger = AppRun::find(dump["scenes"][0]["objects"], "Finger Hint");
+    EXPECT_NE(finger, nullptr) << name;
+    return finger && (*finger)["active"] == true;
+}
+
+std::string visits(int count, const std::string& prefix) {
     std::string script = "wait 0.5s\n";
-    for (int visit = 0; visit < 4; ++visit)
-        script += "tap \"Mixer\"\nwait 1s\ndump visit" + std::to_string(visit) +
+    for (int visit = 0; visit < count; ++visit)
+        script += "tap \"Mixer\"\nwait 1s\ndump " + prefix + std::to_string(visit) +
                   "\ntap \"Back\"\nwait 1s\n";
-    const AppResult r = runScript(script);
+    return script;
+}
+
+TEST_F(AppRun, TheFingerHintShowsOnTheFirstThreeVisitsOnly) {
+    const AppResult r = runScript(visits(4, "visit"));
     ASSERT_EQ(r.status, 0) << r.output;
-    for (int visit = 0; visit < 4; ++visit) {
-        const auto dump = readJson("visit" + std::to_string(visit) + ".json");
-        ASSERT_FALSE(dump.is_discarded()) << visit;
-        ASSERT_EQ(dump["scenes"][0]["name"], "Mixer") << visit;
-        const auto* finger = find(dump["scenes"][0]["objects"], "Finger Hint");
-        ASSERT_NE(finger, nullptr) << visit;
-        EXPECT_EQ((*finger)["active"], visit < 3) << "visit " << visit + 1;
-    }
+    for (int visit = 0; visit < 4; ++visit)
+        EXPECT_EQ(fingerShown(*this, "visit" + std::to_string(visit)), visit < 3)
+            << "visit " << visit + 1;
+}
+
+// "FingerShows" is kept in the settings file: two visits in one run, two in the next.
+TEST_F(AppRun, TheFingerHintCountCarriesOverToTheNextRun) {
+    ASSERT_EQ(runScript(visits(2, "first")).status, 0);
+    ASSERT_EQ(runScript(visits(2, "second")).status, 0);
+    EXPECT_TRUE(fingerShown(*this, "first1"));
+    EXPECT_TRUE(fingerShown(*this, "second0"));
+    EXPECT_FALSE(fingerShown(*this, "second1"));
+    std::ifstream settings(out / "config" / "stagehand" / "settings.json");
+    const auto stored = nlohmann::json::parse(settings, nullptr, false);
+    EXPECT_EQ(stored["FingerShows"]["int"], 3);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Placing UI elements in world space.
-#include "app/mixer/world_placement.h"
+#include "engine/ui/world_placement.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_rect.h"
