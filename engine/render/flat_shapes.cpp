@@ -24,7 +24,9 @@ class TextureSwap {
     std::shared_ptr<const Texture> previous_;
 };
 
-void quad(DrawContext& c, const Rect& r, const Rect& uv) {
+}  // namespace
+
+void quadVertices(DrawContext& c, const Rect& r, const Rect& uv) {
     c.texCoord({uv.x, uv.y});
     c.vertex(r.x, r.y);
     c.texCoord({uv.x + uv.width, uv.y});
@@ -35,13 +37,11 @@ void quad(DrawContext& c, const Rect& r, const Rect& uv) {
     c.vertex(r.x, r.y + r.height);
 }
 
-}  // namespace
-
 void fillRect(DrawContext& context, const Rect& rect, Color color) {
     TextureSwap untextured(context, nullptr);
     context.begin(PrimitiveKind::Quads);
     context.color(color);
-    quad(context, rect, {0, 0, 1, 1});
+    quadVertices(context, rect, {0, 0, 1, 1});
     context.end();
 }
 
@@ -93,10 +93,10 @@ void strokeRect(DrawContext& context, const Rect& rect, float thickness, Color c
     context.begin(PrimitiveKind::Quads);
     context.color(color);
     const Rect unit{0, 0, 1, 1};
-    quad(context, {rect.x, rect.y, rect.width, t}, unit);
-    quad(context, {rect.x, rect.y + rect.height - t, rect.width, t}, unit);
-    quad(context, {rect.x, rect.y + t, t, rect.height - 2 * t}, unit);
-    quad(context, {rect.x + rect.width - t, rect.y + t, t, rect.height - 2 * t}, unit);
+    quadVertices(context, {rect.x, rect.y, rect.width, t}, unit);
+    quadVertices(context, {rect.x, rect.y + rect.height - t, rect.width, t}, unit);
+    quadVertices(context, {rect.x, rect.y + t, t, rect.height - 2 * t}, unit);
+    quadVertices(context, {rect.x + rect.width - t, rect.y + t, t, rect.height - 2 * t}, unit);
     context.end();
 }
 
@@ -105,7 +105,7 @@ void drawTexturedRect(DrawContext& context, const std::shared_ptr<const Texture>
     TextureSwap textured(context, texture);
     context.begin(PrimitiveKind::Quads);
     context.color(tint);
-    quad(context, rect, uv);
+    quadVertices(context, rect, uv);
     context.end();
 }
 
@@ -145,7 +145,8 @@ void drawSprite(DrawContext& context, const Sprite& sprite, const Rect& rect, Co
         for (int col = 0; col < 3; ++col) {
             Rect cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (cell.width <= 0 || cell.height <= 0) continue;
-            quad(context, cell, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
+            quadVertices(context, cell,
+                         {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
         }
     context.end();
 }

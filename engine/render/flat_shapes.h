@@ -10,6 +10,8 @@
 
 namespace stagehand {
 
+// The four vertices of one quad with their texture coordinates, inside an open quads primitive.
+void quadVertices(DrawContext& context, const Rect& rect, const Rect& uv);
 // rect: x, y of the lower-left corner (in a top-left screen projection it is the upper-left).
 void fillRect(DrawContext& context, const Rect& rect, Color color);
 // Corners of this radius (clamped to half the shorter side), each made of `cornerSegments`

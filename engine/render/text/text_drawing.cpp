@@ -28,14 +28,7 @@ void drawText(DrawContext& context, const TextLayout& layout, Color tint, FontLi
             const Rect& r = g.rect;
             const Rect& uv = g.uv;
             context.color(times(g.color, tint));
-            context.texCoord({uv.x, uv.y});
-            context.vertex(r.x, r.y);
-            context.texCoord({uv.x + uv.width, uv.y});
-            context.vertex(r.x + r.width, r.y);
-            context.texCoord({uv.x + uv.width, uv.y + uv.height});
-            context.vertex(r.x + r.width, r.y + r.height);
-            context.texCoord({uv.x, uv.y + uv.height});
-            context.vertex(r.x, r.y + r.height);
+            quadVertices(context, r, uv);
         }
         if (begun) context.end();
     }
