@@ -5,7 +5,9 @@
 #include "engine/resources/resources.h"
 
 namespace stagehand {
+namespace {
 
+// Appends every "\n"-separated line of source to out, each followed by "\n".
 void appendLines(std::string_view source, std::string& out) {
     std::size_t start = 0;
     for (;;) {
@@ -16,6 +18,8 @@ void appendLines(std::string_view source, std::string& out) {
         start = end + 1;
     }
 }
+
+}  // namespace
 
 std::string LoadFile::text(std::string_view filespec) const {
     TextResource r = resources::readText(filespec);

@@ -14,7 +14,4 @@ class LoadFile {
     std::string text(std::string_view filespec) const;
 };
 
-// Appends every "\n"-separated line of source to out, each followed by "\n".
-void appendLines(std::string_view source, std::string& out);
-
 }  // namespace stagehand

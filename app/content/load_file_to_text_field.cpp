@@ -4,7 +4,6 @@
 #include "app/content/load_file.h"
 #include "app/navigation/settings.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 
 namespace stagehand {
 
@@ -28,13 +27,8 @@ void LoadFileToTextField::LoadText() {
     label->alignment = TextAlignment::TopLeft;
     label->fontSize = 25;
     label->color = {0, 0, 0, 1};
-    const std::string url = Settings::url.value_or("");
-    TextResource r = resources::readText(url);
-    if (!r.ok()) {
-        log::info(r.error + "Error Reading: " + url);
-        return;
-    }
-    appendLines(r.text, label->text);
+    // The same reading as LoadFile: lines each followed by a line feed, or empty and a log line.
+    label->text = LoadFile().text(Settings::url.value_or(""));
 }
 
 }  // namespace stagehand

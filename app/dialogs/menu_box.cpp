@@ -14,13 +14,8 @@ MenuBox* MenuBox::Show(World& world, const std::vector<std::string>& options,
         log::error("MenuBox.Show must be called with an equal number of options and actions.");
         return nullptr;
     }
-    SceneObject* instance = world.spawnTemplate(PrefabResourceName);
-    MenuBox* box = instance ? instance->find<MenuBox>() : nullptr;
-    if (!box) {
-        log::error("Menu box template '" + PrefabResourceName + "' has no MenuBox");
-        if (instance) world.destroyNow(*instance);
-        return nullptr;
-    }
+    MenuBox* box = spawnBox<MenuBox>(world, PrefabResourceName, "MenuBox");
+    if (!box) return nullptr;
     box->SetText(std::nullopt, title);
     box->SetUpButtons(options, actions);
     return box;

@@ -43,13 +43,8 @@ std::string localized(const std::string& label) {
 MessageBox* MessageBox::Show(World& world, const std::optional<std::string>& message,
                              const std::optional<std::string>& title, FinishedCallback onFinished,
                              MessageBoxButtons buttons) {
-    SceneObject* instance = world.spawnTemplate(PrefabResourceName);
-    MessageBox* box = instance ? instance->find<MessageBox>() : nullptr;
-    if (!box) {
-        log::error("Message box template '" + PrefabResourceName + "' has no MessageBox");
-        if (instance) world.destroyNow(*instance);
-        return nullptr;
-    }
+    MessageBox* box = spawnBox<MessageBox>(world, PrefabResourceName, "MessageBox");
+    if (!box) return nullptr;
     box->onFinish = std::move(onFinished);
     box->SetUpButtons(buttons);
     box->SetText(message, title);

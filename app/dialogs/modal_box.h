@@ -10,6 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets/button.h"
@@ -40,6 +42,19 @@ class ModalBox : public Component {
     void onTick() override;
 
   protected:
+    // A copy of the template at `path` in the current scene and its box component; null, with a
+    // log line, when the template is missing or has no such box (nothing is left behind).
+    template <class Box>
+    static Box* spawnBox(World& world, const std::string& path, const char* kind) {
+        SceneObject* instance = world.spawnTemplate(path);
+        Box* box = instance ? instance->find<Box>() : nullptr;
+        if (!box) {
+            log::error(std::string(kind) + " template '" + path + "' has no " + kind);
+            if (instance) world.destroyNow(*instance);
+        }
+        return box;
+    }
+
     // The text a title or message shows (the message box passes it through its localisation).
     virtual std::string textForLabel(const std::string& text) const { return text; }
     // Copies buttonToClone under its parent, labels it and gives it the actions, in order.

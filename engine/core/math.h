@@ -270,6 +270,11 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
+// Component-wise product of two colours (tints).
+constexpr Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 constexpr Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};

@@ -46,12 +46,16 @@ void World::unloadAll() {
 
 // ---------------------------------------------------------------- scenes
 
-bool World::loadScene(std::string_view name) {
-    int index = sceneCatalog_.indexOf(name);
-    if (index < 0) {
+int World::buildIndexOf(std::string_view name) const {
+    const int index = sceneCatalog_.indexOf(name);
+    if (index < 0)
         log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
-        return false;
-    }
+    return index;
+}
+
+bool World::loadScene(std::string_view name) {
+    const int index = buildIndexOf(name);
+    if (index < 0) return false;
     return loadScene(index);
 }
 
@@ -66,11 +70,8 @@ bool World::loadScene(int buildIndex) {
 }
 
 std::shared_ptr<SceneOperation> World::loadSceneAsync(std::string_view name) {
-    int index = sceneCatalog_.indexOf(name);
-    if (index < 0) {
-        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
-        return nullptr;
-    }
+    const int index = buildIndexOf(name);
+    if (index < 0) return nullptr;
     auto op = std::make_shared<SceneOperation>();
     pendingLoads_.push_back({PendingLoad::Kind::Replace, index, op, 1});
     return op;
@@ -93,11 +94,8 @@ std::shared_ptr<SceneOperation> World::unloadSceneAsync(int buildIndex) {
 }
 
 bool World::loadSceneNow(std::string_view name) {
-    int index = sceneCatalog_.indexOf(name);
-    if (index < 0) {
-        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
-        return false;
-    }
+    const int index = buildIndexOf(name);
+    if (index < 0) return false;
     for (auto& s : loaded_) unloadScene(*s);
     loaded_.clear();
     CreationBatch batch(*this);

@@ -149,6 +149,8 @@ class World {
     };
     class CreationBatch;
 
+    // The scene's build index, or -1 and a log line when the name is unknown.
+    int buildIndexOf(std::string_view name) const;
     std::vector<const Scene*> searchOrder() const;
     SceneObject* findFirst(bool includeInactive,
                            const std::function<bool(const SceneObject&)>& match) const;

@@ -81,9 +81,4 @@ class UiRect : public Component {
 // The UiRect of an object, added when it has none.
 UiRect& ensureRect(SceneObject& object);
 
-// Component-wise product of two colours (tints).
-constexpr Color multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 }  // namespace stagehand

@@ -4,14 +4,6 @@
 #include "engine/render/flat_shapes.h"
 
 namespace stagehand {
-namespace {
-
-Color times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-}  // namespace
-
 void drawText(DrawContext& context, const TextLayout& layout, Color tint, FontLibrary& fonts) {
     if (layout.glyphs.empty() && layout.underlines.empty()) return;
     std::shared_ptr<const Texture> previous = context.state().texture;
@@ -27,13 +19,13 @@ void drawText(DrawContext& context, const TextLayout& layout, Color tint, FontLi
             }
             const Rect& r = g.rect;
             const Rect& uv = g.uv;
-            context.color(times(g.color, tint));
+            context.color(multiply(g.color, tint));
             quadVertices(context, r, uv);
         }
         if (begun) context.end();
     }
     for (const UnderlineSegment& u : layout.underlines)
-        fillRect(context, u.rect, times(u.color, tint));
+        fillRect(context, u.rect, multiply(u.color, tint));
     context.setTexture(std::move(previous));
 }
 
