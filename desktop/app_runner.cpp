@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/navigation/fps.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
@@ -128,6 +129,7 @@ bool AppRunner::start() {
     if (!openDisplay()) return false;
     if (!loadScript()) return false;
 
+    FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
     if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
         return false;

@@ -46,7 +46,12 @@ void StartUsageStatistics::onStart() {
 }
 
 void BuyBook::Buy() {
-    platform::openWebAddress(bookPageAddress());
+    const std::string address = bookPageAddress();
+    if (address.empty()) {
+        log::info("No book page address is set (the setting BookPageAddress); nothing to open");
+        return;
+    }
+    platform::openWebAddress(address);
 }
 
 void LoadURLFromButton::load(const std::string& url) {
