@@ -105,6 +105,28 @@ TEST_F(ListScreensRun, TheChecklistKeepsTheOrderOfItsFileAndItsTicksCanBeSet) {
     EXPECT_EQ(marks[0]["active"], true);   // the first step's tick
     EXPECT_EQ(marks[1]["active"], false);  // the second step's
     expectScreenshot("checklist");
+
+    // The tick is kept over a restart until the soundcheck is reset (after a confirmation).
+    const AppResult again = runScript(R"(wait 1s
+tap "Soundcheck"
+wait 2s
+dump kept
+tap "Reset"
+wait 0.3s
+tap "Yes"
+wait 0.3s
+dump cleared
+tap "Back"
+wait 1s
+tap "Soundcheck"
+wait 2s
+dump reopened
+)");
+    ASSERT_EQ(again.status, 0) << again.output;
+    auto firstTick = [&](const char* name) { return named(dump(name), "Mark").at(0)["active"]; };
+    EXPECT_EQ(firstTick("kept"), true);
+    EXPECT_EQ(firstTick("cleared"), false);
+    EXPECT_EQ(firstTick("reopened"), false);
 }
 
 }  // namespace
