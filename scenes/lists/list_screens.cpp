@@ -50,6 +50,12 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     list.checkListItemPrefab = scene.world().templateObject(kChecklistItemTemplate);
     list.contentPanel = scroll.content.find<UiRect>();
     list.sort = sort;
+    TextLabel& none = makeLabel(panel.object(), "No Entries", "No entries", 44);
+    none.color = theme::kDimText;
+    none.alignment = TextAlignment::Top;
+    none.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 80});
+    none.object().setActive(false);
+    list.emptyNotice = &none.object();
     return {frame, *title.parent(), title, list};
 }
 

@@ -68,7 +68,13 @@ class ListScreensRun : public AppRun {
 TEST_F(ListScreensRun, TheGlossaryFillsOpensATermFiltersByALetterAndGoesBack) {
     ASSERT_TRUE(play("glossary.txt")) << log;
     const std::vector<std::string> file = fileHeadings("Glossary");
-    const std::vector<std::string> filled = headings(dump("filled"), "ListItem");
+    const json filledDump = dump("filled");
+    const std::vector<std::string> filled = headings(filledDump, "ListItem");
+    // "All" (the filter A), and greyed letters where no heading holds the letter.
+    EXPECT_NE(named(filledDump, "Letter A").at(0).dump().find("\"text\":\"All\""),
+              std::string::npos);
+    EXPECT_EQ(named(filledDump, "Letter J").at(0)["interactable"], false);
+    EXPECT_EQ(named(filledDump, "Letter P").at(0)["interactable"], true);
     EXPECT_EQ(filled.size(), file.size());
     EXPECT_TRUE(std::is_permutation(filled.begin(), filled.end(), file.begin(), file.end()));
 

@@ -86,10 +86,14 @@ TEST_F(PopulateScrollListTest, FilterTable) {
              Case{"o", {"DI box", "Phantom power", "Polarity"}},
          }) {
         PopulateScrollList& list = open("Terms");
+        SceneObject& notice = world.createObject("No Entries");
+        list.emptyNotice = &notice;
         fill(list);
         list.PopulateList(c.filter);
+        EXPECT_FALSE(notice.activeSelf());  // hidden while a fill runs
         fill(list);
         EXPECT_EQ(headings(list), c.shown) << "filter \"" << c.filter << "\"";
+        EXPECT_EQ(notice.activeSelf(), c.shown.empty()) << "filter \"" << c.filter << "\"";
     }
 }
 
