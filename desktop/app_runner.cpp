@@ -5,6 +5,7 @@
 #include "desktop/audio_recorder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,15 @@ AppRunner::~AppRunner() {
     driver_.reset();
     world_.reset();
     if (logSink_) log::removeSink(logSink_);
+}
+
+bool AppRunner::windowSystemReachable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A video driver chosen by hand is taken as it is.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 bool AppRunner::openDisplay() {
@@ -160,6 +170,13 @@ int AppRunner::run() {
     if (options_.help) {
         std::fputs(appUsage(), stdout);
         return 0;
+    }
+    if (!options_.headless && !windowSystemReachable()) {
+        // Without this the video library falls back to drawing offscreen: a window nobody sees.
+        log::error(
+            "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+            "--headless to render offscreen");
+        return 2;
     }
     if (!start()) return 1;
     using Clock = std::chrono::steady_clock;
