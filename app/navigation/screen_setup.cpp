@@ -41,6 +41,9 @@ void DontDestroyGestures::onCreated() {
 
 void StartUsageStatistics::onStart() {
     if (started) return;
+    // Screen views are recorded on handhelds only; a desktop starts nothing (and says nothing).
+    const Platform* platform = Platform::of(world());
+    if (platform && platform->isDesktop()) return;
     platform::UsageLog::instance().start();
     started = true;
 }
