@@ -23,6 +23,14 @@ TEST_F(AppRun, TheBackKeyOnTheMenuQuitsWithStatusZero) {
     EXPECT_EQ(r.output.find("Never"), std::string::npos) << r.output;
 }
 
+TEST_F(AppRun, ATapOnAButtonBehindADialogSaysWhatCoversIt) {
+    const AppResult r = runScript("wait 1s\ntap \"Tips for Mixing\"\nwait 1s\ntap \"About\"\n");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("line 4: tap \"About\": \"About\" cannot be tapped: it is covered by"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST_F(AppRun, ScreenViewsAreLoggedOnHandheldsAndNotOnDesktops) {
     const std::string script = "wait 0.5s\ntap \"About\"\nwait 0.5s\nkey back\nwait 0.5s\n";
     const fs::path usage = out / "data" / "stagehand" / "usage.jsonl";
