@@ -164,7 +164,7 @@ TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
         std::string textStart;
         bool logged;
     };
-    for (const Case& c : {Case{"Text/About", "About", "<color=#e67531><b>Stagehand", false},
+    for (const Case& c : {Case{"Text/About", "About", "<color=#4f1c06><b>Stagehand", false},
                           Case{std::nullopt, std::nullopt, "", false}, Case{"", "", "", false},
                           Case{"Text/Nowhere", "Lost", "", true}}) {
         Settings::url = c.url;
