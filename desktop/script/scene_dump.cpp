@@ -47,6 +47,8 @@ nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
                                 {"tag", o.tag()},
                                 {"active", o.activeSelf()},
                                 {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
+    // Turned objects (knob pointers) say by how much, about the screen's normal.
+    if (const float z = o.localEulerAngles().z; z != 0) j["rotation"] = z;
     if (const Label* l = o.find<Label>()) j["text"] = l->text;
     if (const Pressable* control = o.find<Pressable>())
         j["interactable"] = control->isInteractable();
