@@ -19,9 +19,10 @@ T& findOrAdd(SceneObject& object) {
     return object.add<T>();
 }
 
+// Makes the buffer anew, all zero, when its length differs from the count.
 template <class T>
-void sizeTo(std::vector<T>& buffer, std::size_t count) {
-    if (buffer.size() != count) buffer.assign(count, T{});
+void sizeTo(std::vector<T>& buffer, std::size_t count, T zero) {
+    if (buffer.size() != count) buffer.assign(count, zero);
 }
 
 }  // namespace
@@ -47,10 +48,10 @@ std::shared_ptr<VectorShape> VectorShape::make(ColorDriver* sharedDriver, SceneO
 bool VectorShape::UpdateVertexBuffer(float travel) {
     const std::size_t count = vertexElements.size();
     if (count == 0) return false;
-    sizeTo(vertices, count);
-    sizeTo(normals, count);
-    sizeTo(mainColors, count);
-    sizeTo(restingColors, count);
+    sizeTo(vertices, count, Vec3::zero());
+    sizeTo(normals, count, Vec3::zero());
+    sizeTo(mainColors, count, Color::clear());
+    sizeTo(restingColors, count, Color::clear());
     for (std::size_t j = 0; j < count; ++j) {
         const VertexElement& element = vertexElements[j];
         const Level* level = element.level.get();
