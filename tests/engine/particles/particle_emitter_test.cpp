@@ -198,7 +198,7 @@ TEST(ParticleAllocations, NonePerFrameOnceThePoolExists) {
     };
     for (int i = 0; i < 60; ++i) frame();  // the pool and the drawing buffers reach their size
     ASSERT_GT(e->particleCount(), 100);
-    resetAllocationCount();
+    resetCountedAllocations();
     countAllocationsOnThisThread(true);
     for (int i = 0; i < 300; ++i) frame();
     countAllocationsOnThisThread(false);
