@@ -149,6 +149,17 @@ TEST_F(SpectrumSourceTest, ARecordingStartsThePeaksUntilTheSettingsChange) {
     for (float p : s.peaks) EXPECT_FLOAT_EQ(p, 0.001f);
 }
 
+TEST_F(SpectrumSourceTest, BandEdgesAboveHalfTheRateReadTheLastBin) {
+    SpectrumSource& s = makeSource(NormalizeMode::Raw, BandOption::A440);
+    // At 8000 Hz everything above 4000 Hz lands on the last bin.
+    frame(
+        s, [](int k) { return k == 2047 ? 0.9f : 0.0f; }, 8000);
+    ASSERT_EQ(s.levels.size(), 121u);
+    EXPECT_EQ(s.levels[120], 0.9f);  // 19912 ... 21096 Hz
+    EXPECT_EQ(s.levels[100], 0.9f);  // about 6272 ... 6645 Hz
+    EXPECT_EQ(s.levels[90], 0.0f);   // 3520 ... 3729 Hz
+}
+
 TEST_F(SpectrumSourceTest, BinsThatAreNotFiniteCountAsSilence) {
     SpectrumSource& s = makeSource(NormalizeMode::PeakBand);
     const float nan = std::numeric_limits<float>::quiet_NaN();
