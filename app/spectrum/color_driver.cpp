@@ -5,8 +5,8 @@
 
 #include "app/visuals/vertex_element_color.h"
 #include "engine/core/scene_object.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_start_color.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace stagehand {
@@ -45,24 +45,15 @@ void ColorDriver::onStart() {
         materials = sprite->materials();
         colorID = Material::colorId();
     }
-    ps = nullptr;
-    for (const auto& component : self.components())
-        if (dynamic_cast<ParticleStartColor*>(component.get())) {
-            ps = Ref<Component>(component.get());
-            break;
-        }
+    ps = Ref<ParticleEmitter>(self.find<ParticleEmitter>());
     vertexColor = Ref<VertexElementColor>(self.find<VertexElementColor>());
     if (!ps && !vertexColor && !mesh && materials.empty()) componentMissing = true;
-}
-
-ParticleStartColor* ColorDriver::emitter() const {
-    return dynamic_cast<ParticleStartColor*>(ps.get());
 }
 
 void ColorDriver::DoLevel() {
     const ColorDriver* p = kindSettings<ColorDriver>();
     if (!p) return;
-    ParticleStartColor* particles = emitter();
+    ParticleEmitter* particles = ps.get();
     VertexElementColor* vertex = vertexColor.get();
     Material* material = nullptr;
     if (!particles && !vertex && !materials.empty()) {
@@ -92,7 +83,7 @@ void ColorDriver::DoLevel() {
     }
 
     if (particles) {
-        particles->setStartColor(main);
+        particles->startColor = main;
     } else if (material) {
         material->setColor(colorID, main);
     } else if (vertex) {

@@ -16,8 +16,8 @@
 
 namespace stagehand {
 
+class ParticleEmitter;
 class VertexElementColor;
-class ParticleStartColor;
 
 enum class ColorMode : int {
     Magnitude = 0,  // the level chooses the position in the gradients
@@ -33,7 +33,7 @@ class ColorDriver : public PropertyDriver {
     // ---- Found at start ----
     std::vector<std::shared_ptr<Material>> materials;
     Material::PropertyId colorID = 0;
-    Ref<Component> ps;  // the particle emitter, found by its start-colour interface
+    Ref<ParticleEmitter> ps;
     Ref<VertexElementColor> vertexColor;
 
     // ---- Editor fields ----
@@ -50,9 +50,6 @@ class ColorDriver : public PropertyDriver {
 
     void DoLevel() override;
     void onStart() override;
-
-  private:
-    ParticleStartColor* emitter() const;
 };
 
 }  // namespace stagehand

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/visuals/vertex_element_color.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_start_color.h"
 #include "engine/render/sprite_renderer.h"
 #include "world_fixture.h"
 
@@ -19,15 +19,6 @@ namespace stagehand {
 namespace {
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
-
-// A stand-in particle emitter: it only keeps the start colour.
-class StartColorProbe : public Component, public ParticleStartColor {
-    STAGEHAND_COMPONENT(StartColorProbe)
-
-  public:
-    Color startColor = Color::clear();
-    void setStartColor(Color color) override { startColor = color; }
-};
 
 void expectColor(Color actual, Color expected) {
     EXPECT_NEAR(actual.r, expected.r, 1e-4f);
@@ -147,7 +138,7 @@ TEST_F(ColorDriverTest, VertexColourElementGetsBothColoursAndIgnoresTheStationar
 }
 
 TEST_F(ColorDriverTest, EmitterBeatsRendererAndVertexElement) {
-    auto& emitter = element.add<StartColorProbe>();
+    auto& emitter = element.add<ParticleEmitter>();
     MeshRenderer& renderer = addRenderer();
     auto& vertex = element.add<VertexElementColor>();
     start();
