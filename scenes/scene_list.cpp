@@ -6,6 +6,7 @@
 #include "scenes/lists/list_scenes.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
+#include "scenes/visuals_demo/visuals_demo_scene.h"
 
 namespace stagehand {
 
@@ -14,6 +15,7 @@ void registerScenes(World& world) {
     registerMixerScene(world);
     world.scenes().add(kDemoSceneName, buildDemoScene);
     registerListScenes(world);
+    world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
 }
 
 const char* firstSceneName() {
