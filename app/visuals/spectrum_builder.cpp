@@ -48,23 +48,19 @@ void drivers(const SceneObject& object, std::vector<PropertyDriver*>& out) {
 // ---- Spacing ----
 
 float SpectrumBuilder::CalcColumnSpacing() const {
-    switch (spacingMode) {
-        case SpacingMode::Spaced:
-            return levelSize.x + levelSpacing.x;
-        case SpacingMode::Divided:
-            return (fit ? layoutSize.x - levelSize.x : layoutSize.x) /
-                   static_cast<float>(numColumns - 1);
-    }
-    return 0;
+    return spacingAlong(levelSize.x, levelSpacing.x, layoutSize.x, numColumns);
 }
 
 float SpectrumBuilder::CalcRowSpacing() const {
+    return spacingAlong(levelSize.y, levelSpacing.y, layoutSize.y, numRows);
+}
+
+float SpectrumBuilder::spacingAlong(float size, float gap, float layout, int count) const {
     switch (spacingMode) {
         case SpacingMode::Spaced:
-            return levelSize.y + levelSpacing.y;
+            return size + gap;
         case SpacingMode::Divided:
-            return (fit ? layoutSize.y - levelSize.y : layoutSize.y) /
-                   static_cast<float>(numRows - 1);
+            return (fit ? layout - size : layout) / static_cast<float>(count - 1);
     }
     return 0;
 }

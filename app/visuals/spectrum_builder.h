@@ -111,6 +111,8 @@ class SpectrumBuilder : public SerializeableObject {
     // False (and a log line) when a layout of copies has no templates, or when the layout
     // would divide by a single column or row.
     bool canBuild(ShapeMode layout, bool vector) const;
+    // The distance between neighbours along one axis, by the spacing mode.
+    float spacingAlong(float size, float gap, float layout, int count) const;
     // The radius of a circle whose spaced circumference spans `slots` neighbours.
     float circleRadius(float spacing, int slots) const;
 };

@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "app/visuals/draw_gl.h"
 #include "backends/null/render/recording_backend.h"
-#include "backends/sdl2/video/sdl_window.h"
+#include "bench/support/offscreen_display.h"
 #include "engine/render/draw_context.h"
 
 namespace stagehand {
@@ -68,15 +67,8 @@ void recording(benchmark::State& state, void (*drawShape)(DrawContext&)) {
 }
 
 void openGlOffscreen(benchmark::State& state, void (*drawShape)(DrawContext&)) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.headless = true;
-    std::string error;
-    std::optional<GlDisplay> display = openGlDisplay(options, &error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<GlDisplay> display = openOffscreenDisplay(state);
+    if (!display) return;
     {
         DrawContext context(*display->backend);
         DrawContext::Scope scope(context);

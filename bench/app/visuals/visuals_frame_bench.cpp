@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "app/spectrum/color_driver.h"
 #include "app/spectrum/spectrum_filter.h"
@@ -15,7 +14,7 @@
 #include "app/spectrum/transform_drivers.h"
 #include "app/visuals/spectrum_builder.h"
 #include "backends/null/render/recording_backend.h"
-#include "backends/sdl2/video/sdl_window.h"
+#include "bench/support/offscreen_display.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -112,15 +111,8 @@ BENCHMARK(BM_AnalyzerFrameRecording)->Unit(benchmark::kMillisecond);
 // Frames through OpenGL offscreen; with withAnalyzer false only the camera clears (the
 // reference: what a frame costs before anything of the analyzer is drawn).
 void openGlFrames(benchmark::State& state, bool withAnalyzer) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.headless = true;
-    std::string error;
-    std::optional<GlDisplay> display = openGlDisplay(options, &error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<GlDisplay> display = openOffscreenDisplay(state);
+    if (!display) return;
     World world;
     world.addService(
         std::make_unique<RenderService>(std::move(display->window), std::move(display->backend)));
