@@ -1,7 +1,8 @@
 // Benchmarks of the vector primitives: a ribbon along 64 points (631 steps) and a band around a
 // ring of 65 points (640 steps), 10 steps per span as the vector shapes draw them. Each is timed
 // into the recording backend (the drawing code and the context) and offscreen through OpenGL
-// (the whole path to pixels). Main thread.
+// (the whole path to pixels). The reference is the same number of vertices emitted directly.
+// Main thread.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,6 +55,19 @@ void drawRing(DrawContext& context) {
     context.flush();
 }
 
+// The reference: the same 631 pairs emitted straight into the context, with no spline work.
+void drawRawStrip(DrawContext& context) {
+    context.begin(PrimitiveKind::TriangleStrip);
+    for (int i = 0; i <= 630; ++i) {
+        const auto f = static_cast<float>(i) / 630;
+        context.color({f, 0.5f, 0.2f, 1});
+        context.vertex(f * 2 - 1, -0.025f, 0);
+        context.vertex(f * 2 - 1, 0.025f, 0);
+    }
+    context.end();
+    context.flush();
+}
+
 void recording(benchmark::State& state, void (*drawShape)(DrawContext&)) {
     RecordingBackend backend;
     backend.setKeepBatches(false);
@@ -93,6 +107,9 @@ void BM_CurveVector64Recording(benchmark::State& state) {
 void BM_RingVector65Recording(benchmark::State& state) {
     recording(state, drawRing);
 }
+void BM_RawStrip631Recording(benchmark::State& state) {
+    recording(state, drawRawStrip);
+}
 void BM_CurveVector64OpenGlOffscreen(benchmark::State& state) {
     openGlOffscreen(state, drawRibbon);
 }
@@ -101,6 +118,7 @@ void BM_RingVector65OpenGlOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_CurveVector64Recording)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RingVector65Recording)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawStrip631Recording)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurveVector64OpenGlOffscreen)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RingVector65OpenGlOffscreen)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -108,30 +108,15 @@ void BM_AnalyzerFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzerFrameRecording)->Unit(benchmark::kMillisecond);
 
-// Frames through OpenGL offscreen; with withAnalyzer false only the camera clears (the
-// reference: what a frame costs before anything of the analyzer is drawn).
-void openGlFrames(benchmark::State& state, bool withAnalyzer) {
+void BM_AnalyzerFrameOpenGlOffscreen(benchmark::State& state) {
     std::optional<GlDisplay> display = openOffscreenDisplay(state);
     if (!display) return;
     World world;
     world.addService(
         std::make_unique<RenderService>(std::move(display->window), std::move(display->backend)));
-    if (withAnalyzer) {
-        runFrames(state, world);
-        return;
-    }
-    world.createObject("Camera").add<Camera>();
-    for (auto _ : state) world.step(1.0f / 60);
-}
-
-void BM_AnalyzerFrameOpenGlOffscreen(benchmark::State& state) {
-    openGlFrames(state, true);
-}
-void BM_EmptyFrameOpenGlOffscreen(benchmark::State& state) {
-    openGlFrames(state, false);
+    runFrames(state, world);
 }
 BENCHMARK(BM_AnalyzerFrameOpenGlOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EmptyFrameOpenGlOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace stagehand
