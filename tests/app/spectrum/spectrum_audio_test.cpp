@@ -93,6 +93,7 @@ TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
         EXPECT_FALSE(mic.add<InputDevice>().Listen());
         EXPECT_FALSE(source.clip());
         EXPECT_FALSE(source.isPlaying());
+        EXPECT_TRUE(audio.logs.contains("InputDevice: no capture device"));
     }
     {
         OfflineAudio audio(microphone(MicrophoneInput::Kind::Sine));
@@ -100,6 +101,7 @@ TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
         InputDevice& input = bare.add<InputDevice>();
         EXPECT_FALSE(input.Listen());
         EXPECT_FALSE(audio.system->microphone().isRecording(""));
+        EXPECT_TRUE(audio.logs.contains("InputDevice: no sound source on this object"));
     }
 }
 
