@@ -87,6 +87,20 @@ void BM_AnalyzerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzerFrame)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// The whole world's frame around it (audio rendering, services, every phase), for scale.
+void BM_WorldFrame(benchmark::State& state) {
+    AnalyzerWorld analyzer(int(state.range(0)));
+    long allocations = 0;
+    for (auto _ : state) {
+        stagehand::testing::CountAllocations counting;
+        analyzer.world.step(kFrameSeconds);
+        allocations += counting.count();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_WorldFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // The reference: the 2048-bin spectrum query of the same source, alone.
 void BM_SpectrumQuery(benchmark::State& state) {
     AnalyzerWorld analyzer(0);
