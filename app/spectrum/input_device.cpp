@@ -35,9 +35,15 @@ bool InputDevice::Listen() {
     AudioSystem* audio = world().service<AudioSystem>();
     if (!audio) return false;
     const std::vector<std::string> devices = audio->microphone().devices();
-    if (devices.empty()) return false;
+    if (devices.empty()) {
+        log::info("InputDevice: no capture device, so nothing is heard", &object());
+        return false;
+    }
     SoundSource* source = object().find<SoundSource>();
-    if (!source) return false;
+    if (!source) {
+        log::warning("InputDevice: no sound source on this object to capture into", &object());
+        return false;
+    }
     auto clip = audio->microphone().start(devices.front(), true, kClipSeconds, kCaptureRate);
     if (!clip) return false;  // the microphone has logged why
     source->setClip(std::move(clip));

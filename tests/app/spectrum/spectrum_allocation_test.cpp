@@ -1,7 +1,7 @@
 // A frame of the spectrum engine allocates nothing on the main thread once its buffers exist:
 // a source reading the real spectrum query, a filter with an equaliser, levels, and position,
-// scale, rotate and event drivers, stepped as the world steps them. The allocation counter
-// replaces operator new in this program.
+// scale, rotate and event drivers, called directly and then inside the world's frames. The
+// allocation counter replaces operator new in this program.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -48,6 +48,14 @@ TEST(SpectrumAllocations, NoneInAFrameOnceTheBuffersExist) {
             for (Component* c : components) c->onFrame();
             for (Component* c : components) c->onAfterFrame();
         }
+        counted = counting.count();
+    }
+    EXPECT_EQ(counted, 0);
+
+    // And the world's whole frame around them: every phase, the audio rendered on this thread.
+    {
+        CountAllocations counting;
+        audio.frames(30);
         counted = counting.count();
     }
     EXPECT_EQ(counted, 0);

@@ -93,6 +93,7 @@ TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
         EXPECT_FALSE(mic.add<InputDevice>().Listen());
         EXPECT_FALSE(source.clip());
         EXPECT_FALSE(source.isPlaying());
+        EXPECT_TRUE(audio.logs.contains("InputDevice: no capture device"));
     }
     {
         OfflineAudio audio(microphone(MicrophoneInput::Kind::Sine));
@@ -100,6 +101,7 @@ TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
         InputDevice& input = bare.add<InputDevice>();
         EXPECT_FALSE(input.Listen());
         EXPECT_FALSE(audio.system->microphone().isRecording(""));
+        EXPECT_TRUE(audio.logs.contains("InputDevice: no sound source on this object"));
     }
 }
 
@@ -110,6 +112,36 @@ TEST(InputDeviceTest, AFrameDrivenDeviceIsNotWaitedFor) {
     EXPECT_FALSE(waitForCapture(*audio.system, "", 60.0f));
     audio.frames(2);
     EXPECT_TRUE(waitForCapture(*audio.system, "", 60.0f));
+}
+
+// An output that runs on a thread of its own but never renders, as a stalled device would: the
+// capture position stays 0.
+class StalledDevice final : public AudioDevice {
+  public:
+    bool open() override { return true; }
+    std::string description() const override { return "stalled"; }
+    int sampleRate() const override { return 48000; }
+    int bufferFrames() const override { return 512; }
+    void start(AudioRenderCallback&) override {}
+    void stop() override {}
+};
+
+TEST(InputDeviceTest, TheWaitForAStalledMicrophoneEndsAtItsBound) {
+    LogCapture logs;
+    World world;
+    AudioSystem& audio = world.addService(std::make_unique<AudioSystem>(
+        std::make_unique<StalledDevice>(),
+        std::make_unique<GeneratedCapture>(microphone(MicrophoneInput::Kind::Sine))));
+    ASSERT_TRUE(audio.microphone().start("", true, 1, 44100));
+    EXPECT_FALSE(waitForCapture(audio, "", 0.05f));
+    EXPECT_TRUE(logs.contains("delivered nothing within 50 ms; going on without waiting"));
+
+    // Listening still starts playback once the bound has passed.
+    SceneObject& mic = world.createObject("Microphone");
+    SoundSource& source = mic.add<SoundSource>();
+    mic.add<InputDevice>();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(logs.count("delivered nothing within 500 ms"), 1u);
 }
 
 }  // namespace
