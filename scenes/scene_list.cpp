@@ -2,6 +2,7 @@
 #include "scenes/scene_list.h"
 
 #include "engine/core/world.h"
+#include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/mixer/mixer_scene.h"
@@ -14,6 +15,7 @@ void registerScenes(World& world) {
     registerMixerScene(world);
     world.scenes().add(kDemoSceneName, buildDemoScene);
     registerListScenes(world);
+    world.scenes().add(kAnalyzerDemoSceneName, buildAnalyzerDemoScene);
 }
 
 const char* firstSceneName() {

@@ -5,6 +5,11 @@
 
 namespace stagehand {
 
+LevelEvent::LevelEvent(const LevelEvent& other) : listeners_(other.listeners_) {
+    if (other.clearAfterInvoke_) listeners_.clear();
+    listeners_.insert(listeners_.end(), other.pending_.begin(), other.pending_.end());
+}
+
 void LevelEvent::addListener(Listener listener) {
     (invoking_ ? pending_ : listeners_).push_back(std::move(listener));
 }

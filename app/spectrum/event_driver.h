@@ -18,6 +18,11 @@ class LevelEvent {
   public:
     using Listener = std::function<void(PropertyDriver&)>;
 
+    LevelEvent() = default;
+    // A copy (of a template, or made by a listener) has every listener and is not running.
+    LevelEvent(const LevelEvent& other);
+    LevelEvent& operator=(const LevelEvent&) = delete;
+
     void addListener(Listener listener);
     void removeAllListeners();
     std::size_t listenerCount() const { return listeners_.size() + pending_.size(); }

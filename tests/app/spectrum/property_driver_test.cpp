@@ -207,5 +207,20 @@ TEST_F(PropertyDriverTest, EventDriverHandsItselfToItsListenersEveryFrame) {
     EXPECT_EQ(heard.size(), 5u);
 }
 
+TEST_F(PropertyDriverTest, ACopyMadeByAListenerHearsItsOwnFrames) {
+    Level& level = levelAt(0.5f);
+    auto& driver = level.object().add<EventDriver>();
+    int calls = 0;
+    SceneObject* copy = nullptr;
+    driver.onLevel.addListener([&](PropertyDriver& d) {
+        ++calls;
+        if (!copy) copy = &world.copyTree(d.object(), &root);
+    });
+    steps(2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->find<EventDriver>()->onLevel.listenerCount(), 1u);
+    EXPECT_EQ(calls, 3);  // the original twice, the copy from its first frame on
+}
+
 }  // namespace
 }  // namespace stagehand::testing
