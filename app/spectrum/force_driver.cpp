@@ -1,16 +1,13 @@
 // The force driver; see force_driver.h.
 #include "app/spectrum/force_driver.h"
 
+#include "app/spectrum/driven_component.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_object.h"
 
 namespace stagehand {
 
 void ForceDriver::onStart() {
-    rb = object().find<RigidBody>();
-    if (rb) return;
-    log::warning("ForceDriver can't find a RigidBody.", &object());
-    componentMissing = true;
+    rb = findDrivenComponent<RigidBody>(*this, "ForceDriver can't find a RigidBody.");
 }
 
 void ForceDriver::DoLevel() {

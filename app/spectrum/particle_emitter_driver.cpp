@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/log.h"
-#include "engine/core/scene_object.h"
+#include "app/spectrum/driven_component.h"
 
 namespace stagehand {
 
@@ -20,10 +19,8 @@ int roundHalfToEven(float x) {
 }
 
 void ParticleEmitterDriver::onStart() {
-    ps = object().find<ParticleEmitter>();
-    if (ps) return;
-    log::warning("ParticleEmitterDriver can't find a ParticleSystem.", &object());
-    componentMissing = true;
+    ps = findDrivenComponent<ParticleEmitter>(*this,
+                                              "ParticleEmitterDriver can't find a ParticleSystem.");
 }
 
 void ParticleEmitterDriver::DoLevel() {
