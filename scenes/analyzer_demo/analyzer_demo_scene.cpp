@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "scenes/analyzer_demo/bouncing_bodies.h"
 
 namespace stagehand {
 namespace {
@@ -57,6 +58,7 @@ void buildAnalyzerDemoScene(Scene& scene) {
         body.setLocalPosition({0, 0.5f, 0});
         body.add<MeshRenderer>(BuiltInShape::Cube).setSharedMaterial(material);
     }
+    addBouncingBodies(analyzer);
 }
 
 }  // namespace stagehand
