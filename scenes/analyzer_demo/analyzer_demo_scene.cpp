@@ -4,15 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "app/spectrum/input_device.h"
 #include "app/spectrum/level.h"
 #include "app/spectrum/transform_drivers.h"
-#include "engine/audio/sound_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "scenes/analyzer_demo/bouncing_bodies.h"
+#include "scenes/microphone_analyzer.h"
 
 namespace stagehand {
 namespace {
@@ -32,15 +31,7 @@ void buildAnalyzerDemoScene(Scene& scene) {
     camera.clearColor = {0.07f, 0.08f, 0.11f, 1};
 
     // The microphone plays through a sound source the spectrum source analyses.
-    SceneObject& analyzer = scene.createRoot("Analyzer");
-    analyzer.add<SoundSource>();
-    analyzer.add<InputDevice>();
-    SpectrumSource& source = analyzer.add<SpectrumSource>();
-    source.peaksProfile = PeaksProfile::named("Profiles/Default");
-    source.audioSource = analyzer.find<SoundSource>();
-    source.bandOption = BandOption::OneOctave;
-    source.normalizeMode = NormalizeMode::Peak;  // loud bands stand out against quiet ones
-    analyzer.add<SpectrumFilter>().fallSpeed = 1.5f;
+    SceneObject& analyzer = makeMicrophoneAnalyzer(scene, BandOption::OneOctave, 1.5f);
 
     auto material = std::make_shared<Material>("Bar", Shading::Unlit);
     material->setColor(Material::colorId(), Color{0.9f, 0.46f, 0.19f, 1});

@@ -6,12 +6,9 @@
 #include <string>
 
 #include "app/spectrum/color_driver.h"
-#include "app/spectrum/input_device.h"
 #include "app/spectrum/spectrum_filter.h"
-#include "app/spectrum/spectrum_source.h"
 #include "app/spectrum/transform_drivers.h"
 #include "app/visuals/spectrum_builder.h"
-#include "engine/audio/sound_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -19,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
+#include "scenes/microphone_analyzer.h"
 
 namespace stagehand {
 namespace {
@@ -85,17 +83,8 @@ void buildVisualsDemoScene(Scene& scene) {
     camera.clearColor = {0.03f, 0.035f, 0.05f, 1};
 
     // The microphone plays through a sound source that the spectrum source analyses.
-    SceneObject& analyzer = scene.createRoot("Analyzer");
-    analyzer.add<SoundSource>();
-    analyzer.add<InputDevice>();
-    SpectrumSource& source = analyzer.add<SpectrumSource>();
-    source.peaksProfile = PeaksProfile::named("Profiles/Default");
-    source.audioSource = analyzer.find<SoundSource>();
-    source.bandOption = BandOption::OneThirdOctave;
-    source.normalizeMode = NormalizeMode::Peak;
-    SpectrumFilter& filter = analyzer.add<SpectrumFilter>();
-    filter.fallSpeed = 1.2f;
-    filter.interpolationMode = InterpolationMode::Curve;
+    SceneObject& analyzer = makeMicrophoneAnalyzer(scene, BandOption::OneThirdOctave, 1.2f);
+    analyzer.find<SpectrumFilter>()->interpolationMode = InterpolationMode::Curve;
 
     SceneObject& holder = scene.createRoot("Templates");
     holder.setActive(false);
