@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/navigation/fps.h"
+#include "backends/bullet/bullet_physics.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
@@ -85,6 +86,7 @@ void AppRunner::installServices() {
     }));
     input_->setWindowEventHandler([this](const InputEvent& e) { handleWindowEvent(e); });
     installAudio();
+    world_->addService(std::make_unique<bullet::BulletPhysics>());
     world_->addService(std::make_unique<UiSystem>());
 }
 
