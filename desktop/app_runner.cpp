@@ -129,7 +129,8 @@ bool AppRunner::start() {
     if (!loadScript()) return false;
 
     registerScenes(*world_);
-    if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
+    if (!world_->scenes().loadNow(options_.scene.empty() ? firstSceneName()
+                                                         : options_.scene.c_str()))
         return false;
     log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
               std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +

@@ -18,7 +18,7 @@ GestureFacility& GestureFacility::obtain(World& world) {
     if (GestureFacility* f = find(world)) return *f;
     SceneObject& o = world.createObject("Gesture Facility");
     auto& facility = o.add<GestureFacility>();
-    world.keepAcrossLoads(o);
+    world.scenes().keepAcrossLoads(o);
     return facility;
 }
 

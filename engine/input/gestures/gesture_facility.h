@@ -2,8 +2,9 @@
 // touches, in its per-frame update. Main thread only. It shares ownership of the recognisers with
 // the components that made them; a recogniser whose owning component has gone is dropped.
 //
-// One facility serves the app; its object may be kept across scene loads (World::keepAcrossLoads),
-// while the recognisers of a screen are removed when the screen is left (removeAll).
+// One facility serves the app; its object may be kept across scene loads
+// (SceneLoader::keepAcrossLoads), while the recognisers of a screen are removed when the screen is
+// left (removeAll).
 #pragma once
 
 #include <memory>

@@ -300,7 +300,7 @@ TEST_F(InfoBoxTest, ThereIsOnlyEverOnePanel) {
     driver.Initialize(kTestTemplate);
     w.step();
     std::size_t panels = 0;
-    for (const auto& root : w.world.loadedScene(0).roots())
+    for (const auto& root : w.world.scenes().loaded(0).roots())
         if (root->find<InfoBox>() && root.get() != host) ++panels;
     EXPECT_EQ(panels, 1u);
 }

@@ -23,7 +23,7 @@ class FacilityInWorld : public ::testing::Test {
         world.clock().fixedFrameSeconds = 1.0f / 60.0f;
         world.scenes().add("A", [](Scene& s) { s.createRoot("Thing").add<Holder>(); });
         world.scenes().add("B", [](Scene&) {});
-        world.loadSceneNow("A");
+        world.scenes().loadNow("A");
     }
     void tapAt(Vec2 p) {
         input->push(InputEvent::touchDown(1, p));
@@ -39,7 +39,7 @@ class FacilityInWorld : public ::testing::Test {
 TEST_F(FacilityInWorld, ObtainMakesOneFacilityThatSurvivesSceneLoads) {
     GestureFacility& f = GestureFacility::obtain(world);
     EXPECT_EQ(&GestureFacility::obtain(world), &f);
-    world.loadSceneNow("B");
+    world.scenes().loadNow("B");
     EXPECT_EQ(GestureFacility::find(world), &f);
 }
 
@@ -81,7 +81,7 @@ TEST_F(FacilityInWorld, ARecogniserGoesWithItsOwner) {
     tap->addHandler([&](GestureRecognizer&) { ++taps; });
     f.add(tap, owner);
     EXPECT_TRUE(f.contains(*tap));
-    world.loadSceneNow("B");
+    world.scenes().loadNow("B");
     EXPECT_FALSE(f.contains(*tap));
     world.step(0);
     tapAt({1, 1});
