@@ -60,7 +60,7 @@ void AppRunner::handleWindowEvent(const InputEvent& e) {
 }
 
 void AppRunner::installServices() {
-    // Services run in the order they are added: input first, the UI before rendering.
+    // Each service runs in its slot of the frame (frame_phases.h), whatever the order here.
     platform_ = &world_->addService(
         std::make_unique<Platform>(options_.device, options_.width, options_.height));
     platform_->setResizeRequest([this](int w, int h) {

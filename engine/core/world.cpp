@@ -240,25 +240,35 @@ void World::compactRegistry() {
     registryHasGaps_ = false;
 }
 
-void World::step(float frameSeconds) {
-    if (clock_.fixedFrameSeconds > 0) frameSeconds = clock_.fixedFrameSeconds;
-    if (frameSeconds < 0) frameSeconds = 0;
-    clock_.frameSeconds = frameSeconds;
-    clock_.sinceStart += static_cast<double>(frameSeconds);
-    ++clock_.frameCount;
+void World::insertService(std::type_index type, std::unique_ptr<Service> service) {
+    Service* added = service.get();
+    if (!servicesByType_.emplace(type, added).second)
+        log::warning(std::string("A second service of type ") + type.name() +
+                     " was added; it runs, but lookups find the first");
+    // After every service of its slot or an earlier one.
+    const auto at = std::find_if(services_.begin(), services_.end(),
+                                 [&](const auto& s) { return s->slot() > added->slot(); });
+    services_.insert(at, std::move(service));
+}
 
-    for (auto& s : services_) s->beginFrame(*this);
+template <class Hook>
+void World::forEachStarted(Hook hook) {
+    // Components added meanwhile wait for the next frame.
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
+        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) hook(*c);
+}
 
-    // Fixed-rate ticks: as many as the frame's time covers, for started components.
-    tickAccumulator_ += static_cast<double>(std::min(frameSeconds, clock_.maxTickCatchUp));
+void World::runTicks() {
+    // As many as the frame's time covers, at most maxTickCatchUp seconds of them.
+    tickAccumulator_ += static_cast<double>(std::min(clock_.frameSeconds, clock_.maxTickCatchUp));
     const double tick = static_cast<double>(clock_.tickSeconds);
     while (tick > 0 && tickAccumulator_ + 1e-9 >= tick) {
         tickAccumulator_ -= tick;
-        for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-            if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onTick();
+        forEachStarted([](Component& c) { c.onTick(); });
     }
+}
 
-    // Starts, for components that became live since they were created.
+void World::runStarts() {
     auto starting = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& ref : starting) {
@@ -271,22 +281,51 @@ void World::step(float frameSeconds) {
         c->started_ = true;
         c->onStart();
     }
+}
 
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onFrame();
+void World::runPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::BeginServices:
+            for (auto& s : services_) s->beginFrame(*this);
+            break;
+        case FramePhase::Ticks:
+            runTicks();
+            break;
+        case FramePhase::Starts:
+            runStarts();
+            break;
+        case FramePhase::Updates:
+            forEachStarted([](Component& c) { c.onFrame(); });
+            break;
+        case FramePhase::Routines:
+            routines_.resume(clock_.sinceStart);
+            break;
+        case FramePhase::AfterUpdates:
+            forEachStarted([](Component& c) { c.onAfterFrame(); });
+            break;
+        case FramePhase::Render:
+            for (auto& s : services_) s->render(*this);
+            break;
+        case FramePhase::Destroys:
+            runDeferredDestroys();
+            break;
+        case FramePhase::SceneLoads:
+            scenes_.applyPending();
+            compactRegistry();
+            break;
+        case FramePhase::EndServices:
+            for (auto& s : services_) s->endFrame(*this);
+            break;
+    }
+}
 
-    routines_.resume(clock_.sinceStart);
-
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onAfterFrame();
-
-    for (auto& s : services_) s->render(*this);
-
-    runDeferredDestroys();
-    scenes_.applyPending();
-    compactRegistry();
-
-    for (auto& s : services_) s->endFrame(*this);
+void World::step(float frameSeconds) {
+    if (clock_.fixedFrameSeconds > 0) frameSeconds = clock_.fixedFrameSeconds;
+    if (frameSeconds < 0) frameSeconds = 0;
+    clock_.frameSeconds = frameSeconds;
+    clock_.sinceStart += static_cast<double>(frameSeconds);
+    ++clock_.frameCount;
+    for (FramePhase phase : kFramePhases) runPhase(phase);
 }
 
 }  // namespace stagehand

@@ -2,9 +2,7 @@
 // routines, the clock and the services, and the frame loop that drives them. One per app run;
 // main thread only. It owns every scene and, through them, every object and component.
 //
-// Frame phases (step): services' beginFrame (input), fixed ticks, starts, per-frame updates,
-// routines, after-updates, render (cameras, then camera-drawn callbacks), deferred destroys,
-// pending scene loads, services' endFrame.
+// The frame (step) runs the phases of frame_phases.h in their order.
 #pragma once
 
 #include <map>
@@ -12,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
@@ -81,17 +81,18 @@ class World {
     int exitCode() const { return exitCode_; }
 
     // ---- Services ----
+    // Adds a service; it runs in its slot (frame_phases.h) and is found by the type it is added
+    // as. A second service of one type runs too, but lookups keep finding the first.
     template <class T>
     T& addService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services_.push_back(std::move(service));
+        insertService(typeid(T), std::move(service));
         return ref;
     }
     template <class T>
     T* service() const {
-        for (const auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const auto it = servicesByType_.find(typeid(T));
+        return it == servicesByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     // Every live component, in registration order (null entries are gaps being compacted).
@@ -124,13 +125,20 @@ class World {
     void detachComponentNow(Component& c);
     void runDeferredDestroys();
     void compactRegistry();
+    void insertService(std::type_index type, std::unique_ptr<Service> service);
+    void runPhase(FramePhase phase);
+    void runTicks();
+    void runStarts();
+    template <class Hook>
+    void forEachStarted(Hook hook);
     std::unique_ptr<SceneObject> cloneTree(const SceneObject& original, RefCopyRecorder& rec);
 
     std::vector<Component*> registry_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::unique_ptr<Service>> services_;  // in slot order
+    std::map<std::type_index, Service*> servicesByType_;
     RoutineScheduler routines_;
     FrameClock clock_;
     double tickAccumulator_ = 0;

@@ -3,8 +3,7 @@
 // all updates) and draws the canvases in an overlay pass of the render service. Main thread only.
 // It owns its pointer router and its overlay registration; the elements belong to their scenes.
 //
-// Services are called in the order they were added: add the input service before this one and
-// this one before the render service.
+// Its slot puts it after the input service and before the render service.
 #pragma once
 
 #include <vector>
@@ -20,6 +19,7 @@ class DrawContext;
 
 class UiSystem : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Ui; }
     // Overlay sort key of the UI's drawing pass.
     static constexpr int kOverlaySortKey = 100;
 
