@@ -98,12 +98,12 @@ class World {
     // Every live component, in registration order (null entries are gaps being compacted).
     const std::vector<Component*>& components() const { return registry_; }
 
+  private:
+    friend class SceneLoader;
+    friend class SceneObject;
     // Called by SceneObject when a component joins an object or an object joins a scene.
     void componentAttached(Component& c);
     void componentAttachedTree(SceneObject& object);
-
-  private:
-    friend class SceneLoader;
     // Defers the created callbacks of components added while a scene or a copy is being built,
     // so that they run once the whole tree exists.
     class CreationBatch {
