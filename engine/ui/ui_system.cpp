@@ -44,7 +44,8 @@ void UiSystem::beginFrame(World& world) {
     const Input* input = Input::of(world);
     if (!input) return;
     collectUiElements(world, screenSize(world), scratch_);
-    if (!gestures_) gestures_ = GestureFacility::find(world);
+    // The facility is looked for again only when there are touches to give it.
+    if (!gestures_ && !input->touches().empty()) gestures_ = GestureFacility::find(world);
     GestureFacility* gestures = gestures_.get();
     router_.route(input->touches(), scratch_, dragDistance(world), [&](TouchClaims& claims) {
         if (!gestures || !gestures->isLive()) return;
