@@ -38,7 +38,6 @@ class PointerRouter {
     // Forgets every press, drag and claim (the elements got no end).
     void clear();
     bool isTracking(int pointerId) const;
-    const TouchClaims& claims() const { return claims_; }
 
     // The component that would take a press at a point (the script driver uses it), or null.
     static Component* pressTargetAt(const std::vector<UiElement>& elements, Vec2 point);
