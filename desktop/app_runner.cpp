@@ -72,7 +72,7 @@ void AppRunner::handleWindowEvent(const InputEvent& e) {
 }
 
 void AppRunner::installServices() {
-    // Services run in the order they are added: input first, the UI before rendering.
+    // Each service runs in its slot of the frame (frame_phases.h), whatever the order here.
     platform_ = &world_->addService(
         std::make_unique<Platform>(options_.device, options_.width, options_.height));
     platform_->setResizeRequest([this](int w, int h) {
@@ -86,7 +86,7 @@ void AppRunner::installServices() {
     }));
     input_->setWindowEventHandler([this](const InputEvent& e) { handleWindowEvent(e); });
     installAudio();
-    world_->addService(std::make_unique<bullet::BulletPhysics>());
+    world_->addService<PhysicsEngine>(std::make_unique<bullet::BulletPhysics>());
     world_->addService(std::make_unique<UiSystem>());
 }
 
@@ -143,7 +143,8 @@ bool AppRunner::start() {
 
     FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
-    if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
+    if (!world_->scenes().loadNow(options_.scene.empty() ? firstSceneName()
+                                                         : options_.scene.c_str()))
         return false;
     log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
               std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +

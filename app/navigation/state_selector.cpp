@@ -121,11 +121,11 @@ void StateSelector::LoadURL(const std::string& url) {
 
 Routine StateSelector::LoadAsync(std::string levelName) {
     if (!_showProgress) {
-        world().loadScene(levelName);
+        world().scenes().load(levelName);
         co_return;
     }
-    Ref<SceneObject> ring = world().spawnTemplate(kProgressRingTemplate);
-    std::shared_ptr<SceneOperation> operation = world().loadSceneAsync(levelName);
+    Ref<SceneObject> ring = world().templates().spawn(kProgressRingTemplate);
+    std::shared_ptr<SceneOperation> operation = world().scenes().loadAsync(levelName);
     if (!operation) {
         // No such scene: the app stays where it is, so the ring must not spin on forever.
         if (SceneObject* r = ring.get()) world().destroy(*r);

@@ -26,6 +26,7 @@ namespace stagehand {
 
 class AudioSystem : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Audio; }
     // Opens and starts the device (a device that fails to open is logged and the system runs
     // without sound: nothing renders, sources stay silent). capture may be null (no microphone).
     AudioSystem(std::unique_ptr<AudioDevice> device, std::unique_ptr<CaptureBackend> capture);

@@ -46,8 +46,8 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     addReadingAids(frame.canvas, scroll);
 
     PopulateScrollList& list = frame.canvas.add<PopulateScrollList>();
-    list.listItemPrefab = scene.world().templateObject(kListItemTemplate);
-    list.checkListItemPrefab = scene.world().templateObject(kChecklistItemTemplate);
+    list.listItemPrefab = scene.world().templates().object(kListItemTemplate);
+    list.checkListItemPrefab = scene.world().templates().object(kChecklistItemTemplate);
     list.contentPanel = scroll.content.find<UiRect>();
     list.sort = sort;
     TextLabel& none = makeLabel(panel.object(), "No Entries", "No entries", 44);

@@ -95,7 +95,7 @@ void runFrames(benchmark::State& state, World& world) {
         feed();
         world.step(1.0f / 60);
     }
-    world.unloadAll();
+    world.scenes().unloadAll();
 }
 
 void BM_AnalyzerFrameRecording(benchmark::State& state) {

@@ -31,13 +31,13 @@ struct Setup {
             camera.projection = Projection::Perspective;
             camera.object().setLocalPosition({0, 0, -20});
         });
-        world.loadSceneNow("S");
+        world.scenes().loadNow("S");
         world.step(1.0f / 60);
         emitter = world.findComponent<ParticleEmitter>();
         emitter->emit(kParticles);
         viewProjection = world.findComponent<Camera>()->viewProjection({1080, 1920});
     }
-    ~Setup() { world.unloadAll(); }
+    ~Setup() { world.scenes().unloadAll(); }
 };
 
 void drawOnce(ParticleEmitter& e, DrawContext& context, const Mat4& viewProjection) {

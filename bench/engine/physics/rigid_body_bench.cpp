@@ -38,7 +38,7 @@ void wall(Scene& s, Vec3 at, Vec3 size) {
 void BM_PushedBodiesFrame(benchmark::State& state) {
     const int bodies = static_cast<int>(state.range(0));
     World world;
-    world.addService(std::make_unique<bullet::BulletPhysics>());
+    world.addService<PhysicsEngine>(std::make_unique<bullet::BulletPhysics>());
     world.clock().fixedFrameSeconds = 0.02f;  // one physics step per frame
     world.scenes().add("Pit", [bodies](Scene& s) {
         s.createRoot("Space").add<PhysicsSpace>();
@@ -58,11 +58,11 @@ void BM_PushedBodiesFrame(benchmark::State& state) {
             o.add<Shaker>().phase = static_cast<float>(i);
         }
     });
-    world.loadSceneNow("Pit");
+    world.scenes().loadNow("Pit");
     for (int i = 0; i < 100; ++i) world.step(0);  // the bodies spread and start colliding
     for (auto _ : state) world.step(0);
     state.SetItemsProcessed(state.iterations() * bodies);
-    world.unloadAll();
+    world.scenes().unloadAll();
 }
 BENCHMARK(BM_PushedBodiesFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ class UiBench {
                 }
             }
         });
-        world.loadSceneNow("Bench");
+        world.scenes().loadNow("Bench");
         context.setViewProjection(screenProjection({1080, 1920}));
         frame();  // first layouts of every text
     }

@@ -59,12 +59,12 @@ class ListScreenTest : public WorldTest {
         world.scenes().add("list", [this, sort](Scene& s) {
             SceneObject& content = s.createRoot("Content");
             auto& list = s.createRoot("List").add<PopulateScrollList>();
-            list.listItemPrefab = world.templateObject("ListItem");
-            list.checkListItemPrefab = world.templateObject("ChecklistItem");
+            list.listItemPrefab = world.templates().object("ListItem");
+            list.checkListItemPrefab = world.templates().object("ChecklistItem");
             list.contentPanel = &content.add<UiRect>();
             list.sort = sort;
         });
-        world.loadSceneNow("list");
+        world.scenes().loadNow("list");
         return *world.findComponent<PopulateScrollList>();
     }
     // Runs frames until the fill has ended (at most `limit`).

@@ -143,6 +143,49 @@ TEST(PinchToZoom, SpreadingFrom100To150PixelsInOneReportAddsAQuarter) {
     w.step(2);
 }
 
+TEST(PinchToZoom, APinchInAListZoomsItAndNeverTapsAnEntry) {
+    // The second finger lands with the first, or a few frames after it.
+    for (int framesApart : {0, 3}) {
+        UiTestWorld w;
+        SceneObject* content = nullptr;
+        std::vector<Vec2> entryCentres;
+        std::vector<int> taps;
+        w.build([&](SceneObject& canvas) {
+            ScrollList list = makeScrollList(canvas, "List");
+            for (int i = 0; i < 12; ++i)
+                makeButton(list.content, "Entry", "Entry", [&taps, i] { taps.push_back(i); });
+            list.content.add<PinchToZoom>();
+            content = &list.content;
+        });
+        for (const auto& child : content->children()) {
+            const Vec3 p = child->worldPosition();
+            entryCentres.push_back({p.x, p.y});
+        }
+        ASSERT_GE(entryCentres.size(), 4u);
+        const Vec2 a = entryCentres[1], b = entryCentres[3];
+
+        w.down(a, 1);
+        if (framesApart > 0) w.step(framesApart);
+        w.down(b, 2);
+        w.step();
+        // A small spread, short of the distance at which the list would start to scroll, with
+        // each finger lifting on the entry it went down on.
+        for (int i = 1; i <= 4; ++i) {
+            w.moveTo(a + Vec2{0, 1.5f * static_cast<float>(i)}, 1);
+            w.moveTo(b - Vec2{0, 1.5f * static_cast<float>(i)}, 2);
+            w.step();
+        }
+        w.up(a + Vec2{0, 6}, 1);
+        w.up(b - Vec2{0, 6}, 2);
+        w.step(2);
+        EXPECT_TRUE(taps.empty()) << framesApart << " frames apart";
+        EXPECT_GT(content->localScale().x, 1.0f) << framesApart << " frames apart";
+
+        w.tap(entryCentres[0]);
+        EXPECT_EQ(taps, (std::vector<int>{0})) << "a tap after the pinch still opens an entry";
+    }
+}
+
 // ---------------------------------------------------------------- links
 
 constexpr const char* kAddress = "https://example.org/gain-staging";
@@ -311,7 +354,7 @@ TEST_F(InfoBoxTest, ThereIsOnlyEverOnePanel) {
     driver.Initialize(kTestTemplate);
     w.step();
     std::size_t panels = 0;
-    for (const auto& root : w.world.loadedScene(0).roots())
+    for (const auto& root : w.world.scenes().loaded(0).roots())
         if (root->find<InfoBox>() && root.get() != host) ++panels;
     EXPECT_EQ(panels, 1u);
 }

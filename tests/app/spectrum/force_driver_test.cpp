@@ -17,7 +17,7 @@ namespace {
 class ForceDriverTest : public SpectrumChainTest {
   protected:
     ForceDriverTest() {
-        world.addService(std::make_unique<bullet::BulletPhysics>());
+        world.addService<PhysicsEngine>(std::make_unique<bullet::BulletPhysics>());
         world.clock().fixedFrameSeconds = 0.02f;  // one physics step per frame
         world.createObject("Space").add<PhysicsSpace>();
         filter.fallSpeed = 0;

@@ -185,7 +185,7 @@ TEST(ParticleAllocations, NonePerFrameOnceThePoolExists) {
         e.gravity = {0, -9.8f, 0};
         e.spreadAngle = 60;
     });
-    world.loadSceneNow("S");
+    world.scenes().loadNow("S");
     auto* e = world.findComponent<ParticleEmitter>();
     RecordingBackend backend;
     backend.setKeepBatches(false);
@@ -203,7 +203,7 @@ TEST(ParticleAllocations, NonePerFrameOnceThePoolExists) {
     for (int i = 0; i < 300; ++i) frame();
     countAllocationsOnThisThread(false);
     EXPECT_EQ(countedAllocations(), 0);
-    world.unloadAll();
+    world.scenes().unloadAll();
 }
 
 }  // namespace

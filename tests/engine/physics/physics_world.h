@@ -16,7 +16,7 @@ class PhysicsWorldTest : public WorldTest {
     static constexpr float kTick = 0.02f;
 
     PhysicsWorldTest() {
-        world.addService(std::make_unique<bullet::BulletPhysics>());
+        world.addService<PhysicsEngine>(std::make_unique<bullet::BulletPhysics>());
         world.clock().fixedFrameSeconds = kTick;  // one step per frame
         scene = &loadNow("Physics", [](Scene& s) { s.createRoot("Space").add<PhysicsSpace>(); });
     }

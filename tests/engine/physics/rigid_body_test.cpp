@@ -216,11 +216,11 @@ TEST(PhysicsWithoutEngine, BodiesStayStillAndOneLineIsLogged) {
         s.createRoot("A").add<RigidBody>();
         s.createRoot("B").add<RigidBody>();
     });
-    world.loadSceneNow("S");
+    world.scenes().loadNow("S");
     for (int i = 0; i < 20; ++i) world.step(0.02f);
     EXPECT_EQ(world.findObject("A")->worldPosition(), Vec3{});
     EXPECT_EQ(logs.count("No physics engine is installed"), 1u);
-    world.unloadAll();
+    world.scenes().unloadAll();
 }
 
 }  // namespace
