@@ -1,8 +1,9 @@
 // The app runner: start-up, the frame loop and shut-down. Main thread only.
 #include "desktop/app_runner.h"
 
-#include "backends/sdl2/audio/audio_startup.h"
 #include "desktop/audio_recorder.h"
+#include "desktop/audio_startup.h"
+#include "desktop/system_services.h"
 
 #include <cstdio>
 #include <string>
@@ -121,6 +122,7 @@ bool AppRunner::start() {
         return false;
     }
     resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    useDesktopSystemServices();
 
     world_ = std::make_unique<World>();
     if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;

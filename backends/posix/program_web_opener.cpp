@@ -1,5 +1,5 @@
-// Opening web addresses with posix_spawnp: argv is {opener, address}, no shell is involved.
-#include "engine/platform/web_address.h"
+// Opening web addresses with posix_spawnp: argv is {program, address}, no shell is involved.
+#include "backends/posix/program_web_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,31 +11,11 @@
 
 extern char** environ;
 
-namespace stagehand::platform {
-namespace {
+namespace stagehand::posix {
 
-std::string& opener() {
-    static std::string program = "xdg-open";
-    return program;
-}
-
-}  // namespace
-
-void setWebOpener(std::string program) {
-    opener() = std::move(program);
-}
-const std::string& webOpener() {
-    return opener();
-}
-
-bool openWebAddress(std::string_view address) {
-    if (address.empty() || address.front() == '-') {
-        log::warning("Refused to open the web address '" + std::string(address) +
-                     "': it is empty or begins with '-'");
-        return false;
-    }
-    std::string program = opener();
-    std::string arg(address);
+bool ProgramWebOpener::open(const std::string& address) {
+    std::string program = program_;
+    std::string arg = address;
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
@@ -48,4 +28,4 @@ bool openWebAddress(std::string_view address) {
     return true;
 }
 
-}  // namespace stagehand::platform
+}  // namespace stagehand::posix

@@ -1,10 +1,10 @@
 // The glossary's letter buttons.
 #include "scenes/lists/letter_filter.h"
 
+#include "app/look/theme.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

@@ -2,16 +2,16 @@
 // PopulateScrollList fills, the reading aids, and on the glossary the letter buttons and a guide.
 // Main thread only; everything made belongs to the scene.
 #include "app/content/populate_scroll_list.h"
+#include "app/look/theme.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/lists/info_box_template.h"
 #include "scenes/lists/letter_filter.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/lists/list_templates.h"
 #include "scenes/lists/reading_aids.h"
-#include "scenes/shell/screen_frame.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 namespace {

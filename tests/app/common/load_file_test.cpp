@@ -1,5 +1,5 @@
 // Text resources read as lines: line-feed cases and the failure line.
-#include "app/content/load_file.h"
+#include "app/common/load_file.h"
 
 #include <unistd.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/settings.h"
 #include "app/content/accordian_item_vo.h"
 #include "app/content/populate_scroll_list.h"
-#include "app/navigation/settings.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/widgets/accordion.h"
 #include "world_fixture.h"

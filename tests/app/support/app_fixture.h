@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "app/common/settings.h"
 #include "app/dialogs/message_box.h"
-#include "app/navigation/settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"

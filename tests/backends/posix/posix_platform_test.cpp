@@ -1,40 +1,33 @@
-// Web addresses reach the opener as one argument, untouched by any shell.
-#include "engine/platform/web_address.h"
-
-#include "engine/platform/app_settings_page.h"
-
-#include <unistd.h>
-
+// Web addresses reach the spawned opener as one argument, untouched by any shell; the desktop has
+// no settings page and says so.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "backends/posix/desktop_settings_page.h"
+#include "backends/posix/program_web_opener.h"
 #include "engine/core/log.h"
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
-namespace stagehand::platform {
+namespace stagehand::posix {
 namespace {
 
-class WebAddressTest : public ::testing::Test {
+class ProgramWebOpenerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stagehand-web-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         // A stand-in opener that writes its argument count and arguments, one a line.
-        std::ofstream(dir / "opener")
-            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
-            << (dir / "args.tmp").string() << "'\nmv '" << (dir / "args.tmp").string() << "' '"
-            << (dir / "args").string() << "'\n";
+        dir.write("opener", "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                                (dir / "args.tmp").string() + "'\nmv '" +
+                                (dir / "args.tmp").string() + "' '" + (dir / "args").string() +
+                                "'\n");
         std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
-        setWebOpener((dir / "opener").string());
+        previous = platform::useWebAddressOpener(
+            std::make_unique<ProgramWebOpener>((dir / "opener").string()));
     }
-    void TearDown() override {
-        setWebOpener("xdg-open");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { platform::useWebAddressOpener(std::move(previous)); }
     // The recorded lines, once the opener has written them (bounded wait).
     std::string recorded() {
         for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
@@ -44,33 +37,37 @@ class WebAddressTest : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    std::filesystem::path dir;
+    testing::TempFolder dir{"web"};
+    std::unique_ptr<platform::WebAddressOpener> previous;
     LogCapture logs;
 };
 
-TEST_F(WebAddressTest, AddressIsOneArgumentEvenWithShellCharacters) {
+TEST_F(ProgramWebOpenerTest, AddressIsOneArgumentEvenWithShellCharacters) {
     const std::string address = "https://example.org/a b;echo pwned&x=$(id)";
-    ASSERT_TRUE(openWebAddress(address));
+    ASSERT_TRUE(platform::openWebAddress(address));
     EXPECT_EQ(recorded(), "1\n" + address + "\n");
 }
 
-TEST_F(WebAddressTest, OptionLikeAndEmptyAddressesAreRefused) {
-    EXPECT_FALSE(openWebAddress("--help"));
-    EXPECT_FALSE(openWebAddress(""));
+TEST_F(ProgramWebOpenerTest, OptionLikeAndEmptyAddressesNeverReachTheProgram) {
+    EXPECT_FALSE(platform::openWebAddress("--help"));
+    EXPECT_FALSE(platform::openWebAddress(""));
     EXPECT_EQ(logs.count("Refused to open the web address"), 2u);
+    ASSERT_TRUE(platform::openWebAddress("https://example.org"));
+    EXPECT_EQ(recorded(), "1\nhttps://example.org\n");  // the first call that ran it
 }
 
-TEST_F(WebAddressTest, MissingOpenerIsALogLine) {
-    setWebOpener((dir / "no-such-program").string());
-    EXPECT_FALSE(openWebAddress("https://example.org"));
+TEST_F(ProgramWebOpenerTest, MissingOpenerIsALogLine) {
+    ProgramWebOpener missing((dir / "no-such-program").string());
+    EXPECT_FALSE(missing.open("https://example.org"));
     EXPECT_TRUE(logs.contains("Could not start"));
 }
 
-TEST(AppSettingsPageTest, OnADesktopThereIsNoPageAndTheLogSaysSo) {
+TEST(DesktopSettingsPageTest, OnADesktopThereIsNoPageAndTheLogSaysSo) {
     LogCapture logs;
-    EXPECT_FALSE(openAppSettingsPage());
+    DesktopSettingsPage page;
+    EXPECT_FALSE(page.open());
     EXPECT_TRUE(logs.contains("There is no system settings page for Stagehand here"));
 }
 
 }  // namespace
-}  // namespace stagehand::platform
+}  // namespace stagehand::posix
