@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -69,8 +70,8 @@ TEST(AudioStartup, PlaysOnItsOwnThreadAndTheListenerHearsIt) {
 }
 
 TEST(AudioStartup, WhatIsPlayedReachesTheDriver) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_sdl_out.raw";
-    std::filesystem::remove(file);
+    const testing::TempFolder fileFolder("sdl_out");
+    const auto file = fileFolder / "sdl_out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);

@@ -8,6 +8,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/resources/resources.h"
 #include "offline_audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand::testing {
 namespace {
@@ -25,7 +26,8 @@ void writeFile(const std::filesystem::path& file, int format, const std::vector<
 }
 
 TEST(Clips, LoadedByPathWithoutExtensionInEachFormat) {
-    const auto root = std::filesystem::path(::testing::TempDir()) / "stagehand_clips";
+    const testing::TempFolder rootFolder("clips");
+    const auto& root = rootFolder.path();
     std::filesystem::create_directories(root / "Audio");
     resources::setRoot(root);
     std::vector<float> sine(4410 * 2);
@@ -68,7 +70,8 @@ TEST(Clips, AMissingClipLogsAndPlaysNothing) {
 }
 
 TEST(Clips, AFileThatIsNotSoundIsRefused) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_not_sound.wav";
+    const testing::TempFolder fileFolder("not_sound");
+    const auto file = fileFolder / "not_sound.wav";
     {
         std::FILE* f = std::fopen(file.string().c_str(), "w");
         std::fputs("this is text", f);
