@@ -10,6 +10,13 @@ target_include_directories(stagehand_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 set(STAGEHAND_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources CACHE PATH "Root of the app's resources")
 
+# Where `cmake --install` puts the resources (with the fonts under Fonts/), and the same place seen
+# from the installed binary, which finds it from its own folder.
+include(GNUInstallDirs)
+set(STAGEHAND_INSTALL_RESOURCES ${CMAKE_INSTALL_DATADIR}/stagehand/resources)
+file(RELATIVE_PATH STAGEHAND_RESOURCES_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/stagehand/resources)
+
 # stagehand_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; its tests are listed to ctest when ctest runs.
 function(stagehand_add_test name)

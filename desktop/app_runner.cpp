@@ -3,6 +3,7 @@
 
 #include "desktop/audio_recorder.h"
 #include "desktop/audio_startup.h"
+#include "desktop/resource_folder.h"
 #include "desktop/system_services.h"
 
 #include <cstdio>
@@ -121,7 +122,10 @@ bool AppRunner::start() {
                    ec.message());
         return false;
     }
-    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    const auto resourceFolder = findResourceFolder(options_.resourceDir, runningBinary());
+    if (!resourceFolder) return false;
+    resources::setRoot(*resourceFolder);
+    log::info("Resources from " + resourceFolder->string());
     useDesktopSystemServices();
 
     world_ = std::make_unique<World>();
