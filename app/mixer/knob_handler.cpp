@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/mixer/math_utils.h"
-#include "engine/ui/world_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -15,6 +14,7 @@
 #include "engine/render/text/number_format.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/world_placement.h"
 
 namespace stagehand {
 namespace {
