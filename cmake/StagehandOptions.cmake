@@ -6,6 +6,10 @@ target_compile_options(stagehand_options INTERFACE
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   # Lets square-root and magnitude loops vectorise; nothing of ours reads errno after maths.
   -fno-math-errno)
+option(STAGEHAND_WERROR "Treat warnings in our own code as errors (on in CI)" OFF)
+if(STAGEHAND_WERROR)
+  target_compile_options(stagehand_options INTERFACE -Werror)
+endif()
 target_include_directories(stagehand_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 set(STAGEHAND_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources CACHE PATH "Root of the app's resources")
