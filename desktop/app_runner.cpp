@@ -7,9 +7,11 @@
 #include "desktop/system_services.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "app/navigation/fps.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
@@ -33,6 +35,15 @@ AppRunner::~AppRunner() {
     driver_.reset();
     world_.reset();
     if (logSink_) log::removeSink(logSink_);
+}
+
+bool AppRunner::windowSystemReachable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A video driver chosen by hand is taken as it is.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 bool AppRunner::openDisplay() {
@@ -134,6 +145,7 @@ bool AppRunner::start() {
     if (!openDisplay()) return false;
     if (!loadScript()) return false;
 
+    FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
     if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
         return false;
@@ -164,6 +176,13 @@ int AppRunner::run() {
     if (options_.help) {
         std::fputs(appUsage(), stdout);
         return 0;
+    }
+    if (!options_.headless && !windowSystemReachable()) {
+        // Without this the video library falls back to drawing offscreen: a window nobody sees.
+        log::error(
+            "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+            "--headless to render offscreen");
+        return 2;
     }
     if (!start()) return 1;
     using Clock = std::chrono::steady_clock;

@@ -173,10 +173,13 @@ void KnobHandler::setParameter(float knobDegrees) {
             placeAtWorldPosition(box->object(), {x, p.y, p.z});
         }
         const bool displayRange = displayMinParameterRange != 0 || displayMaxParameterRange != 0;
-        const float shown = displayRange ? MathUtils::linearConversion(
-                                               knobDegrees, minDegrees, maxDegrees,
-                                               displayMinParameterRange, displayMaxParameterRange)
-                                         : val;
+        float shown = displayRange ? MathUtils::linearConversion(
+                                         knobDegrees, minDegrees, maxDegrees,
+                                         displayMinParameterRange, displayMaxParameterRange)
+                                   : val;
+        // A trim shows what it changes in what is heard, which depends on the fader.
+        if (const VolumeHandler* v = volumeHandler.get(); v && mixerParameter == "trim")
+            shown = v->heardTrimChange(val);
         if (Label* t = statusText.get())
             t->text = formatFixed(shown, displayPrecision) + " " + description + "\n" + statusTitle;
     } else {

@@ -29,9 +29,11 @@ TEST_F(AppRun, ScreenViewsAreLoggedOnHandheldsAndNotOnDesktops) {
     AppResult r = runScript(script);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(fs::exists(usage));
+    EXPECT_EQ(r.output.find("Usage statistics started"), std::string::npos) << r.output;
 
     r = runScript(script, "--device handheld");
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Usage statistics started"), std::string::npos) << r.output;
     std::ifstream in(usage);
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
