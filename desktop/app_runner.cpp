@@ -1,8 +1,10 @@
 // The app runner: start-up, the frame loop and shut-down. Main thread only.
 #include "desktop/app_runner.h"
 
-#include "backends/sdl2/audio/audio_startup.h"
 #include "desktop/audio_recorder.h"
+#include "desktop/audio_startup.h"
+#include "desktop/resource_folder.h"
+#include "desktop/system_services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,7 +135,11 @@ bool AppRunner::start() {
                    ec.message());
         return false;
     }
-    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    const auto resourceFolder = findResourceFolder(options_.resourceDir, runningBinary());
+    if (!resourceFolder) return false;
+    resources::setRoot(*resourceFolder);
+    log::info("Resources from " + resourceFolder->string());
+    useDesktopSystemServices();
 
     world_ = std::make_unique<World>();
     if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;

@@ -1,7 +1,7 @@
 // Per-screen set-up components.
 #include "app/navigation/screen_setup.h"
 
-#include "app/navigation/settings.h"
+#include "app/common/settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

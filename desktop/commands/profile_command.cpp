@@ -20,7 +20,7 @@
 #include "app/spectrum/frequency_types.h"
 #include "app/spectrum/input_device.h"
 #include "app/spectrum/spectrum_source.h"
-#include "backends/sdl2/audio/audio_startup.h"
+#include "desktop/audio_startup.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

@@ -4,17 +4,17 @@
 #include "app/content/populate_scroll_list.h"
 #include "app/content/soundcheck_ticks.h"
 #include "app/dialogs/message_box.h"
+#include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/lists/info_box_template.h"
 #include "scenes/lists/letter_filter.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/lists/list_templates.h"
 #include "scenes/lists/reading_aids.h"
-#include "scenes/shell/screen_frame.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 namespace {

@@ -2,8 +2,8 @@
 // which is scaled to fit whatever screen shows it), on top of the shell's theme. Plain constants.
 #pragma once
 
+#include "app/look/theme.h"
 #include "engine/core/math.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand::mixer_look {
 
@@ -17,7 +17,7 @@ inline constexpr Color kKnobCap{0.30f, 0.31f, 0.36f, 1};
 inline constexpr Color kKnobTick{0.45f, 0.47f, 0.52f, 1};
 inline constexpr Color kSoloMark{0.98f, 0.80f, 0.20f, 1};
 inline constexpr Color kMuteMark{0.90f, 0.22f, 0.20f, 1};
-inline constexpr Color kFaderFill{0.90f, 0.46f, 0.19f, 0.45f};
+inline constexpr Color kFaderFill = theme::withAlpha(theme::kAccent, 0.45f);
 inline constexpr Color kMeterGreen{0.25f, 0.80f, 0.35f, 1};
 inline constexpr Color kMeterYellow{0.95f, 0.80f, 0.20f, 1};
 inline constexpr Color kMeterRed{0.92f, 0.25f, 0.20f, 1};

@@ -15,13 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/mixer/channel_strip.h"
 #include "scenes/mixer/knob_widget.h"
 #include "scenes/mixer/layout_at_start.h"
 #include "scenes/mixer/mixer_look.h"
 #include "scenes/mixer/output_meters.h"
 #include "scenes/mixer/screen_pixel_camera.h"
-#include "scenes/shell/screen_frame.h"
 
 namespace stagehand {
 namespace {

@@ -52,9 +52,8 @@ class AppRun : public ::testing::Test {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
             out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
-            (out / "data").string() +
-            "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " +
-            startArguments + arguments + " 2>&1";
+            (out / "data").string() + "' " + wrapper + "timeout -s KILL 60 '" + binary +
+            "' --headless --out '" + out.string() + "' " + startArguments + arguments + " 2>&1";
         return runCommand(command);
     }
     // Writes a script into the output folder and runs it.
@@ -79,6 +78,9 @@ class AppRun : public ::testing::Test {
     fs::path out;
     // Put before every run's own arguments (e.g. "--scene Demo ").
     std::string startArguments;
+    // The binary to run, and a command that runs it (empty: run it directly).
+    std::string binary = STAGEHAND_BINARY;
+    std::string wrapper;
 };
 
 }  // namespace stagehand

@@ -38,7 +38,7 @@ class UiBench {
                 row.add<HorizontalLayout>().spacing = 2;
                 row.add<LayoutSize>().preferredHeight = 9;
                 for (int c = 0; c < kColumns; ++c) {
-                    UiImage& panel = makePanel(row, "Cell", UiLook::kButton, 2);
+                    UiImage& panel = makePanel(row, "Cell", uiLook().button, 2);
                     panel.object().add<LayoutSize>().preferredWidth = 100;
                     TextLabel& label = makeLabel(panel.object(), "Text",
                                                  "Item " + std::to_string(r * kColumns + c), 8);

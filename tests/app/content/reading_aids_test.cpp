@@ -1,25 +1,21 @@
 // The reading aids: the remembered scroll position, pinch zoom within its limits, links opened by
 // a tap, and the info panel with its paged guide.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
+#include "app/common/settings.h"
 #include "app/content/info_box.h"
 #include "app/content/info_guide.h"
 #include "app/content/pinch_to_zoom.h"
 #include "app/content/scroll_view_position.h"
 #include "app/content/url_click_handler.h"
-#include "app/navigation/settings.h"
 #include "engine/core/log.h"
 #include "engine/input/gestures/gesture_facility.h"
-#include "engine/platform/web_address.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
+#include "recorded_web_addresses.h"
 #include "tests/engine/ui/ui_test_world.h"
 
 namespace stagehand {
@@ -193,9 +189,6 @@ constexpr const char* kAddress = "https://example.org/gain-staging";
 class UrlClickHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stagehand-links-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         w.build([this](SceneObject& canvas) {
             SceneObject& text = element(canvas, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 400});
             label = &text.add<RichTextLabel>();
@@ -207,10 +200,6 @@ class UrlClickHandlerTest : public ::testing::Test {
         });
         w.step();  // the gesture facility starts
     }
-    void TearDown() override {
-        platform::setWebOpener("xdg-open");
-        std::filesystem::remove_all(dir);
-    }
 
     // The middle of the link's words on screen.
     Vec2 onTheLink() const {
@@ -219,47 +208,27 @@ class UrlClickHandlerTest : public ::testing::Test {
             {r.x + r.width / 2, r.y + r.height / 2, 0});
         return {p.x, p.y};
     }
-    // Points the opener at a program that cannot be started: every attempt to open an address
-    // then shows at once as a log line naming it.
-    void openerThatLogsEveryAttempt() { platform::setWebOpener((dir / "no-opener").string()); }
-    std::size_t attempts() const { return logs.count("Could not start"); }
+    std::size_t attempts() const { return opened.addresses().size(); }
 
-    std::filesystem::path dir;
+    testing::RecordedWebAddresses opened;
     UiTestWorld w;
     RichTextLabel* label = nullptr;
-    LogCapture logs;
 };
 
 TEST_F(UrlClickHandlerTest, ATapOnALinkHandsItsAddressToTheSystem) {
-    // A stand-in opener that writes its arguments, one a line.
-    std::ofstream(dir / "opener") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
-                                  << (dir / "args.tmp").string() << "'\nmv '"
-                                  << (dir / "args.tmp").string() << "' '" << (dir / "args").string()
-                                  << "'\n";
-    std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
-    platform::setWebOpener((dir / "opener").string());
     w.tap(onTheLink());
-    // The opener runs on its own; wait for what it writes (at most five seconds).
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(dir / "args");
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), std::string(kAddress) + "\n");
+    EXPECT_EQ(opened.addresses(), std::vector<std::string>{kAddress});
 }
 
 TEST_F(UrlClickHandlerTest, ATapElsewhereOpensNothing) {
-    openerThatLogsEveryAttempt();
     const Vec2 link = onTheLink();
     for (Vec2 p : {Vec2{link.x, link.y - 120}, Vec2{10, 10}, Vec2{520, 940}}) w.tap(p);
     EXPECT_EQ(attempts(), 0u);
     w.tap(link);
     EXPECT_EQ(attempts(), 1u);
-    EXPECT_TRUE(logs.contains(kAddress));
 }
 
 TEST_F(UrlClickHandlerTest, NoLabelOrAHiddenOneOpensNothing) {
-    openerThatLogsEveryAttempt();
     const Vec2 link = onTheLink();
     label->object().setActive(false);
     w.tap(link);
@@ -271,6 +240,7 @@ TEST_F(UrlClickHandlerTest, NoLabelOrAHiddenOneOpensNothing) {
 }
 
 TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
+    testing::RecordedWebAddresses opened;
     UiTestWorld w;
     RichTextLabel* label = nullptr;
     ScrollView* view = nullptr;
@@ -285,8 +255,6 @@ TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
         handler.linkText = label;
     });
     w.step();
-    LogCapture logs;
-    platform::setWebOpener("/nonexistent/stagehand-opener");
     // Scrolled by 300 units (150 pixels): the link now lies above the view, under the screen's top.
     view->scrollBy({0, 300});
     w.step();
@@ -294,8 +262,7 @@ TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
     const Vec3 p = label->object().localToWorld().transformPoint({r.x + r.width / 2, r.y, 0});
     ASSERT_GT(p.y, view->viewRect()->worldPoint({0.5f, 1}).y);
     w.tap({p.x, p.y});
-    EXPECT_EQ(logs.count("Could not start"), 0u);
-    platform::setWebOpener("xdg-open");
+    EXPECT_TRUE(opened.addresses().empty());
 }
 
 // ---------------------------------------------------------------- info panel

@@ -1,19 +1,18 @@
 // Screen views as JSON lines, only once started.
 #include "engine/platform/usage_log.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
 namespace stagehand::platform {
 namespace {
 
 TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("stagehand-usage-" + std::to_string(::getpid())) / "usage.jsonl";
+    testing::TempFolder dir("usage");
+    const auto path = dir / "data" / "usage.jsonl";
     UsageLog& usage = UsageLog::instance();
     usage.reset();
     usage.setPath(path);
@@ -29,7 +28,6 @@ TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
     while (std::getline(in, line)) names.push_back(nlohmann::json::parse(line).at("name"));
     EXPECT_EQ(names, (std::vector<std::string>{"FFTHelp", "Say \"hi\""}));
     usage.reset();
-    std::filesystem::remove_all(path.parent_path());
 }
 
 }  // namespace

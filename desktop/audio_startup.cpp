@@ -1,5 +1,5 @@
 // Audio start-up from the options; see audio_startup.h. Main thread.
-#include "backends/sdl2/audio/audio_startup.h"
+#include "desktop/audio_startup.h"
 
 #include "backends/null/audio/generated_capture.h"
 #include "backends/null/audio/offline_device.h"

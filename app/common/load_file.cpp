@@ -1,5 +1,5 @@
 // Text resources as lines.
-#include "app/content/load_file.h"
+#include "app/common/load_file.h"
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"

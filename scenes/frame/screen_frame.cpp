@@ -1,13 +1,14 @@
 // The shared frame of the shell's screens.
-#include "scenes/shell/screen_frame.h"
+#include "scenes/frame/screen_frame.h"
 
+#include "app/look/theme.h"
 #include "app/navigation/fade_canvas.h"
 #include "app/navigation/safe_area.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "engine/render/camera.h"
 #include "engine/ui/opacity_group.h"
-#include "scenes/shell/theme.h"
+#include "engine/ui/ui_builder.h"
 
 namespace stagehand {
 

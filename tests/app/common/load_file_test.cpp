@@ -1,34 +1,20 @@
 // Text resources read as lines: line-feed cases and the failure line.
-#include "app/content/load_file.h"
-
-#include <unistd.h>
-
-#include <fstream>
+#include "app/common/load_file.h"
 
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
 
 class LoadFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("stagehand-text-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "Text");
-        previous = resources::root();
-        resources::setRoot(root);
-    }
-    void TearDown() override {
-        resources::setRoot(previous);
-        std::filesystem::remove_all(root);
-    }
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(root / "Text" / (name + ".txt"), std::ios::binary) << text;
+        root.write("Text/" + name + ".txt", text);
     }
-    std::filesystem::path root, previous;
+    testing::TempFolder root{"text"};
+    testing::ResourceRoot useRoot{root.path()};
     LogCapture logs;
 };
 

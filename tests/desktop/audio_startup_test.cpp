@@ -1,5 +1,6 @@
-// SDL2 playback and capture, and the start-up that chooses the devices, with SDL's dummy and disk
-// drivers (no sound hardware needed). Each test runs in its own process, so each sets its driver.
+// The desktop audio start-up with SDL2 playback and capture and the null devices, with SDL's dummy
+// and disk drivers (no sound hardware needed). Each test runs in its own process, so each sets its
+// driver.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,13 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "backends/sdl2/audio/audio_startup.h"
 #include "backends/sdl2/audio/sdl_capture.h"
 #include "backends/sdl2/audio/sdl_playback_device.h"
+#include "desktop/audio_startup.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -43,7 +45,7 @@ AudioOptions speakers() {
     return o;
 }
 
-TEST(SdlAudio, PlaysOnItsOwnThreadAndTheListenerHearsIt) {
+TEST(AudioStartup, PlaysOnItsOwnThreadAndTheListenerHearsIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     LogCapture logs;
     World world;
@@ -67,9 +69,9 @@ TEST(SdlAudio, PlaysOnItsOwnThreadAndTheListenerHearsIt) {
     EXPECT_TRUE(eventually([&] { return s.position() > 0; }));
 }
 
-TEST(SdlAudio, WhatIsPlayedReachesTheDriver) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_sdl_out.raw";
-    std::filesystem::remove(file);
+TEST(AudioStartup, WhatIsPlayedReachesTheDriver) {
+    const testing::TempFolder fileFolder("sdl_out");
+    const auto file = fileFolder / "sdl_out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -99,7 +101,7 @@ TEST(SdlAudio, WhatIsPlayedReachesTheDriver) {
     }
 }
 
-TEST(SdlAudio, WithoutASoundDeviceTheAppRunsOnTheNullDevice) {
+TEST(AudioStartup, WithoutASoundDeviceTheAppRunsOnTheNullDevice) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture logs;
     World world;
@@ -115,7 +117,7 @@ TEST(SdlAudio, WithoutASoundDeviceTheAppRunsOnTheNullDevice) {
     EXPECT_FALSE(s.isPlaying());  // it played through, unheard
 }
 
-TEST(SdlAudio, CaptureOpensAndDeliversWhatTheDriverHears) {
+TEST(AudioStartup, CaptureOpensAndDeliversWhatTheDriverHears) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl2::Capture capture;
     (void)capture.deviceNames();  // the dummy driver may list none
@@ -127,7 +129,7 @@ TEST(SdlAudio, CaptureOpensAndDeliversWhatTheDriverHears) {
     for (std::size_t i = 0; i < got; ++i) EXPECT_EQ(heard[i], 0.0f);
 }
 
-TEST(SdlAudio, StartUpChoosesTheOfflineAndNullDevicesAndTheStandInMicrophone) {
+TEST(AudioStartup, StartUpChoosesTheOfflineAndNullDevicesAndTheStandInMicrophone) {
     struct Case {
         AudioOutput output;
         const char* mic;
@@ -148,7 +150,7 @@ TEST(SdlAudio, StartUpChoosesTheOfflineAndNullDevicesAndTheStandInMicrophone) {
     }
 }
 
-TEST(SdlAudio, StartUpLoadsTheMixerLayout) {
+TEST(AudioStartup, StartUpLoadsTheMixerLayout) {
     resources::setRoot(STAGEHAND_RESOURCE_DIR);
     World world;
     AudioOptions o;
