@@ -2,9 +2,9 @@
 #include "desktop/app_runner.h"
 
 #include "desktop/audio_recorder.h"
-#include "desktop/audio_startup.h"
+#include "desktop/backends/audio_startup.h"
+#include "desktop/backends/system_services.h"
 #include "desktop/resource_folder.h"
-#include "desktop/system_services.h"
 
 #include <cstdio>
 #include <cstdlib>

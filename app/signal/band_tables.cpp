@@ -1,12 +1,12 @@
 // Builds the band-edge tables from their fractional-octave rules, once, on first use.
 // Main or any thread: the build runs under the language's one-time initialisation.
-#include "app/spectrum/band_tables.h"
+#include "app/signal/band_tables.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 
 namespace stagehand {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 
 namespace stagehand {
 

@@ -1,10 +1,10 @@
 // Conversions of the linearized frequency axis, in 32-bit floats throughout. Any thread.
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/spectrum/scalar_math.h"
+#include "app/signal/scalar_math.h"
 
 namespace stagehand {
 namespace {

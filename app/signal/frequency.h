@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/spectrum/band_tables.h"
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/band_tables.h"
+#include "app/signal/frequency_types.h"
 
 namespace stagehand {
 

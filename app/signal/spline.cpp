@@ -1,12 +1,12 @@
 // Spline interpolation over float, point and colour arrays. Any thread.
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-#include "app/spectrum/scalar_math.h"
+#include "app/signal/scalar_math.h"
 
 namespace stagehand {
 namespace {

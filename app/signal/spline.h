@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 #include "engine/core/math.h"
 
 namespace stagehand {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/visuals/vertex_element_color.h"
 #include "engine/core/scene_object.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/mesh_renderer.h"
@@ -46,7 +45,7 @@ void ColorDriver::onStart() {
         colorID = Material::colorId();
     }
     ps = Ref<ParticleEmitter>(self.find<ParticleEmitter>());
-    vertexColor = Ref<VertexElementColor>(self.find<VertexElementColor>());
+    vertexColor = Ref<VertexColorTarget>(self.find<VertexColorTarget>());
     if (!ps && !vertexColor && !mesh && materials.empty()) componentMissing = true;
 }
 
@@ -54,7 +53,7 @@ void ColorDriver::DoLevel() {
     const ColorDriver* p = kindSettings<ColorDriver>();
     if (!p) return;
     ParticleEmitter* particles = ps.get();
-    VertexElementColor* vertex = vertexColor.get();
+    VertexColorTarget* vertex = vertexColor.get();
     Material* material = nullptr;
     if (!particles && !vertex && !materials.empty()) {
         const auto last = static_cast<int>(materials.size()) - 1;

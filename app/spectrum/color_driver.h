@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/spectrum/property_driver.h"
+#include "app/spectrum/vertex_color_target.h"
 #include "engine/core/handle.h"
 #include "engine/render/color_gradient.h"
 #include "engine/render/material.h"
@@ -17,7 +18,6 @@
 namespace stagehand {
 
 class ParticleEmitter;
-class VertexElementColor;
 
 enum class ColorMode : int {
     Magnitude = 0,  // the level chooses the position in the gradients
@@ -34,7 +34,7 @@ class ColorDriver : public PropertyDriver {
     std::vector<std::shared_ptr<Material>> materials;
     Material::PropertyId colorID = 0;
     Ref<ParticleEmitter> ps;
-    Ref<VertexElementColor> vertexColor;
+    Ref<VertexColorTarget> vertexColor;
 
     // ---- Editor fields ----
     ColorMode colorMode = ColorMode::Magnitude;

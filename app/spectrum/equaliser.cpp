@@ -1,7 +1,7 @@
 // The equaliser's gain; see equaliser.h.
 #include "app/spectrum/equaliser.h"
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 
 namespace stagehand {
 

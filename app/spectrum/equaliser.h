@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 #include "app/spectrum/serializeable_object.h"
 
 namespace stagehand {

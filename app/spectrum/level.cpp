@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"

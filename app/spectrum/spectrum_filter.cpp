@@ -1,7 +1,7 @@
 // Filtered levels and the filter's link search; see spectrum_filter.h.
 #include "app/spectrum/spectrum_filter.h"
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 #include "engine/core/scene_object.h"
 
 namespace stagehand {

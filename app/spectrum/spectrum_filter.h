@@ -6,8 +6,8 @@
 // Main thread only; the links are weak.
 #pragma once
 
+#include "app/signal/frequency_types.h"
 #include "app/spectrum/equaliser.h"
-#include "app/spectrum/frequency_types.h"
 #include "app/spectrum/serializeable_object.h"
 #include "app/spectrum/spectrum_source.h"
 #include "engine/core/handle.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/spectrum/frequency.h"
-#include "app/visuals/spline.h"
+#include "app/signal/frequency.h"
+#include "app/signal/spline.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

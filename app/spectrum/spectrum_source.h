@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 #include "app/spectrum/peaks_profile.h"
 #include "app/spectrum/serializeable_object.h"
 #include "app/spectrum/spectrum_types.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 #include "engine/render/draw_context.h"
 
 namespace stagehand {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 #include "app/spectrum/serializeable_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"

@@ -5,20 +5,17 @@
 
 #include <memory>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "app/spectrum/vertex_color_target.h"
 
 namespace stagehand {
 
 class VectorShape;
 
-class VertexElementColor : public Component {
+class VertexElementColor : public VertexColorTarget {
     STAGEHAND_COMPONENT(VertexElementColor)
 
   public:
     int index = 0;
-    Color mainColor = Color::white();
-    Color restingColor = Color::black();
     // The shape that it feeds; set by the shape when it is made.
     std::weak_ptr<VectorShape> vectorShape;
 

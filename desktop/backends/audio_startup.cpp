@@ -1,5 +1,5 @@
 // Audio start-up from the options; see audio_startup.h. Main thread.
-#include "desktop/audio_startup.h"
+#include "desktop/backends/audio_startup.h"
 
 #include "backends/null/audio/generated_capture.h"
 #include "backends/null/audio/offline_device.h"

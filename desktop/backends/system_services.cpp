@@ -1,5 +1,5 @@
 // Puts the desktop's backends behind the platform's service contracts. Main thread.
-#include "desktop/system_services.h"
+#include "desktop/backends/system_services.h"
 
 #include "backends/posix/desktop_settings_page.h"
 #include "backends/posix/program_web_opener.h"

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <thread>
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 #include "app/spectrum/input_device.h"
 #include "app/spectrum/spectrum_source.h"
-#include "desktop/audio_startup.h"
+#include "desktop/backends/audio_startup.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

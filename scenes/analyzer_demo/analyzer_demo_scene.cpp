@@ -11,7 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "scenes/analyzer_demo/bouncing_bodies.h"
-#include "scenes/microphone_analyzer.h"
+#include "scenes/frame/microphone_analyzer.h"
 
 namespace stagehand {
 namespace {

@@ -1,5 +1,5 @@
 // The microphone analyzer of the demo scenes. Main thread only.
-#include "scenes/microphone_analyzer.h"
+#include "scenes/frame/microphone_analyzer.h"
 
 #include "app/spectrum/input_device.h"
 #include "app/spectrum/spectrum_filter.h"

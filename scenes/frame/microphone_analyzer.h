@@ -4,7 +4,7 @@
 // levels placed below the object. Main thread only; the scene owns what it makes.
 #pragma once
 
-#include "app/spectrum/frequency_types.h"
+#include "app/signal/frequency_types.h"
 
 namespace stagehand {
 

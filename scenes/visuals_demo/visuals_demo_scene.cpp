@@ -16,7 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/microphone_analyzer.h"
+#include "scenes/frame/microphone_analyzer.h"
 
 namespace stagehand {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "backends/sdl2/audio/sdl_capture.h"
 #include "backends/sdl2/audio/sdl_playback_device.h"
-#include "desktop/audio_startup.h"
+#include "desktop/backends/audio_startup.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

@@ -104,8 +104,8 @@ void MixGroup::designFilters() {
     filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
     filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
     const bool highPassOn = highPassOn_ && designed_[7] > kHighPassOffHz;
-    filters_.setStage(kHighPassStage, highPassOn ? highPass(designed_[7], kHighPassQ, rate)
-                                                 : BiquadCoefficients{});
+    filters_.setStage(kHighPassStage,
+                      highPassOn ? highPass(designed_[7], kHighPassQ, rate) : BiquadCoefficients{});
 }
 
 void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "app/signal/frequency.h"
 #include "app/spectrum/color_driver.h"
-#include "app/spectrum/frequency.h"
 #include "app/spectrum/transform_drivers.h"
 #include "app/visuals/vector_shape.h"
 #include "backends/null/render/recording_backend.h"

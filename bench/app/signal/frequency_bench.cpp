@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 
 namespace {
 

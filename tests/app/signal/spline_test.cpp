@@ -1,7 +1,7 @@
 // Tests of spline interpolation over float, point and colour arrays: the published values in
 // both modes, open and closed, and reads at positions outside 0 ... 1. Arrays live in vectors
 // of exact size so that the address sanitizer catches any read past an end. Main thread only.
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/visuals/spline.h"
+#include "app/signal/spline.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the linearized frequency axis and its conversions. Main thread only; owns nothing.
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 
 #include <gtest/gtest.h>
 

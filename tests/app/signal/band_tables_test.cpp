@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "app/spectrum/frequency.h"
+#include "app/signal/frequency.h"
 
 namespace stagehand {
 namespace {
