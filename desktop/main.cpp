@@ -5,9 +5,11 @@
 
 #include "desktop/app_options.h"
 #include "desktop/app_runner.h"
+#include "desktop/commands/meter_commands.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (auto status = stagehand::runMeterCommand(arguments)) return *status;
     std::string error;
     auto options = stagehand::parseAppOptions(arguments, &error);
     if (!options) {

@@ -1,5 +1,8 @@
 #include "app/meter/calibration.h"
 
+#include "app/meter/band_filter_design.h"
+#include "app/meter/third_octave_bank.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -89,6 +92,17 @@ MicCorrectionResult parseMicCorrection(std::string_view text) {
     }
     if (correction.points.empty()) return {std::nullopt, "line 1: the file has no \"frequency dB\" lines"};
     return {std::move(correction), {}};
+}
+
+}  // namespace stagehand::meter
+
+namespace stagehand::meter {
+
+std::array<double, kBandCount> bandCorrections(const MicCorrection& correction) {
+    std::array<double, kBandCount> out{};
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        out[b] = correction.at(bandCentre(kLowestBand + int(b)));
+    return out;
 }
 
 }  // namespace stagehand::meter

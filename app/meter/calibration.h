@@ -3,12 +3,15 @@
 // Pure code; any single thread; one owner.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "app/meter/third_octave_bank.h"
 
 namespace stagehand::meter {
 
@@ -48,5 +51,12 @@ struct MicCorrectionResult {
 // separated by spaces, tabs or a comma; blank lines, lines starting with '#' or '*' and a first
 // line in double quotes (a header) are skipped. Frequencies must rise; at least one point.
 MicCorrectionResult parseMicCorrection(std::string_view text);
+
+}  // namespace stagehand::meter
+
+namespace stagehand::meter {
+
+// The correction at each band centre of the one-third-octave bank.
+std::array<double, kBandCount> bandCorrections(const MicCorrection& correction);
 
 }  // namespace stagehand::meter
