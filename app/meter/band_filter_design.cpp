@@ -6,7 +6,9 @@
 
 namespace stagehand::meter {
 
-double bandCentre(int n) { return 1000.0 * std::pow(10.0, n / 10.0); }
+double bandCentre(int n) {
+    return 1000.0 * std::pow(10.0, n / 10.0);
+}
 
 double nominalBandCentre(int n) {
     // The preferred numbers of one decade, repeated over the decades.
@@ -15,8 +17,12 @@ double nominalBandCentre(int n) {
     return kDecade[shifted % 10] * std::pow(10.0, shifted / 10 - 1);
 }
 
-double lowerBandEdge(int n) { return bandCentre(n) * std::pow(10.0, -0.05); }
-double upperBandEdge(int n) { return bandCentre(n) * std::pow(10.0, 0.05); }
+double lowerBandEdge(int n) {
+    return bandCentre(n) * std::pow(10.0, -0.05);
+}
+double upperBandEdge(int n) {
+    return bandCentre(n) * std::pow(10.0, 0.05);
+}
 
 BandFilter designBandFilter(int n, double sampleRate, int prototypeOrder) {
     using Complex = std::complex<double>;
@@ -31,7 +37,8 @@ BandFilter designBandFilter(int n, double sampleRate, int prototypeOrder) {
     // roots, so one pole of each conjugate pair is kept: both roots of each upper prototype
     // pole, one root of the real one.
     auto root = [&](Complex p, double sign) {
-        return (p * bandwidth + sign * std::sqrt(p * p * bandwidth * bandwidth - 4 * w0 * w0)) / 2.0;
+        return (p * bandwidth + sign * std::sqrt(p * p * bandwidth * bandwidth - 4 * w0 * w0)) /
+               2.0;
     };
     BandFilter filter;
     auto addSection = [&](Complex s) {

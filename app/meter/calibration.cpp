@@ -90,7 +90,8 @@ MicCorrectionResult parseMicCorrection(std::string_view text) {
         correction.points.emplace_back(numbers[0], numbers[1]);
         if (end == text.size()) break;
     }
-    if (correction.points.empty()) return {std::nullopt, "line 1: the file has no \"frequency dB\" lines"};
+    if (correction.points.empty())
+        return {std::nullopt, "line 1: the file has no \"frequency dB\" lines"};
     return {std::move(correction), {}};
 }
 

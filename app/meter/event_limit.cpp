@@ -7,8 +7,7 @@
 
 namespace stagehand::meter {
 
-EventLimitTracker::EventLimitTracker(EventLimit limit, std::size_t recentSeconds)
-    : limit_(limit) {
+EventLimitTracker::EventLimitTracker(EventLimit limit, std::size_t recentSeconds) : limit_(limit) {
     recent_.reserve(std::max<std::size_t>(1, recentSeconds));
 }
 
@@ -49,8 +48,9 @@ LimitStatus EventLimitTracker::status() const {
     const double budget = std::pow(10.0, limit_.limitDb / 10) * window;
     const double left = budget - windowEnergy_;
     const double remaining = window - elapsed_;
-    const double current =
-        recent_.empty() ? 0 : std::accumulate(recent_.begin(), recent_.end(), 0.0) / double(recent_.size());
+    const double current = recent_.empty() ? 0
+                                           : std::accumulate(recent_.begin(), recent_.end(), 0.0) /
+                                                 double(recent_.size());
     char text[96];
     if (left <= 0) {
         s.exceeded = true;

@@ -26,10 +26,10 @@ struct LimitStatus {
     double windowElapsed = 0;  // seconds into the current window
     double windowLength = 0;
     bool exceeded = false;
-    bool reachedInWindow = false;    // at the current level, within this window
-    double minutesToLimit = 0;       // when reachedInWindow
-    double allowedLevelDb = 0;       // for the rest of the window, when not reached
-    std::string forecast;            // the sentence for the screen
+    bool reachedInWindow = false;  // at the current level, within this window
+    double minutesToLimit = 0;     // when reachedInWindow
+    double allowedLevelDb = 0;     // for the rest of the window, when not reached
+    std::string forecast;          // the sentence for the screen
 };
 
 class EventLimitTracker {

@@ -42,7 +42,9 @@ Biquad lowPassPair(double poleHz, double rate) {
     s.a1 = -2 * p;
     s.a2 = p * p;
     auto analog = [&](double f) { return 1 / (1 + (f / poleHz) * (f / poleHz)); };
-    auto denominatorSquared = [&](double w) { return std::norm(1.0 / Biquad{1, 0, 0, s.a1, s.a2}.response(w)); };
+    auto denominatorSquared = [&](double w) {
+        return std::norm(1.0 / Biquad{1, 0, 0, s.a1, s.a2}.response(w));
+    };
     const double b0Squared = std::pow(1 - p, 4);
     const double b1Squared = std::pow(analog(rate / 2), 2) * std::pow(1 + p, 4);
     const double wm = 2 * pi * std::min(poleHz, 0.45 * rate) / rate;
@@ -62,9 +64,12 @@ Biquad lowPassPair(double poleHz, double rate) {
 
 char weightingLetter(Weighting weighting) {
     switch (weighting) {
-        case Weighting::A: return 'A';
-        case Weighting::C: return 'C';
-        case Weighting::Z: return 'Z';
+        case Weighting::A:
+            return 'A';
+        case Weighting::C:
+            return 'C';
+        case Weighting::Z:
+            return 'Z';
     }
     return 'Z';
 }
@@ -77,8 +82,7 @@ std::optional<Weighting> weightingFromLetter(std::string_view letter) {
 }
 
 bool isMeasuringRate(int sampleRate) {
-    return sampleRate == 44100 || sampleRate == 48000 || sampleRate == 88200 ||
-           sampleRate == 96000;
+    return sampleRate == 44100 || sampleRate == 48000 || sampleRate == 88200 || sampleRate == 96000;
 }
 
 double weightingCurveDecibels(Weighting weighting, double f) {
@@ -91,7 +95,8 @@ double weightingCurveDecibels(Weighting weighting, double f) {
                    kA1000;
         case Weighting::C:
             return 20 * std::log10(kF4 * kF4 * f2 / ((f2 + kF1 * kF1) * (f2 + kF4 * kF4))) - kC1000;
-        case Weighting::Z: return 0;
+        case Weighting::Z:
+            return 0;
     }
     return 0;
 }
@@ -119,13 +124,43 @@ FrequencyWeighting::FrequencyWeighting(Weighting weighting, int sampleRate)
     }
 }
 
-void FrequencyWeighting::run(const double* in, double* out, std::size_t count) {
-    if (sectionCount_ == 0) {
-        if (in != out) std::copy(in, in + count, out);
-        return;
+namespace {
+
+// All sections in one pass over the samples: section k of sample i and section k + 1 of sample
+// i - 1 do not wait for each other, so the processor overlaps them.
+template <int N>
+void runCascade(std::array<Biquad, 3>& sections, const double* in, double* out, std::size_t count) {
+    double s1[N], s2[N];
+    for (int k = 0; k < N; ++k) {
+        s1[k] = sections[std::size_t(k)].s1;
+        s2[k] = sections[std::size_t(k)].s2;
     }
-    sections_[0].run(in, out, count);
-    for (int i = 1; i < sectionCount_; ++i) sections_[std::size_t(i)].run(out, out, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = in[i];
+        for (int k = 0; k < N; ++k) {
+            const Biquad& q = sections[std::size_t(k)];
+            const double y = q.b0 * v + s1[k];
+            s1[k] = q.b1 * v - q.a1 * y + s2[k];
+            s2[k] = q.b2 * v - q.a2 * y;
+            v = y;
+        }
+        out[i] = v;
+    }
+    for (int k = 0; k < N; ++k) {
+        sections[std::size_t(k)].s1 = s1[k];
+        sections[std::size_t(k)].s2 = s2[k];
+    }
+}
+
+}  // namespace
+
+void FrequencyWeighting::run(const double* in, double* out, std::size_t count) {
+    if (sectionCount_ == 3)
+        runCascade<3>(sections_, in, out, count);
+    else if (sectionCount_ == 2)
+        runCascade<2>(sections_, in, out, count);
+    else if (in != out)
+        std::copy(in, in + count, out);
 }
 
 void FrequencyWeighting::clear() {

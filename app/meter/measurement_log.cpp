@@ -24,15 +24,19 @@ std::string utcStamp(MeasurementLog::Clock::time_point t, bool forFileName) {
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[40];
-    if (forFileName) std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
-    else std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    if (forFileName)
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
+    else
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;
 }
 
 void appendNumber(std::string& line, double value) {
     char text[32];
-    if (std::isfinite(value)) std::snprintf(text, sizeof text, ",%.2f", value);
-    else std::snprintf(text, sizeof text, ",");  // no signal: an empty field
+    if (std::isfinite(value))
+        std::snprintf(text, sizeof text, ",%.2f", value);
+    else
+        std::snprintf(text, sizeof text, ",");  // no signal: an empty field
     line += text;
 }
 
@@ -51,10 +55,12 @@ bool writeAll(int fd, const std::string& text) {
 
 std::filesystem::path MeasurementLog::defaultPath(Clock::time_point start) {
     std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) base = data;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        base = data;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".local" / "share";
-    else base = ".";
+    else
+        base = ".";
     return base / "stagehand" / "measurements" / (utcStamp(start, true) + ".csv");
 }
 
@@ -118,8 +124,9 @@ bool MeasurementLog::append(const SecondRecord& r, std::string* error) {
     for (double b : r.bands) appendNumber(line, b);
     line += '\n';
     if (!writeAll(fd_, line)) {
-        if (error) *error = "Cannot append to the measurement log '" + file_.string() + "': " +
-                            std::strerror(errno);
+        if (error)
+            *error = "Cannot append to the measurement log '" + file_.string() +
+                     "': " + std::strerror(errno);
         return false;
     }
     if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) sync();

@@ -18,11 +18,11 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Class 1 tolerance limits by one-third-octave frequency from 10 Hz to 20 kHz.
 constexpr ToleranceLimits kClass1[] = {
-    {3.5, -kNone}, {3.0, -kNone}, {2.5, -4.5}, {2.5, -2.5}, {2.5, -2.0}, {2.0, -2.0},
-    {1.5, -1.5},   {1.5, -1.5},   {1.5, -1.5}, {1.5, -1.5}, {1.5, -1.5}, {1.5, -1.5},
-    {1.5, -1.5},   {1.5, -1.5},   {1.4, -1.4}, {1.4, -1.4}, {1.4, -1.4}, {1.4, -1.4},
-    {1.4, -1.4},   {1.4, -1.4},   {1.1, -1.1}, {1.4, -1.4}, {1.6, -1.6}, {1.6, -1.6},
-    {1.6, -1.6},   {1.6, -1.6},   {1.6, -1.6}, {2.1, -2.1}, {2.1, -2.6}, {2.1, -3.1},
+    {3.5, -kNone}, {3.0, -kNone}, {2.5, -4.5},  {2.5, -2.5},   {2.5, -2.0}, {2.0, -2.0},
+    {1.5, -1.5},   {1.5, -1.5},   {1.5, -1.5},  {1.5, -1.5},   {1.5, -1.5}, {1.5, -1.5},
+    {1.5, -1.5},   {1.5, -1.5},   {1.4, -1.4},  {1.4, -1.4},   {1.4, -1.4}, {1.4, -1.4},
+    {1.4, -1.4},   {1.4, -1.4},   {1.1, -1.1},  {1.4, -1.4},   {1.6, -1.6}, {1.6, -1.6},
+    {1.6, -1.6},   {1.6, -1.6},   {1.6, -1.6},  {2.1, -2.1},   {2.1, -2.6}, {2.1, -3.1},
     {2.6, -3.6},   {3.0, -6.0},   {3.5, -17.0}, {4.0, -kNone},
 };
 
@@ -38,11 +38,11 @@ std::vector<float> silence(double seconds, int rate) {
     return std::vector<float>(std::size_t(std::llround(seconds * rate)), 0.0f);
 }
 
-SelfTestRow row(std::string test, std::string item, double measured, double expected,
-                double lower, double upper) {
+SelfTestRow row(std::string test, std::string item, double measured, double expected, double lower,
+                double upper) {
     const double d = measured - expected;
-    return {std::move(test), std::move(item), measured, expected, lower, upper,
-            d >= lower && d <= upper};
+    return {std::move(test), std::move(item),         measured, expected, lower,
+            upper,           d >= lower && d <= upper};
 }
 
 std::string hertz(double f) {
@@ -113,8 +113,8 @@ void decayRates(std::vector<SelfTestRow>& rows, int rate) {
         meter.process(silence(c.to - c.from, rate));
         const WeightedLevels second = meter.levels(Weighting::A);
         const double drop = c.fast ? first.fast - second.fast : first.slow - second.slow;
-        rows.push_back(row(c.name, "dB/s after 4 kHz", drop / (c.to - c.from), c.expected,
-                           c.lower, c.upper));
+        rows.push_back(
+            row(c.name, "dB/s after 4 kHz", drop / (c.to - c.from), c.expected, c.lower, c.upper));
     }
 }
 
@@ -149,8 +149,8 @@ void toneBursts(std::vector<SelfTestRow>& rows, int rate) {
         if (b.ms >= 2)
             rows.push_back(row("S burst", milliseconds(b.ms), l.slowMax - steady,
                                10 * std::log10(1 - std::exp(-t / 1.0)), b.lower, b.upper));
-        rows.push_back(row("LAE burst", milliseconds(b.ms), l.exposure - steady,
-                           10 * std::log10(t), b.lower, b.upper));
+        rows.push_back(row("LAE burst", milliseconds(b.ms), l.exposure - steady, 10 * std::log10(t),
+                           b.lower, b.upper));
     }
 }
 

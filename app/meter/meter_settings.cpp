@@ -19,9 +19,8 @@ bool storeCalibrationOffset(SettingsStore& store, double offsetDb) {
 bool importMicCorrection(SettingsStore& store, const std::filesystem::path& file,
                          std::string* error) {
     auto refuse = [&](const std::string& reason) {
-        const std::string message =
-            "Microphone correction file '" + file.string() + "' refused: " + reason +
-            "; keeping the previous correction";
+        const std::string message = "Microphone correction file '" + file.string() +
+                                    "' refused: " + reason + "; keeping the previous correction";
         log::warning(message);
         if (error) *error = message;
         return false;

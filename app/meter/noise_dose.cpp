@@ -7,8 +7,9 @@ namespace stagehand::meter {
 
 void NoiseDose::add(double levelDb, double seconds) {
     if (!(levelDb >= criterion_.thresholdLevel) || !std::isfinite(levelDb)) return;
-    const double allowed = criterion_.criterionHours * 3600 /
-                           std::exp2((levelDb - criterion_.criterionLevel) / criterion_.exchangeRate);
+    const double allowed =
+        criterion_.criterionHours * 3600 /
+        std::exp2((levelDb - criterion_.criterionLevel) / criterion_.exchangeRate);
     dose_ += 100 * seconds / allowed;
 }
 

@@ -21,10 +21,10 @@
 namespace stagehand::meter {
 
 struct MeterSettings {
-    int sampleRate = 48000;
-    double calibrationOffset = 0;          // dB added to every level
+    int sampleRate = 48000;  // a measuring rate (isMeasuringRate) for class 1 results and bands
+    double calibrationOffset = 0;                  // dB added to every level
     Weighting statisticsWeighting = Weighting::A;  // of the F level sampled for L10, L50, L90
-    double statisticsWindowSeconds = 0;    // 0: the whole run
+    double statisticsWindowSeconds = 0;            // 0: the whole run
     DoseCriterion dose = kDose85Exchange3;
     bool bands = true;
     // The microphone's response at each band centre, subtracted from the band levels.
@@ -81,6 +81,7 @@ class SoundLevelMeter {
   private:
     struct Chain;
     void processBlock(const float* samples, std::size_t count);
+    void runTimeWeightings(std::size_t count);
     void finishSecond();
 
     MeterSettings settings_;
@@ -89,12 +90,14 @@ class SoundLevelMeter {
     StatisticalLevels statistics_;
     NoiseDose dose_;
     std::function<void(const SecondRecord&)> onSecond_;
-    std::vector<double> input_, weighted_;
+    std::vector<double> input_;
     std::size_t samples_ = 0;
     std::size_t tickSamples_, tickPosition_ = 0;  // statistics and dose every 10 ms
     double tickEnergyA_ = 0;
     std::size_t secondPosition_ = 0;
     SecondRecord second_;
+    double fastCoefficient_, slowCoefficient_;
+    std::size_t fastSettle_, slowSettle_;
 };
 
 }  // namespace stagehand::meter

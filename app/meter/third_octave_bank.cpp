@@ -37,7 +37,8 @@ std::array<float, kHalfBandTaps> halfBandTaps() {
         const double ideal =
             n == 0 ? 0.5 : std::sin(std::numbers::pi * n / 2) / (std::numbers::pi * n);
         const double r = double(n) / m;
-        taps[std::size_t(i)] = float(ideal * besselI0(beta * std::sqrt(1 - r * r)) / besselI0(beta));
+        taps[std::size_t(i)] =
+            float(ideal * besselI0(beta * std::sqrt(1 - r * r)) / besselI0(beta));
     }
     return taps;
 }
@@ -69,8 +70,10 @@ struct ThirdOctaveBank::Stage {
                 v = y;
             }
             // Float sums over short runs stay exact enough; doubles take the rest.
-            if (i & 1) sq1 += v * v;
-            else sq0 += v * v;
+            if (i & 1)
+                sq1 += v * v;
+            else
+                sq0 += v * v;
             if ((i & 511) == 511 || i + 1 == n) {
                 const Lanes sq = sq0 + sq1;
                 for (int b = 0; b < bandCount; ++b) {

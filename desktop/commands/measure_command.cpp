@@ -62,21 +62,25 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
         };
         if (a == "--json") {
             options.json = true;
-        } else if (a == "--calibration" || a == "--weighting" || a == "--csv" ||
-                   a == "--channel" || a == "--criterion") {
+        } else if (a == "--calibration" || a == "--weighting" || a == "--csv" || a == "--channel" ||
+                   a == "--criterion") {
             const std::string* v = value();
             if (!v) return fail("option " + a + " needs a value");
             if (a == "--calibration") {
                 options.calibration = number(*v);
-                if (!options.calibration) return fail("--calibration needs a number of dB, not '" + *v + "'");
+                if (!options.calibration)
+                    return fail("--calibration needs a number of dB, not '" + *v + "'");
             } else if (a == "--weighting") {
                 const auto w = meter::weightingFromLetter(*v);
                 if (!w) return fail("--weighting must be A, C or Z, not '" + *v + "'");
                 options.weighting = *w;
             } else if (a == "--criterion") {
-                if (*v == "85/3") options.criterion = meter::kDose85Exchange3;
-                else if (*v == "90/5") options.criterion = meter::kDose90Exchange5;
-                else return fail("--criterion must be 85/3 or 90/5, not '" + *v + "'");
+                if (*v == "85/3")
+                    options.criterion = meter::kDose85Exchange3;
+                else if (*v == "90/5")
+                    options.criterion = meter::kDose90Exchange5;
+                else
+                    return fail("--criterion must be 85/3 or 90/5, not '" + *v + "'");
             } else if (a == "--csv") {
                 options.csv = *v;
             } else {
@@ -118,8 +122,10 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
         return std::nullopt;
     }
     std::vector<int> channels;
-    if (options.channel > 0) channels.push_back(options.channel);
-    else for (int c = 1; c <= info.channels; ++c) channels.push_back(c);
+    if (options.channel > 0)
+        channels.push_back(options.channel);
+    else
+        for (int c = 1; c <= info.channels; ++c) channels.push_back(c);
 
     meter::MeterSettings settings;
     settings.sampleRate = info.samplerate;
@@ -196,8 +202,8 @@ namespace {
 
 void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
     const char w = meter::weightingLetter(o.weighting);
-    std::fprintf(out, "%s: %d Hz, %d channel(s), %.1f s%s\n", o.file.string().c_str(),
-                 m.sampleRate, m.channels, m.seconds,
+    std::fprintf(out, "%s: %d Hz, %d channel(s), %.1f s%s\n", o.file.string().c_str(), m.sampleRate,
+                 m.channels, m.seconds,
                  o.calibration ? "" : " (uncalibrated: dB re full-scale mean square)");
     for (const ChannelMeasurement& c : m.results) {
         std::fprintf(out, "channel %d\n", c.channel);
@@ -218,15 +224,16 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
 
 void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
     const std::string w(1, meter::weightingLetter(o.weighting));
-    nlohmann::json doc = {{"file", o.file.string()},
-                          {"sampleRate", m.sampleRate},
-                          {"channelCount", m.channels},
-                          {"seconds", m.seconds},
-                          {"calibrated", o.calibration.has_value()},
-                          {"calibrationOffset", o.calibration.value_or(0)},
-                          {"weighting", w},
-                          {"doseCriterion", {{"level", o.criterion.criterionLevel},
-                                             {"exchangeRate", o.criterion.exchangeRate}}}};
+    nlohmann::json doc = {
+        {"file", o.file.string()},
+        {"sampleRate", m.sampleRate},
+        {"channelCount", m.channels},
+        {"seconds", m.seconds},
+        {"calibrated", o.calibration.has_value()},
+        {"calibrationOffset", o.calibration.value_or(0)},
+        {"weighting", w},
+        {"doseCriterion",
+         {{"level", o.criterion.criterionLevel}, {"exchangeRate", o.criterion.exchangeRate}}}};
     nlohmann::json channels = nlohmann::json::array();
     for (const ChannelMeasurement& c : m.results) {
         nlohmann::json bands = nlohmann::json::array();
@@ -270,8 +277,8 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
             if (percent == shown) return;
             shown = percent;
             const int filled = percent / 4;
-            std::fprintf(err, "\rmeasuring [%.*s%*s] %3d%%", filled,
-                         "#########################", 25 - filled, "", percent);
+            std::fprintf(err, "\rmeasuring [%.*s%*s] %3d%%", filled, "#########################",
+                         25 - filled, "", percent);
             std::fflush(err);
         };
     }
@@ -286,8 +293,10 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
         std::fprintf(err, "stagehand measure: %s\n", error.c_str());
         return 2;
     }
-    if (options->json) printJson(out, *options, *measurement);
-    else printText(out, *options, *measurement);
+    if (options->json)
+        printJson(out, *options, *measurement);
+    else
+        printText(out, *options, *measurement);
     return 0;
 }
 

@@ -29,12 +29,12 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                                                   std::string* error);
 
 struct ChannelMeasurement {
-    int channel = 0;  // 1-based
+    int channel = 0;               // 1-based
     double leq, fastMax, slowMax;  // in the chosen weighting
     double laeq, lcpeak, lzeq;
-    double l10, l50, l90;          // of the chosen weighting's F level
+    double l10, l50, l90;  // of the chosen weighting's F level
     double dosePercent, twa;
-    std::vector<double> bandLeq;   // 25 Hz ... 16 kHz
+    std::vector<double> bandLeq;  // 25 Hz ... 16 kHz
 };
 
 struct Measurement {

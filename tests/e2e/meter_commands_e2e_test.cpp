@@ -45,8 +45,8 @@ class MeterCommands : public testing::Test {
 
     CommandRun run(const std::string& arguments) {
         const fs::path err = dir / "stderr.txt";
-        const std::string command = "timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments +
-                                    " 2>" + err.string();
+        const std::string command =
+            "timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments + " 2>" + err.string();
         CommandRun r;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -89,7 +89,9 @@ std::vector<float> sine(double f, double amplitude, double seconds, int rate) {
     return x;
 }
 
-double sineLevel(double amplitude) { return 20 * std::log10(amplitude / std::sqrt(2.0)); }
+double sineLevel(double amplitude) {
+    return 20 * std::log10(amplitude / std::sqrt(2.0));
+}
 
 // Pink noise shaped in the frequency domain, and the mean square it has through a gain curve
 // (in dB as a function of frequency), from its own spectrum (Parseval).
@@ -153,8 +155,9 @@ TEST_F(MeterCommands, PinkNoiseMatchesTheSpectrumThroughTheCurves) {
         return pink.level(rate, [w](double f) { return meter::weightingCurveDecibels(w, f); });
     };
     const double laeq = curve(Weighting::A), lceq = curve(Weighting::C), lzeq = curve(Weighting::Z);
-    std::printf("pink noise: LAeq %.2f (reference %.2f), LZeq %.2f (%.2f), LCeq via --weighting C\n",
-                c["LAeq"].get<double>(), laeq, c["LZeq"].get<double>(), lzeq);
+    std::printf(
+        "pink noise: LAeq %.2f (reference %.2f), LZeq %.2f (%.2f), LCeq via --weighting C\n",
+        c["LAeq"].get<double>(), laeq, c["LZeq"].get<double>(), lzeq);
     EXPECT_NEAR(c["LAeq"].get<double>(), laeq, 0.05);
     EXPECT_NEAR(c["LZeq"].get<double>(), lzeq, 0.05);
     const auto withC = measure(dir / "pink.wav", "--weighting C");
@@ -178,16 +181,19 @@ TEST_F(MeterCommands, SineStepsGiveClosedFormLevelsAndStatistics) {
     const double levels[] = {-10, -20, -30}, seconds[] = {2, 4, 4};
     double energy = 0;
     for (int i = 0; i < 3; ++i) {
-        const auto part = sine(1000, std::sqrt(2.0) * std::pow(10.0, levels[i] / 20), seconds[i], rate);
+        const auto part =
+            sine(1000, std::sqrt(2.0) * std::pow(10.0, levels[i] / 20), seconds[i], rate);
         x.insert(x.end(), part.begin(), part.end());
         energy += std::pow(10.0, levels[i] / 10) * seconds[i];
     }
     const auto json = measure(write("steps.wav", x, rate), "--calibration 100");
     const auto& c = json["channels"][0];
     const double leq = 100 + 10 * std::log10(energy / 10);
-    std::printf("sine steps: LAeq %.2f (closed form %.2f), LAFmax %.2f (90), L10/L50/L90 %.2f "
-                "%.2f %.2f (90 80 70)\n", c["LAeq"].get<double>(), leq, c["LAFmax"].get<double>(),
-                c["L10"].get<double>(), c["L50"].get<double>(), c["L90"].get<double>());
+    std::printf(
+        "sine steps: LAeq %.2f (closed form %.2f), LAFmax %.2f (90), L10/L50/L90 %.2f "
+        "%.2f %.2f (90 80 70)\n",
+        c["LAeq"].get<double>(), leq, c["LAFmax"].get<double>(), c["L10"].get<double>(),
+        c["L50"].get<double>(), c["L90"].get<double>());
     EXPECT_NEAR(c["LAeq"].get<double>(), leq, 0.02);
     EXPECT_NEAR(c["LZeq"].get<double>(), leq, 0.02);
     EXPECT_NEAR(c["LAFmax"].get<double>(), 90, 0.05);

@@ -45,8 +45,8 @@ TEST(MicCorrection, ReadsTheCommonFileShapes) {
     ASSERT_TRUE(parsed.correction) << parsed.error;
     const MicCorrection& c = *parsed.correction;
     ASSERT_EQ(c.points.size(), 4u);
-    EXPECT_DOUBLE_EQ(c.at(10), -1.0);      // held below the first point
-    EXPECT_DOUBLE_EQ(c.at(20000), 3.0);    // and above the last
+    EXPECT_DOUBLE_EQ(c.at(10), -1.0);                            // held below the first point
+    EXPECT_DOUBLE_EQ(c.at(20000), 3.0);                          // and above the last
     EXPECT_NEAR(c.at(std::sqrt(1000.0 * 10000.0)), 1.75, 1e-9);  // log-frequency midpoint
     const auto bands = bandCorrections(c);
     EXPECT_NEAR(bands[std::size_t(0 - kLowestBand)], 0.5, 0.01);  // 1 kHz band
@@ -61,11 +61,11 @@ TEST(MicCorrection, RefusesMalformedFilesNamingTheLine) {
         {"20 1\n100 abc\n", "line 2:"},
         {"20 1\n100\n", "line 2:"},
         {"20 1 2 3\n", "line 1:"},
-        {"# header\n1000 1\n500 2\n", "line 3:"},   // frequencies must rise
-        {"0 1\n", "line 1:"},                        // frequency above 0
-        {"100 1\n200 90\n", "line 2:"},              // not a microphone's correction
-        {"# only comments\n\n", "line 1:"},          // no points at all
-        {"100 1\n\"quoted later\"\n", "line 2:"},    // a header only comes first
+        {"# header\n1000 1\n500 2\n", "line 3:"},  // frequencies must rise
+        {"0 1\n", "line 1:"},                      // frequency above 0
+        {"100 1\n200 90\n", "line 2:"},            // not a microphone's correction
+        {"# only comments\n\n", "line 1:"},        // no points at all
+        {"100 1\n\"quoted later\"\n", "line 2:"},  // a header only comes first
     };
     for (const Case& c : cases) {
         const auto parsed = parseMicCorrection(c.text);
@@ -77,7 +77,7 @@ TEST(MicCorrection, RefusesMalformedFilesNamingTheLine) {
 TEST(EventLimit, ForecastsFromTheCurrentLevel) {
     auto meanSquare = [](double db) { return std::pow(10.0, db / 10); };
     struct Case {
-        double level;        // steady level for `seconds`
+        double level;  // steady level for `seconds`
         double seconds;
         bool reached, exceeded;
         const char* forecast;
@@ -86,13 +86,15 @@ TEST(EventLimit, ForecastsFromTheCurrentLevel) {
     const Case cases[] = {
         // 103 dB: the budget of 900 s at 100 dB lasts 450 s = 7.5 min; 60 s gone: 6.5 min left.
         {103, 60, true, false, "at the current level the limit is reached in 7 min"},
-        // 90 dB for 5 min: the rest of the window may run at 10·log10((900·10^10 - 300·10^9) / 600).
+        // 90 dB for 5 min: the rest of the window may run at 10·log10((900·10^10 - 300·10^9) /
+        // 600).
         {90, 300, false, false, "you may run at 101.6 dB for the rest of the window"},
         {106, 300, false, true, "limit exceeded"},
     };
     for (const Case& c : cases) {
         EventLimitTracker tracker({LimitMetric::Leq, Weighting::A, 15 * 60, 100});
-        for (int s = 0; s < int(c.seconds); ++s) tracker.addSecond(meanSquare(c.level), c.level + 3);
+        for (int s = 0; s < int(c.seconds); ++s)
+            tracker.addSecond(meanSquare(c.level), c.level + 3);
         const LimitStatus status = tracker.status();
         EXPECT_NEAR(status.runningDb, c.level, 1e-9);
         EXPECT_NEAR(status.marginDb, 100 - c.level, 1e-9);

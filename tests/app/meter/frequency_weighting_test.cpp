@@ -60,7 +60,8 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter, testing::Values(44100, 48000, 88200, 96000));
+INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter,
+                         testing::Values(44100, 48000, 88200, 96000));
 
 TEST(WeightingFilter, FilteredSineHasTheDesignedGain) {
     // The running filter (not only its coefficients): a 100 Hz sine through A at 48 kHz.

@@ -18,9 +18,9 @@ TEST_P(SelfTest, EveryCheckPasses) {
     // Every group of the test is there.
     for (const char* group : {"A weighting", "C weighting", "Z weighting", "F decay", "S decay",
                               "F burst", "S burst", "LAE burst", "Linearity", "C peak"}) {
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                                [&](const SelfTestRow& r) { return r.test == group; }))
-            << group;
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const SelfTestRow& r) {
+            return r.test == group;
+        })) << group;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "app/meter/band_filter_design.h"
@@ -19,15 +20,20 @@ std::vector<float> sine(double f, double amplitude, double seconds, int rate) {
     return x;
 }
 
-double sineLevel(double amplitude) { return 20 * std::log10(amplitude / std::sqrt(2.0)); }
+double sineLevel(double amplitude) {
+    return 20 * std::log10(amplitude / std::sqrt(2.0));
+}
 
 TEST(SoundLevelMeter, SteadySineLeqFollowsEachWeighting) {
     struct Case {
         int rate;
         double f, amplitude;
     };
-    const Case cases[] = {{48000, 1000, 0.5}, {48000, 100, 0.1}, {44100, 4000, 0.9},
-                          {44100, 63, 0.01}, {48000, 12500, 0.3}};
+    const Case cases[] = {{48000, 1000, 0.5},
+                          {48000, 100, 0.1},
+                          {44100, 4000, 0.9},
+                          {44100, 63, 0.01},
+                          {48000, 12500, 0.3}};
     for (const Case& c : cases) {
         MeterSettings s;
         s.sampleRate = c.rate;
@@ -93,8 +99,8 @@ TEST(SoundLevelMeter, DoseAndTwaForBothCriteria) {
         DoseCriterion criterion;
         double level;
     };
-    for (const Case& c : {Case{kDose85Exchange3, 100}, Case{kDose90Exchange5, 100},
-                          Case{kDose90Exchange5, 79}}) {
+    for (const Case& c :
+         {Case{kDose85Exchange3, 100}, Case{kDose90Exchange5, 100}, Case{kDose90Exchange5, 79}}) {
         MeterSettings s;
         s.sampleRate = rate;
         s.bands = false;
@@ -102,17 +108,17 @@ TEST(SoundLevelMeter, DoseAndTwaForBothCriteria) {
         s.calibrationOffset = c.level - sineLevel(0.5);
         SoundLevelMeter meter(s);
         meter.process(sine(1000, 0.5, 60, rate));
-        const double expected = c.level < c.criterion.thresholdLevel
-                                    ? 0
-                                    : 100 * 60 / (8 * 3600.0) *
-                                          std::exp2((c.level - c.criterion.criterionLevel) /
-                                                    c.criterion.exchangeRate);
+        const double expected =
+            c.level < c.criterion.thresholdLevel
+                ? 0
+                : 100 * 60 / (8 * 3600.0) *
+                      std::exp2((c.level - c.criterion.criterionLevel) / c.criterion.exchangeRate);
         EXPECT_NEAR(meter.dosePercent(), expected, expected * 0.01 + 1e-9) << c.level;
         if (expected > 0) {
-            EXPECT_NEAR(meter.timeWeightedAverage(),
-                        c.criterion.criterionLevel +
-                            c.criterion.exchangeRate * std::log2(expected / 100),
-                        0.05);
+            EXPECT_NEAR(
+                meter.timeWeightedAverage(),
+                c.criterion.criterionLevel + c.criterion.exchangeRate * std::log2(expected / 100),
+                0.05);
         }
     }
 }
@@ -129,7 +135,8 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     const auto x = sine(1000, 0.5, 3.5, rate);
     // Fed in uneven pieces: records still come at whole seconds.
     for (std::size_t at = 0; at < x.size(); at += 777)
-        meter.process(std::span<const float>(x).subspan(at, std::min<std::size_t>(777, x.size() - at)));
+        meter.process(
+            std::span<const float>(x).subspan(at, std::min<std::size_t>(777, x.size() - at)));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_DOUBLE_EQ(records[2].elapsedSeconds, 3.0);
     const double level = sineLevel(0.5) + 100;
@@ -142,6 +149,30 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     meter.reset();
     EXPECT_EQ(meter.elapsedSeconds(), 0);
     EXPECT_TRUE(std::isinf(meter.levels(Weighting::A).leq));
+}
+
+}  // namespace
+}  // namespace stagehand::meter
+
+namespace stagehand::meter {
+namespace {
+
+TEST(StatisticalLevels, SlidingWindowForgetsTheOldest) {
+    StatisticalLevels window(100), whole;
+    for (int i = 0; i < 150; ++i) {
+        const double level = i < 100 ? 90.0 : 70.0;
+        window.add(level);
+        whole.add(level);
+    }
+    // The window holds 50 at 90 dB and 50 at 70 dB; the whole run 100 and 50.
+    EXPECT_NEAR(window.exceeded(10), 90, 0.1);
+    EXPECT_NEAR(window.exceeded(90), 70, 0.1);
+    EXPECT_NEAR(whole.exceeded(60), 90, 0.1);
+    EXPECT_NEAR(whole.exceeded(70), 70, 0.1);
+    EXPECT_EQ(window.count(), 100u);
+    whole.add(-std::numeric_limits<double>::infinity());  // silence lands in the lowest bin
+    EXPECT_NEAR(whole.exceeded(100), -100, 0.1);
+    EXPECT_TRUE(std::isinf(StatisticalLevels().exceeded(50)));
 }
 
 }  // namespace

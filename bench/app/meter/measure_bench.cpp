@@ -1,0 +1,84 @@
+// `stagehand measure` on a 10-minute 48 kHz mono file (pink-ish noise, 16-bit WAV) with every
+// weighting and the one-third-octave bank, reported as a real-time factor; and the measuring
+// core alone on the same signal in memory, without the file.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/meter/sound_level_meter.h"
+#include "desktop/commands/measure_command.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kSeconds = 600;
+
+const std::vector<float>& signal() {
+    static const std::vector<float> samples = [] {
+        std::vector<float> x(std::size_t(kRate * kSeconds));
+        std::mt19937 random(3);
+        std::normal_distribution<float> white(0, 0.05f);
+        // Pink-ish: white noise through a one-pole low-pass plus the white part.
+        float low = 0;
+        for (float& v : x) {
+            const float w = white(random);
+            low += 0.02f * (w - low);
+            v = 0.5f * w + 4 * low;
+        }
+        return x;
+    }();
+    return samples;
+}
+
+const std::filesystem::path& file() {
+    static const std::filesystem::path path = [] {
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("stagehand-measure-bench-" + std::to_string(::getpid()) + ".wav");
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
+        sf_writef_float(f, signal().data(), sf_count_t(signal().size()));
+        sf_close(f);
+        return p;
+    }();
+    return path;
+}
+
+void MeasureTenMinuteFile(benchmark::State& state) {
+    stagehand::MeasureOptions options;
+    options.file = file();
+    std::string error;
+    for (auto _ : state) {
+        auto result = stagehand::measureFile(options, &error);
+        if (!result) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+
+void CoreOnTenMinutesInMemory(benchmark::State& state) {
+    const auto& x = signal();
+    for (auto _ : state) {
+        stagehand::meter::MeterSettings settings;
+        settings.sampleRate = kRate;
+        stagehand::meter::SoundLevelMeter meter(settings);
+        for (std::size_t at = 0; at < x.size(); at += 4096)
+            meter.process(
+                std::span<const float>(x).subspan(at, std::min<std::size_t>(4096, x.size() - at)));
+        benchmark::DoNotOptimize(meter.levels(stagehand::meter::Weighting::A));
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+
+}  // namespace
