@@ -21,6 +21,7 @@
 #include "app/meter/band_filter_design.h"
 #include "app/meter/frequency_weighting.h"
 #include "app/meter/third_octave_bank.h"
+#include "tests/app/meter/meter_signals.h"
 
 namespace stagehand {
 namespace {
@@ -82,16 +83,8 @@ class MeterCommands : public testing::Test {
     fs::path dir;
 };
 
-std::vector<float> sine(double f, double amplitude, double seconds, int rate) {
-    std::vector<float> x(std::size_t(std::llround(seconds * rate)));
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = float(amplitude * std::sin(2 * M_PI * f * double(i) / rate));
-    return x;
-}
-
-double sineLevel(double amplitude) {
-    return 20 * std::log10(amplitude / std::sqrt(2.0));
-}
+using meter::testing_signals::sine;
+using meter::testing_signals::sineLevel;
 
 // Pink noise shaped in the frequency domain, and the mean square it has through a gain curve
 // (in dB as a function of frequency), from its own spectrum (Parseval).

@@ -9,20 +9,14 @@
 
 #include "app/meter/band_filter_design.h"
 #include "app/meter/sound_level_meter.h"
+#include "tests/app/meter/meter_signals.h"
 
 namespace stagehand::meter {
 namespace {
 
-std::vector<float> sine(double f, double amplitude, double seconds, int rate) {
-    std::vector<float> x(std::size_t(std::llround(seconds * rate)));
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = float(amplitude * std::sin(2 * M_PI * f * double(i) / rate));
-    return x;
-}
-
-double sineLevel(double amplitude) {
-    return 20 * std::log10(amplitude / std::sqrt(2.0));
-}
+using testing_signals::broadbandSettings;
+using testing_signals::sine;
+using testing_signals::sineLevel;
 
 TEST(SoundLevelMeter, SteadySineLeqFollowsEachWeighting) {
     struct Case {
@@ -56,10 +50,7 @@ TEST(SoundLevelMeter, SteadySineLeqFollowsEachWeighting) {
 
 TEST(SoundLevelMeter, BurstExposureAndMaximaMatchClosedForms) {
     const int rate = 48000;
-    MeterSettings s;
-    s.sampleRate = rate;
-    s.bands = false;
-    SoundLevelMeter meter(s);
+    SoundLevelMeter meter(broadbandSettings(rate));
     std::vector<float> gap(static_cast<std::size_t>(rate), 0.0f);
     meter.process(gap);
     meter.process(sine(1000, 0.5, 0.2, rate));  // 200 ms burst
@@ -79,10 +70,7 @@ TEST(SoundLevelMeter, StatisticalLevelsOfLevelSteps) {
     // 2 s at -10 dB, 4 s at -20 dB, 4 s at -30 dB (sine levels): L10 in the top step, L50 in
     // the middle one, L90 in the bottom one.
     const int rate = 48000;
-    MeterSettings s;
-    s.sampleRate = rate;
-    s.bands = false;
-    SoundLevelMeter meter(s);
+    SoundLevelMeter meter(broadbandSettings(rate));
     const double amplitude[] = {std::sqrt(2.0) * 0.316228, std::sqrt(2.0) * 0.1,
                                 std::sqrt(2.0) * 0.0316228};
     const double seconds[] = {2, 4, 4};
@@ -101,9 +89,7 @@ TEST(SoundLevelMeter, DoseAndTwaForBothCriteria) {
     };
     for (const Case& c :
          {Case{kDose85Exchange3, 100}, Case{kDose90Exchange5, 100}, Case{kDose90Exchange5, 79}}) {
-        MeterSettings s;
-        s.sampleRate = rate;
-        s.bands = false;
+        MeterSettings s = broadbandSettings(rate);
         s.dose = c.criterion;
         s.calibrationOffset = c.level - sineLevel(0.5);
         SoundLevelMeter meter(s);
