@@ -32,6 +32,7 @@ struct SoundLevelMeter::Chain {
     std::vector<double> weighted;  // this block, weighted
     double fast = 0, slow = 0;
     double fastMax = 0, slowMax = 0, fastMin = kInfinity, slowMin = kInfinity;
+    double secondFastMax = 0;
     double sum = 0, secondSum = 0;
     double peak = 0, secondPeak = 0;
     double previous = 0;                   // |x| of the last sample of the previous block
@@ -72,7 +73,7 @@ struct SoundLevelMeter::Chain {
 
     void reset() {
         filter.clear();
-        fast = slow = fastMax = slowMax = 0;
+        fast = slow = fastMax = slowMax = secondFastMax = 0;
         fastMin = slowMin = kInfinity;
         sum = secondSum = peak = secondPeak = 0;
         previous = 0;
@@ -155,7 +156,7 @@ void SoundLevelMeter::runTimeWeightings(std::size_t n) {
     const double* xz = z.weighted.data();
     const double kf = fastCoefficient_, ks = slowCoefficient_;
     double fa = a.fast, sa = a.slow, fc = c.fast, sc = c.slow, fz = z.fast, sz = z.slow;
-    double fMax[3] = {a.fastMax, c.fastMax, z.fastMax}, sMax[3] = {a.slowMax, c.slowMax, z.slowMax};
+    double fMax[3] = {0, 0, 0}, sMax[3] = {0, 0, 0};  // of this block
     double fMin[3] = {a.fastMin, c.fastMin, z.fastMin}, sMin[3] = {a.slowMin, c.slowMin, z.slowMin};
     double total[3] = {0, 0, 0};
     // Minima count once each time weighting has settled (5 time constants).
@@ -191,8 +192,9 @@ void SoundLevelMeter::runTimeWeightings(std::size_t n) {
         Chain& ch = *chains_[k];
         ch.fast = fasts[k];
         ch.slow = slows[k];
-        ch.fastMax = fMax[k];
-        ch.slowMax = sMax[k];
+        ch.fastMax = std::max(ch.fastMax, fMax[k]);
+        ch.slowMax = std::max(ch.slowMax, sMax[k]);
+        ch.secondFastMax = std::max(ch.secondFastMax, fMax[k]);
         ch.fastMin = fMin[k];
         ch.slowMin = sMin[k];
         ch.sum += total[k];
@@ -215,7 +217,8 @@ void SoundLevelMeter::finishSecond() {
     r.laeq = decibels(r.weightedMeanSquare[0]);
     r.lzeq = decibels(r.weightedMeanSquare[2]);
     r.lcpeak = r.weightedPeak[1];
-    r.lafmax = toDecibels(chains_[0]->fastMax);  // running maximum up to this second
+    r.lafmax = toDecibels(chains_[0]->secondFastMax);  // within this second
+    chains_[0]->secondFastMax = 0;
     r.dosePercent = dose_.dosePercent();
     if (bank_) {
         const auto bands = bank_->takeInterval();

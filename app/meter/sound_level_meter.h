@@ -43,8 +43,8 @@ struct WeightedLevels {
 
 // One second of signal, for the log.
 struct SecondRecord {
-    double elapsedSeconds = 0;  // at the end of the second
-    double laeq = 0, lafmax = 0, lcpeak = 0, lzeq = 0;
+    double elapsedSeconds = 0;                          // at the end of the second
+    double laeq = 0, lafmax = 0, lcpeak = 0, lzeq = 0;  // LAFmax and LCpeak within the second
     double dosePercent = 0;
     std::array<double, 3> weightedMeanSquare{};  // A, C, Z of this second, calibrated
     std::array<double, 3> weightedPeak{};        // peak levels of this second, dB

@@ -226,7 +226,9 @@ TEST_F(MeterCommands, ToneBurstsAndThePerSecondLog) {
     int rows = 0;
     while (std::getline(in, line)) {
         ++rows;
-        EXPECT_NEAR(std::stod(line.substr(line.find(',') + 1)), laeq, 0.1) << line;
+        const auto laeqAt = line.find(',') + 1, lafmaxAt = line.find(',', laeqAt) + 1;
+        EXPECT_NEAR(std::stod(line.substr(laeqAt)), laeq, 0.1) << line;
+        EXPECT_NEAR(std::stod(line.substr(lafmaxAt)), lafmax, 0.1) << line;
     }
     EXPECT_EQ(rows, 10);
 }

@@ -129,6 +129,7 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     EXPECT_NEAR(records[2].laeq, level, 0.02);
     EXPECT_NEAR(records[2].lzeq, level, 0.02);
     EXPECT_NEAR(records[2].lcpeak, level + 3.01, 0.2);
+    EXPECT_NEAR(records[2].lafmax, level, 0.05);
     EXPECT_NEAR(records[2].bands[std::size_t(0 - kLowestBand)], level - 2.0, 0.1);
     EXPECT_NEAR(meter.bandLeq(std::size_t(0 - kLowestBand)), level - 2.0, 0.1);
     // Reset starts a new measurement.
