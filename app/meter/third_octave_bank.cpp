@@ -18,6 +18,8 @@ using Lanes = float __attribute__((vector_size(16)));
 constexpr int kBandsPerStage = 3;
 constexpr int kSections = 4;
 constexpr int kHalfBandTaps = 63;  // odd; every other tap but the centre is zero
+constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;    // 32: the taps of even index
+constexpr std::size_t kCentreDelay = (kHalfBandTaps + 1) / 4;  // 16
 
 // Kaiser-windowed half-band low-pass (cut-off at a quarter of the rate, 80 dB stop band).
 std::array<float, kHalfBandTaps> halfBandTaps() {
@@ -52,10 +54,13 @@ struct ThirdOctaveBank::Stage {
     Lanes s1[kSections]{}, s2[kSections]{};
     double sum[kBandsPerStage]{}, intervalSum[kBandsPerStage]{};
     std::size_t count = 0, intervalCount = 0;
-    // Half-band history of this stage's input, feeding the next stage: written twice, so the
-    // newest kHalfBandTaps samples are always contiguous from historyPos.
-    std::array<float, 2 * kHalfBandTaps> history{};
-    std::size_t historyPos = 0;
+    // Half-band history of this stage's input, feeding the next stage, split by the parity of
+    // the samples: the samples that complete an output meet the 32 outer taps, the others only
+    // the centre tap, 31 samples back (the 16th newest of them). Each ring is written twice so
+    // its newest entries are contiguous.
+    std::array<float, 2 * kOuterTaps> outer{};
+    std::array<float, kCentreDelay> inner{};
+    std::size_t outerPos = 0, innerPos = 0;
     int phase = 0;
     std::vector<float> output;  // this stage's halved output of the current block
 
@@ -113,25 +118,41 @@ ThirdOctaveBank::~ThirdOctaveBank() = default;
 
 void ThirdOctaveBank::process(const float* samples, std::size_t count) {
     static const std::array<float, kHalfBandTaps> taps = halfBandTaps();
+    static const std::array<Lanes, kOuterTaps / 4> outerTaps = [] {
+        std::array<Lanes, kOuterTaps / 4> lanes{};
+        for (std::size_t j = 0; j < kOuterTaps; ++j) lanes[j / 4][j % 4] = taps[2 * j];
+        return lanes;
+    }();
+    const float centreTap = taps[kHalfBandTaps / 2];
     const float* input = samples;
     std::size_t n = count;
     for (std::size_t k = 0; k < stages_.size(); ++k) {
         Stage& stage = *stages_[k];
         stage.filter(input, n);
         if (k + 1 == stages_.size()) break;
-        // Halve the rate: push each sample into the history, emit on every second one.
+        // Halve the rate: every second sample completes an output.
         stage.output.resize(n / 2 + 1);
         std::size_t produced = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            stage.history[stage.historyPos] = input[i];
-            stage.history[stage.historyPos + kHalfBandTaps] = input[i];
-            stage.historyPos = (stage.historyPos + 1) % kHalfBandTaps;
             stage.phase ^= 1;
-            if (stage.phase) continue;
-            const float* h = stage.history.data() + stage.historyPos;  // oldest first
-            constexpr std::size_t m = kHalfBandTaps / 2;
-            float acc = taps[m] * h[m];
-            for (std::size_t t = 1; t <= m; t += 2) acc += taps[m + t] * (h[m + t] + h[m - t]);
+            if (stage.phase) {
+                stage.inner[stage.innerPos] = input[i];
+                stage.innerPos = (stage.innerPos + 1) % kCentreDelay;
+                continue;
+            }
+            stage.outer[stage.outerPos] = input[i];
+            stage.outer[stage.outerPos + kOuterTaps] = input[i];
+            stage.outerPos = (stage.outerPos + 1) % kOuterTaps;
+            const float* h = stage.outer.data() + stage.outerPos;  // oldest first
+            Lanes sum = {0, 0, 0, 0};
+            for (std::size_t j = 0; j < kOuterTaps / 4; ++j) {
+                Lanes v;
+                std::memcpy(&v, h + 4 * j, sizeof v);
+                sum += outerTaps[j] * v;
+            }
+            // The oldest of the inner ring is 31 samples back.
+            const float acc =
+                (sum[0] + sum[1]) + (sum[2] + sum[3]) + centreTap * stage.inner[stage.innerPos];
             stage.output[produced++] = acc;
         }
         input = stage.output.data();
@@ -146,8 +167,9 @@ void ThirdOctaveBank::clear() {
         std::memset(s->sum, 0, sizeof s->sum);
         std::memset(s->intervalSum, 0, sizeof s->intervalSum);
         s->count = s->intervalCount = 0;
-        s->history.fill(0);
-        s->historyPos = 0;
+        s->outer.fill(0);
+        s->inner.fill(0);
+        s->outerPos = s->innerPos = 0;
         s->phase = 0;
     }
 }

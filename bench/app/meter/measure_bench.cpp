@@ -1,6 +1,7 @@
 // `stagehand measure` on a 10-minute 48 kHz mono file (pink-ish noise, 16-bit WAV) with every
 // weighting and the one-third-octave bank, reported as a real-time factor; and the measuring
-// core alone on the same signal in memory, without the file.
+// core alone on the same signal in memory, without the file. The rates are per second of CPU
+// time of the one thread.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/meter/biquad.h"
 #include "app/meter/sound_level_meter.h"
 #include "desktop/commands/measure_command.h"
 
@@ -63,7 +65,7 @@ void MeasureTenMinuteFile(benchmark::State& state) {
     state.counters["realtime_factor"] =
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void CoreOnTenMinutesInMemory(benchmark::State& state) {
     const auto& x = signal();
@@ -79,6 +81,21 @@ void CoreOnTenMinutesInMemory(benchmark::State& state) {
     state.counters["realtime_factor"] =
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// A reference in the same run: one second-order section over the same ten minutes, so the
+// figures above can be read as multiples of it on a busy machine.
+void ReferenceOneSectionPass(benchmark::State& state) {
+    const auto& x = signal();
+    std::vector<double> in(x.begin(), x.end()), out(in.size());
+    stagehand::meter::Biquad section{0.2, 0.4, 0.2, -0.5, 0.3};
+    for (auto _ : state) {
+        section.run(in.data(), out.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ReferenceOneSectionPass)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
