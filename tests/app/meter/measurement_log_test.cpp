@@ -108,34 +108,51 @@ TEST(MeasurementLog, CreateFailsWithAReason) {
 }
 
 TEST(MeasurementLog, FilesParseAfterTheWriterIsKilledAtRandomMoments) {
+    // Half the kills come at any moment from the start (the file may not exist yet), half at a
+    // moment after the first row is in (the writer says so through a pipe).
     const fs::path dir = scratch("kill");
     std::mt19937 random(2024);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
     constexpr int kKills = 100;
     int withRows = 0, totalRows = 0;
     for (int k = 0; k < kKills; ++k) {
+        const bool afterFirstRow = k % 2 == 1;
         const fs::path file = dir / ("log" + std::to_string(k) + ".csv");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::dup2(ready[1], 1);
             ::execl(STAGEHAND_LOG_WRITER, STAGEHAND_LOG_WRITER, file.c_str(), nullptr);
             ::_exit(127);
+        }
+        ::close(ready[1]);
+        if (afterFirstRow) {
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer gave up";
         }
         ::usleep(useconds_t(delayMicroseconds(random)));  // picks the moment of the kill
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "writer failed";
+        ::close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
         // Killed before the file took its name: no file at all, never a torn one.
-        if (!fs::exists(file)) continue;
+        if (!fs::exists(file)) {
+            EXPECT_FALSE(afterFirstRow);
+            continue;
+        }
         const int rows = parseLog(file);
+        if (afterFirstRow) {
+            EXPECT_GE(rows, 1) << file;
+        }
         totalRows += rows;
         withRows += rows > 0 ? 1 : 0;
     }
     std::printf("%d kills: %d logs with rows, %d rows%s\n", kKills, withRows, totalRows,
                 HasFailure() ? "" : ", every file parsed");
     RecordProperty("logs_with_rows", withRows);
-    EXPECT_GT(withRows, kKills / 2);
     if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // A helper for the log's kill test: appends per-second records to the log file named by its
-// argument as fast as it can, until it is killed.
+// argument as fast as it can, until it is killed. Writes one byte to its standard output once
+// the first row is in the file.
 #include <cstdio>
 #include <string>
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         if (!log->append(r, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
+        }
+        if (i == 1) {
+            std::fputc('1', stdout);
+            std::fflush(stdout);
         }
     }
 }
