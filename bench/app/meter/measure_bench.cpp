@@ -83,6 +83,21 @@ void CoreOnTenMinutesInMemory(benchmark::State& state) {
 }
 BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5);
 
+// The live meter's share of one 60 Hz frame: 800 samples at 48 kHz through the whole core.
+void LiveFrameOf800Samples(benchmark::State& state) {
+    const auto& x = signal();
+    stagehand::meter::MeterSettings settings;
+    settings.sampleRate = kRate;
+    stagehand::meter::SoundLevelMeter meter(settings);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        meter.process(std::span<const float>(x).subspan(at, 800));
+        at = (at + 800) % (x.size() - 800);
+        benchmark::DoNotOptimize(meter.levels(stagehand::meter::Weighting::A));
+    }
+}
+BENCHMARK(LiveFrameOf800Samples)->Unit(benchmark::kMicrosecond);
+
 // A reference in the same run: one second-order section over the same ten minutes, so the
 // figures above can be read as multiples of it on a busy machine.
 void ReferenceOneSectionPass(benchmark::State& state) {
