@@ -148,13 +148,13 @@ TEST_F(MeterCommands, PinkNoiseMatchesTheSpectrumThroughTheCurves) {
         return pink.level(rate, [w](double f) { return meter::weightingCurveDecibels(w, f); });
     };
     const double laeq = curve(Weighting::A), lceq = curve(Weighting::C), lzeq = curve(Weighting::Z);
-    std::printf(
-        "pink noise: LAeq %.2f (reference %.2f), LZeq %.2f (%.2f), LCeq via --weighting C\n",
-        c["LAeq"].get<double>(), laeq, c["LZeq"].get<double>(), lzeq);
     EXPECT_NEAR(c["LAeq"].get<double>(), laeq, 0.05);
     EXPECT_NEAR(c["LZeq"].get<double>(), lzeq, 0.05);
     const auto withC = measure(dir / "pink.wav", "--weighting C");
     EXPECT_NEAR(withC["channels"][0]["LCeq"].get<double>(), lceq, 0.05);
+    std::printf("pink noise: LAeq %.2f (reference %.2f), LCeq %.2f (%.2f), LZeq %.2f (%.2f)\n",
+                c["LAeq"].get<double>(), laeq, withC["channels"][0]["LCeq"].get<double>(), lceq,
+                c["LZeq"].get<double>(), lzeq);
     double worstBand = 0;
     for (std::size_t b = 0; b < meter::kBandCount; ++b) {
         const int n = meter::kLowestBand + int(b);
