@@ -12,6 +12,7 @@
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/pressable.h"
 
 namespace stagehand {
 namespace {
@@ -46,7 +47,11 @@ nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
                                 {"tag", o.tag()},
                                 {"active", o.activeSelf()},
                                 {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
+    // Turned objects (knob pointers) say by how much, about the screen's normal.
+    if (const float z = o.localEulerAngles().z; z != 0) j["rotation"] = z;
     if (const Label* l = o.find<Label>()) j["text"] = l->text;
+    if (const Pressable* control = o.find<Pressable>())
+        j["interactable"] = control->isInteractable();
     if (const auto r = screenRectOf(o, d)) j["screen"] = rectJson(*r, d.screen.y);
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& c : o.children()) children.push_back(objectJson(*c, d));

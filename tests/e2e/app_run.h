@@ -22,6 +22,18 @@ struct AppResult {
     std::string output;  // stdout and stderr together
 };
 
+// Runs a shell command to its end and collects what it printed and its exit status.
+inline AppResult runCommand(const std::string& command) {
+    AppResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
 class AppRun : public ::testing::Test {
   public:
     AppRun() {
@@ -43,15 +55,7 @@ class AppRun : public ::testing::Test {
             (out / "data").string() +
             "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " +
             startArguments + arguments + " 2>&1";
-        AppResult r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            r.output.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return runCommand(command);
     }
     // Writes a script into the output folder and runs it.
     AppResult runScript(const std::string& text, const std::string& more = "") {
