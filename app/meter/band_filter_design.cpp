@@ -14,6 +14,7 @@ double nominalBandCentre(int n) {
     // The preferred numbers of one decade, repeated over the decades.
     static constexpr double kDecade[] = {10, 12.5, 16, 20, 25, 31.5, 40, 50, 63, 80};
     const int shifted = n + 30;  // band -30 is 1 Hz
+    if (shifted < 0) return bandCentre(n);  // below 1 Hz: no preferred number
     return kDecade[shifted % 10] * std::pow(10.0, shifted / 10 - 1);
 }
 
