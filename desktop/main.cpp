@@ -5,12 +5,14 @@
 
 #include "desktop/app_options.h"
 #include "desktop/app_runner.h"
+#include "desktop/commands/meter_commands.h"
 #include "desktop/commands/profile_command.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && arguments[0] == "profile")
         return stagehand::runProfileCommand({arguments.begin() + 1, arguments.end()});
+    if (auto status = stagehand::runMeterCommand(arguments)) return *status;
     std::string error;
     auto options = stagehand::parseAppOptions(arguments, &error);
     if (!options) {

@@ -1,0 +1,177 @@
+// A and C weightings: the low-frequency poles by the bilinear transform (their warping is far
+// below a thousandth of a decibel), the 12.2 kHz pole pair by a section whose magnitude matches
+// the analog one at 0 Hz, at the pole frequency and at the Nyquist frequency, so the curve holds
+// close to the top of the band instead of falling to zero at the Nyquist frequency.
+#include "app/meter/frequency_weighting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace stagehand::meter {
+namespace {
+
+constexpr double kF1 = 20.598997, kF2 = 107.65265, kF3 = 737.86223, kF4 = 12194.217;
+constexpr double kA1000 = -2.000, kC1000 = -0.062;
+
+struct FirstOrder {
+    double b0, b1, a1;
+};
+
+// s / (s + w) by the bilinear transform.
+FirstOrder highPass(double poleHz, double rate) {
+    const double k = 2 * rate, w = 2 * std::numbers::pi * poleHz;
+    return {k / (k + w), -k / (k + w), (w - k) / (k + w)};
+}
+
+Biquad product(FirstOrder p, FirstOrder q) {
+    Biquad s;
+    s.b0 = p.b0 * q.b0;
+    s.b1 = p.b0 * q.b1 + p.b1 * q.b0;
+    s.b2 = p.b1 * q.b1;
+    s.a1 = p.a1 + q.a1;
+    s.a2 = p.a1 * q.a1;
+    return s;
+}
+
+// w² / (s + w)² with matched poles and a numerator fitted to the analog magnitude.
+Biquad lowPassPair(double poleHz, double rate) {
+    const double pi = std::numbers::pi;
+    const double p = std::exp(-2 * pi * poleHz / rate);
+    Biquad s;
+    s.a1 = -2 * p;
+    s.a2 = p * p;
+    auto analog = [&](double f) { return 1 / (1 + (f / poleHz) * (f / poleHz)); };
+    auto denominatorSquared = [&](double w) {
+        return std::norm(1.0 / Biquad{1, 0, 0, s.a1, s.a2}.response(w));
+    };
+    const double b0Squared = std::pow(1 - p, 4);
+    const double b1Squared = std::pow(analog(rate / 2), 2) * std::pow(1 + p, 4);
+    const double wm = 2 * pi * std::min(poleHz, 0.45 * rate) / rate;
+    const double phi1 = std::pow(std::sin(wm / 2), 2), phi0 = 1 - phi1, phi2 = 4 * phi0 * phi1;
+    const double target = std::pow(analog(wm * rate / (2 * pi)), 2) * denominatorSquared(wm);
+    const double b2Term = (target - b0Squared * phi0 - b1Squared * phi1) / phi2;
+    const double r0 = std::sqrt(b0Squared), r1 = std::sqrt(b1Squared);
+    const double sum = (r0 + r1) / 2;
+    const double difference = std::sqrt(std::max(0.0, sum * sum + b2Term));
+    s.b0 = (sum + difference) / 2;
+    s.b1 = (r0 - r1) / 2;
+    s.b2 = (sum - difference) / 2;
+    return s;
+}
+
+}  // namespace
+
+char weightingLetter(Weighting weighting) {
+    switch (weighting) {
+        case Weighting::A:
+            return 'A';
+        case Weighting::C:
+            return 'C';
+        case Weighting::Z:
+            return 'Z';
+    }
+    return 'Z';
+}
+
+std::optional<Weighting> weightingFromLetter(std::string_view letter) {
+    if (letter == "A" || letter == "a") return Weighting::A;
+    if (letter == "C" || letter == "c") return Weighting::C;
+    if (letter == "Z" || letter == "z") return Weighting::Z;
+    return std::nullopt;
+}
+
+bool isMeasuringRate(int sampleRate) {
+    return sampleRate == 44100 || sampleRate == 48000 || sampleRate == 88200 || sampleRate == 96000;
+}
+
+double weightingCurveDecibels(Weighting weighting, double f) {
+    const double f2 = f * f;
+    switch (weighting) {
+        case Weighting::A:
+            return 20 * std::log10(kF4 * kF4 * f2 * f2 /
+                                   ((f2 + kF1 * kF1) * std::sqrt(f2 + kF2 * kF2) *
+                                    std::sqrt(f2 + kF3 * kF3) * (f2 + kF4 * kF4))) -
+                   kA1000;
+        case Weighting::C:
+            return 20 * std::log10(kF4 * kF4 * f2 / ((f2 + kF1 * kF1) * (f2 + kF4 * kF4))) - kC1000;
+        case Weighting::Z:
+            return 0;
+    }
+    return 0;
+}
+
+FrequencyWeighting::FrequencyWeighting(Weighting weighting, int sampleRate)
+    : weighting_(weighting), sampleRate_(sampleRate) {
+    const double rate = sampleRate_;
+    const FirstOrder low = highPass(kF1, rate);
+    if (weighting == Weighting::A) {
+        sections_ = {product(low, low), product(highPass(kF2, rate), highPass(kF3, rate)),
+                     lowPassPair(kF4, rate)};
+        sectionCount_ = 3;
+    } else if (weighting == Weighting::C) {
+        sections_[0] = product(low, low);
+        sections_[1] = lowPassPair(kF4, rate);
+        sectionCount_ = 2;
+    }
+    if (sectionCount_ > 0) {
+        // Fold the gain that puts 1 kHz on the curve into the first section.
+        const double at1k = responseDecibels(1000);
+        gain_ = std::pow(10.0, (weightingCurveDecibels(weighting, 1000) - at1k) / 20);
+        sections_[0].b0 *= gain_;
+        sections_[0].b1 *= gain_;
+        sections_[0].b2 *= gain_;
+    }
+}
+
+namespace {
+
+// All sections in one pass over the samples: section k of sample i and section k + 1 of sample
+// i - 1 do not wait for each other, so the processor overlaps them.
+template <int N>
+void runCascade(std::array<Biquad, 3>& sections, const double* in, double* out, std::size_t count) {
+    double s1[N], s2[N];
+    for (int k = 0; k < N; ++k) {
+        s1[k] = sections[std::size_t(k)].s1;
+        s2[k] = sections[std::size_t(k)].s2;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = in[i];
+        for (int k = 0; k < N; ++k) {
+            const Biquad& q = sections[std::size_t(k)];
+            const double y = q.b0 * v + s1[k];
+            s1[k] = q.b1 * v - q.a1 * y + s2[k];
+            s2[k] = q.b2 * v - q.a2 * y;
+            v = y;
+        }
+        out[i] = v;
+    }
+    for (int k = 0; k < N; ++k) {
+        sections[std::size_t(k)].s1 = s1[k];
+        sections[std::size_t(k)].s2 = s2[k];
+    }
+}
+
+}  // namespace
+
+void FrequencyWeighting::run(const double* in, double* out, std::size_t count) {
+    if (sectionCount_ == 3)
+        runCascade<3>(sections_, in, out, count);
+    else if (sectionCount_ == 2)
+        runCascade<2>(sections_, in, out, count);
+    else if (in != out)
+        std::copy(in, in + count, out);
+}
+
+void FrequencyWeighting::clear() {
+    for (Biquad& s : sections_) s.clear();
+}
+
+double FrequencyWeighting::responseDecibels(double f) const {
+    std::complex<double> h = 1;
+    const double w = 2 * std::numbers::pi * f / sampleRate_;
+    for (int i = 0; i < sectionCount_; ++i) h *= sections_[std::size_t(i)].response(w);
+    return 20 * std::log10(std::abs(h));
+}
+
+}  // namespace stagehand::meter

@@ -1,0 +1,141 @@
+#include "app/meter/measurement_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "app/meter/band_filter_design.h"
+
+namespace stagehand::meter {
+namespace {
+
+constexpr auto kSyncInterval = std::chrono::seconds(5);
+
+// ISO 8601 in UTC; file names take hyphens for the colons.
+std::string utcStamp(MeasurementLog::Clock::time_point t, bool forFileName) {
+    const std::time_t seconds = MeasurementLog::Clock::to_time_t(t);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    if (forFileName)
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
+    else
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+void appendNumber(std::string& line, double value) {
+    char text[32];
+    if (std::isfinite(value))
+        std::snprintf(text, sizeof text, ",%.2f", value);
+    else
+        std::snprintf(text, sizeof text, ",");  // no signal: an empty field
+    line += text;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path MeasurementLog::defaultPath(Clock::time_point start) {
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = ".";
+    return base / "stagehand" / "measurements" / (utcStamp(start, true) + ".csv");
+}
+
+std::string MeasurementLog::header() {
+    std::string line = "time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent";
+    for (int n = kLowestBand; n <= kHighestBand; ++n) {
+        char text[24];
+        std::snprintf(text, sizeof text, ",band_%g_Hz", nominalBandCentre(n));
+        line += text;
+    }
+    return line;
+}
+
+std::unique_ptr<MeasurementLog> MeasurementLog::create(const std::filesystem::path& file,
+                                                       std::optional<Clock::time_point> start,
+                                                       std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + " '" + file.string() + "': " + std::strerror(errno);
+        return nullptr;
+    };
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // The header is written and synced aside, then the file takes its name at once.
+    const std::filesystem::path aside = file.string() + ".new";
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("Cannot create the measurement log");
+    if (!writeAll(fd, header() + "\n") || ::fsync(fd) != 0 ||
+        ::rename(aside.c_str(), file.c_str()) != 0) {
+        ::close(fd);
+        ::unlink(aside.c_str());
+        return fail("Cannot write the measurement log");
+    }
+    return std::unique_ptr<MeasurementLog>(new MeasurementLog(file, fd, start));
+}
+
+MeasurementLog::MeasurementLog(std::filesystem::path file, int fd,
+                               std::optional<Clock::time_point> start)
+    : file_(std::move(file)), fd_(fd), start_(start), lastSync_(std::chrono::steady_clock::now()) {}
+
+MeasurementLog::~MeasurementLog() {
+    sync();
+    ::close(fd_);
+}
+
+bool MeasurementLog::append(const SecondRecord& r, std::string* error) {
+    std::string line;
+    if (start_) {
+        const auto at = *start_ + std::chrono::milliseconds(std::llround(r.elapsedSeconds * 1000));
+        line = utcStamp(std::chrono::time_point_cast<Clock::duration>(at), false);
+    } else {
+        const long total = std::lround(r.elapsedSeconds);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
+        line = text;
+    }
+    for (double v : {r.laeq, r.lafmax, r.lcpeak, r.lzeq}) appendNumber(line, v);
+    char dose[32];
+    std::snprintf(dose, sizeof dose, ",%.4f", r.dosePercent);
+    line += dose;
+    for (double b : r.bands) appendNumber(line, b);
+    line += '\n';
+    if (!writeAll(fd_, line)) {
+        if (error)
+            *error = "Cannot append to the measurement log '" + file_.string() +
+                     "': " + std::strerror(errno);
+        return false;
+    }
+    if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) sync();
+    return true;
+}
+
+void MeasurementLog::sync() {
+    ::fsync(fd_);
+    lastSync_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace stagehand::meter

@@ -1,0 +1,116 @@
+// `stagehand measure` on a 10-minute 48 kHz mono file (pink-ish noise, 16-bit WAV) with every
+// weighting and the one-third-octave bank, reported as a real-time factor; and the measuring
+// core alone on the same signal in memory, without the file. The rates are per second of CPU
+// time of the one thread.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/meter/biquad.h"
+#include "app/meter/sound_level_meter.h"
+#include "desktop/commands/measure_command.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kSeconds = 600;
+
+const std::vector<float>& signal() {
+    static const std::vector<float> samples = [] {
+        std::vector<float> x(std::size_t(kRate * kSeconds));
+        std::mt19937 random(3);
+        std::normal_distribution<float> white(0, 0.05f);
+        // Pink-ish: white noise through a one-pole low-pass plus the white part.
+        float low = 0;
+        for (float& v : x) {
+            const float w = white(random);
+            low += 0.02f * (w - low);
+            v = 0.5f * w + 4 * low;
+        }
+        return x;
+    }();
+    return samples;
+}
+
+const std::filesystem::path& file() {
+    static const std::filesystem::path path = [] {
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("stagehand-measure-bench-" + std::to_string(::getpid()) + ".wav");
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
+        sf_writef_float(f, signal().data(), sf_count_t(signal().size()));
+        sf_close(f);
+        return p;
+    }();
+    return path;
+}
+
+void MeasureTenMinuteFile(benchmark::State& state) {
+    stagehand::MeasureOptions options;
+    options.file = file();
+    std::string error;
+    for (auto _ : state) {
+        auto result = stagehand::measureFile(options, &error);
+        if (!result) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+void CoreOnTenMinutesInMemory(benchmark::State& state) {
+    const auto& x = signal();
+    for (auto _ : state) {
+        stagehand::meter::MeterSettings settings;
+        settings.sampleRate = kRate;
+        stagehand::meter::SoundLevelMeter meter(settings);
+        for (std::size_t at = 0; at < x.size(); at += 4096)
+            meter.process(
+                std::span<const float>(x).subspan(at, std::min<std::size_t>(4096, x.size() - at)));
+        benchmark::DoNotOptimize(meter.levels(stagehand::meter::Weighting::A));
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The live meter's share of one 60 Hz frame: 800 samples at 48 kHz through the whole core.
+void LiveFrameOf800Samples(benchmark::State& state) {
+    const auto& x = signal();
+    stagehand::meter::MeterSettings settings;
+    settings.sampleRate = kRate;
+    stagehand::meter::SoundLevelMeter meter(settings);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        meter.process(std::span<const float>(x).subspan(at, 800));
+        at = (at + 800) % (x.size() - 800);
+        benchmark::DoNotOptimize(meter.levels(stagehand::meter::Weighting::A));
+    }
+}
+BENCHMARK(LiveFrameOf800Samples)->Unit(benchmark::kMicrosecond);
+
+// A reference in the same run: one second-order section over the same ten minutes, so the
+// figures above can be read as multiples of it on a busy machine.
+void ReferenceOneSectionPass(benchmark::State& state) {
+    const auto& x = signal();
+    std::vector<double> in(x.begin(), x.end()), out(in.size());
+    stagehand::meter::Biquad section{0.2, 0.4, 0.2, -0.5, 0.3};
+    for (auto _ : state) {
+        section.run(in.data(), out.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ReferenceOneSectionPass)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "desktop/commands/measure_command.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/meter/band_filter_design.h"
+#include "app/meter/measurement_log.h"
+
+namespace stagehand {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stagehand measure FILE [--calibration DB] [--weighting A|C|Z] "
+    "[--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N]";
+
+std::optional<double> number(const std::string& text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+struct SoundFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+// The per-second log of one channel: OUT, or OUT with "-ch<N>" before the extension when the
+// file has several channels measured.
+std::filesystem::path csvPath(const std::filesystem::path& csv, int channel, bool several) {
+    if (!several) return csv;
+    std::filesystem::path p = csv;
+    p.replace_filename(csv.stem().string() + "-ch" + std::to_string(channel) +
+                       csv.extension().string());
+    return p;
+}
+
+nlohmann::json level(double value) {
+    if (!std::isfinite(value)) return nullptr;
+    return std::round(value * 100) / 100;
+}
+
+}  // namespace
+
+std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>& arguments,
+                                                  std::string* error) {
+    MeasureOptions options;
+    auto fail = [&](const std::string& why) {
+        *error = why;
+        return std::nullopt;
+    };
+    bool haveFile = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
+        };
+        if (a == "--json") {
+            options.json = true;
+        } else if (a == "--calibration" || a == "--weighting" || a == "--csv" || a == "--channel" ||
+                   a == "--criterion") {
+            const std::string* v = value();
+            if (!v) return fail("option " + a + " needs a value");
+            if (a == "--calibration") {
+                options.calibration = number(*v);
+                if (!options.calibration)
+                    return fail("--calibration needs a number of dB, not '" + *v + "'");
+            } else if (a == "--weighting") {
+                const auto w = meter::weightingFromLetter(*v);
+                if (!w) return fail("--weighting must be A, C or Z, not '" + *v + "'");
+                options.weighting = *w;
+            } else if (a == "--criterion") {
+                if (*v == "85/3")
+                    options.criterion = meter::kDose85Exchange3;
+                else if (*v == "90/5")
+                    options.criterion = meter::kDose90Exchange5;
+                else
+                    return fail("--criterion must be 85/3 or 90/5, not '" + *v + "'");
+            } else if (a == "--csv") {
+                options.csv = *v;
+            } else {
+                const auto n = number(*v);
+                if (!n || *n < 1 || *n != std::floor(*n) || *n > 1024)
+                    return fail("--channel needs a channel number from 1, not '" + *v + "'");
+                options.channel = int(*n);
+            }
+        } else if (a.starts_with("-")) {
+            return fail("unknown option '" + a + "'");
+        } else if (haveFile) {
+            return fail("one file at a time ('" + a + "' is a second)");
+        } else {
+            options.file = a;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return fail("no file to measure");
+    return options;
+}
+
+std::optional<Measurement> measureFile(const MeasureOptions& options, std::string* error,
+                                       const std::function<void(double)>& progress) {
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open(options.file.c_str(), SFM_READ, &info));
+    if (!file) {
+        *error = "cannot read '" + options.file.string() + "': " + sf_strerror(nullptr);
+        return std::nullopt;
+    }
+    if (!meter::isMeasuringRate(info.samplerate)) {
+        *error = "cannot weight '" + options.file.string() + "': its sample rate " +
+                 std::to_string(info.samplerate) +
+                 " Hz is not one of 44100, 48000, 88200 or 96000 Hz";
+        return std::nullopt;
+    }
+    if (options.channel > info.channels) {
+        *error = "'" + options.file.string() + "' has " + std::to_string(info.channels) +
+                 " channel(s), not a channel " + std::to_string(options.channel);
+        return std::nullopt;
+    }
+    std::vector<int> channels;
+    if (options.channel > 0)
+        channels.push_back(options.channel);
+    else
+        for (int c = 1; c <= info.channels; ++c) channels.push_back(c);
+
+    meter::MeterSettings settings;
+    settings.sampleRate = info.samplerate;
+    settings.calibrationOffset = options.calibration.value_or(0);
+    settings.statisticsWeighting = options.weighting;
+    settings.dose = options.criterion;
+    std::vector<std::unique_ptr<meter::SoundLevelMeter>> meters;
+    std::vector<std::unique_ptr<meter::MeasurementLog>> logs;
+    std::string logError;
+    for (int c : channels) {
+        meters.push_back(std::make_unique<meter::SoundLevelMeter>(settings));
+        if (options.csv.empty()) continue;
+        logs.push_back(meter::MeasurementLog::create(csvPath(options.csv, c, channels.size() > 1),
+                                                     std::nullopt, error));
+        if (!logs.back()) return std::nullopt;
+        meter::MeasurementLog* log = logs.back().get();
+        meters.back()->onSecond([log, &logError](const meter::SecondRecord& r) {
+            if (logError.empty()) log->append(r, &logError);
+        });
+    }
+
+    constexpr sf_count_t kFrames = 4096;
+    std::vector<float> interleaved(std::size_t(kFrames) * std::size_t(info.channels));
+    std::vector<float> mono(static_cast<std::size_t>(kFrames));
+    sf_count_t done = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file.get(), interleaved.data(), kFrames);
+        if (got <= 0) break;
+        for (std::size_t m = 0; m < channels.size(); ++m) {
+            const auto c = std::size_t(channels[m] - 1);
+            for (sf_count_t i = 0; i < got; ++i)
+                mono[std::size_t(i)] = interleaved[std::size_t(i) * std::size_t(info.channels) + c];
+            meters[m]->process(std::span<const float>(mono.data(), std::size_t(got)));
+        }
+        done += got;
+        if (progress && info.frames > 0) progress(double(done) / double(info.frames));
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        *error = "cannot read '" + options.file.string() + "': " + sf_strerror(file.get());
+        return std::nullopt;
+    }
+    if (!logError.empty()) {
+        *error = logError;
+        return std::nullopt;
+    }
+
+    Measurement result;
+    result.sampleRate = info.samplerate;
+    result.channels = info.channels;
+    result.seconds = double(done) / info.samplerate;
+    for (std::size_t m = 0; m < channels.size(); ++m) {
+        const meter::SoundLevelMeter& meter = *meters[m];
+        const meter::WeightedLevels chosen = meter.levels(options.weighting);
+        ChannelMeasurement c;
+        c.channel = channels[m];
+        c.leq = chosen.leq;
+        c.fastMax = chosen.fastMax;
+        c.slowMax = chosen.slowMax;
+        c.laeq = meter.levels(meter::Weighting::A).leq;
+        c.lcpeak = meter.levels(meter::Weighting::C).peak;
+        c.lzeq = meter.levels(meter::Weighting::Z).leq;
+        c.l10 = meter.statisticalLevel(10);
+        c.l50 = meter.statisticalLevel(50);
+        c.l90 = meter.statisticalLevel(90);
+        c.dosePercent = meter.dosePercent();
+        c.twa = meter.timeWeightedAverage();
+        for (std::size_t b = 0; b < meter::kBandCount; ++b) c.bandLeq.push_back(meter.bandLeq(b));
+        result.results.push_back(std::move(c));
+    }
+    return result;
+}
+
+namespace {
+
+void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
+    const char w = meter::weightingLetter(o.weighting);
+    std::fprintf(out, "%s: %d Hz, %d channel(s), %.1f s%s\n", o.file.string().c_str(), m.sampleRate,
+                 m.channels, m.seconds,
+                 o.calibration ? "" : " (uncalibrated: dB re full-scale mean square)");
+    for (const ChannelMeasurement& c : m.results) {
+        std::fprintf(out, "channel %d\n", c.channel);
+        std::fprintf(out, "  L%ceq    %7.1f dB\n  L%cFmax  %7.1f dB\n  L%cSmax  %7.1f dB\n", w,
+                     c.leq, w, c.fastMax, w, c.slowMax);
+        if (o.weighting != meter::Weighting::A) std::fprintf(out, "  LAeq    %7.1f dB\n", c.laeq);
+        std::fprintf(out, "  LCpeak  %7.1f dB\n  LZeq    %7.1f dB\n", c.lcpeak, c.lzeq);
+        std::fprintf(out, "  L%c10    %7.1f dB\n  L%c50    %7.1f dB\n  L%c90    %7.1f dB\n", w,
+                     c.l10, w, c.l50, w, c.l90);
+        std::fprintf(out, "  dose    %7.2f %% (%g dB, %g dB exchange), TWA %.1f dB\n",
+                     c.dosePercent, o.criterion.criterionLevel, o.criterion.exchangeRate, c.twa);
+        std::fprintf(out, "  one-third-octave Leq:\n");
+        for (std::size_t b = 0; b < c.bandLeq.size(); ++b)
+            std::fprintf(out, "    %7g Hz %7.1f dB\n",
+                         meter::nominalBandCentre(meter::kLowestBand + int(b)), c.bandLeq[b]);
+    }
+}
+
+void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
+    const std::string w(1, meter::weightingLetter(o.weighting));
+    nlohmann::json doc = {
+        {"file", o.file.string()},
+        {"sampleRate", m.sampleRate},
+        {"channelCount", m.channels},
+        {"seconds", m.seconds},
+        {"calibrated", o.calibration.has_value()},
+        {"calibrationOffset", o.calibration.value_or(0)},
+        {"weighting", w},
+        {"doseCriterion",
+         {{"level", o.criterion.criterionLevel}, {"exchangeRate", o.criterion.exchangeRate}}}};
+    nlohmann::json channels = nlohmann::json::array();
+    for (const ChannelMeasurement& c : m.results) {
+        nlohmann::json bands = nlohmann::json::array();
+        for (std::size_t b = 0; b < c.bandLeq.size(); ++b)
+            bands.push_back({{"centre", meter::nominalBandCentre(meter::kLowestBand + int(b))},
+                             {"leq", level(c.bandLeq[b])}});
+        channels.push_back({{"channel", c.channel},
+                            {"L" + w + "eq", level(c.leq)},
+                            {"L" + w + "Fmax", level(c.fastMax)},
+                            {"L" + w + "Smax", level(c.slowMax)},
+                            {"LAeq", level(c.laeq)},
+                            {"LCpeak", level(c.lcpeak)},
+                            {"LZeq", level(c.lzeq)},
+                            {"L10", level(c.l10)},
+                            {"L50", level(c.l50)},
+                            {"L90", level(c.l90)},
+                            {"dosePercent", std::round(c.dosePercent * 10000) / 10000},
+                            {"twa", level(c.twa)},
+                            {"bands", bands}});
+    }
+    doc["channels"] = channels;
+    std::fprintf(out, "%s\n", doc.dump(2).c_str());
+}
+
+}  // namespace
+
+int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    std::string error;
+    const auto options = parseMeasureOptions(arguments, &error);
+    if (!options) {
+        std::fprintf(err, "stagehand measure: %s (%s)\n", error.c_str(), kUsage);
+        return 2;
+    }
+    // A progress bar on a terminal, for files of more than a few seconds.
+    const bool terminal = ::isatty(::fileno(err)) != 0;
+    int shown = -1;
+    std::function<void(double)> progress;
+    if (terminal) {
+        progress = [&](double fraction) {
+            const int percent = int(fraction * 100);
+            if (percent == shown) return;
+            shown = percent;
+            const int filled = percent / 4;
+            std::fprintf(err, "\rmeasuring [%.*s%*s] %3d%%", filled, "#########################",
+                         25 - filled, "", percent);
+            std::fflush(err);
+        };
+    }
+    SF_INFO info{};
+    if (SNDFILE* probe = sf_open(options->file.c_str(), SFM_READ, &info)) {
+        sf_close(probe);
+        if (info.samplerate > 0 && double(info.frames) / info.samplerate < 5) progress = {};
+    }
+    const auto measurement = measureFile(*options, &error, progress);
+    if (shown >= 0) std::fprintf(err, "\r%*s\r", 40, "");
+    if (!measurement) {
+        std::fprintf(err, "stagehand measure: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->json)
+        printJson(out, *options, *measurement);
+    else
+        printText(out, *options, *measurement);
+    return 0;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,14 @@
+// The meter's command-line tools: `stagehand measure ...` and `stagehand selftest ...`.
+// Main thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stagehand {
+
+// The exit status when the first argument names one of the tools, else none.
+std::optional<int> runMeterCommand(const std::vector<std::string>& arguments);
+
+}  // namespace stagehand

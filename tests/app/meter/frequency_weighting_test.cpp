@@ -1,0 +1,81 @@
+// The A, C and Z weighting filters against the weighting curves at the one-third-octave
+// frequencies from 10 Hz to 20 kHz, at every measuring rate, within the class 1 limits; and the
+// curves themselves against the standard's tabulated weightings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/meter/band_filter_design.h"
+#include "app/meter/frequency_weighting.h"
+#include "app/meter/meter_selftest.h"
+
+namespace stagehand::meter {
+namespace {
+
+TEST(WeightingCurve, MatchesTheStandardsTable) {
+    // Nominal frequency, A and C weightings in dB as tabulated (one decimal).
+    struct Row {
+        double nominal, a, c;
+        int n;
+    };
+    const Row table[] = {{10, -70.4, -14.3, -20}, {31.5, -39.4, -3.0, -15}, {100, -19.1, -0.3, -10},
+                         {250, -8.6, 0.0, -6},    {1000, 0.0, 0.0, 0},      {2000, 1.2, -0.2, 3},
+                         {4000, 1.0, -0.8, 6},    {8000, -1.1, -3.0, 9},    {12500, -4.3, -6.2, 11},
+                         {20000, -9.3, -11.2, 13}};
+    for (const Row& r : table) {
+        const double f = bandCentre(r.n);
+        EXPECT_NEAR(weightingCurveDecibels(Weighting::A, f), r.a, 0.051) << r.nominal << " Hz";
+        EXPECT_NEAR(weightingCurveDecibels(Weighting::C, f), r.c, 0.051) << r.nominal << " Hz";
+        EXPECT_EQ(weightingCurveDecibels(Weighting::Z, f), 0.0);
+    }
+}
+
+class WeightingFilter : public testing::TestWithParam<int> {};
+
+TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
+    const int rate = GetParam();
+    for (Weighting w : kAllWeightings) {
+        FrequencyWeighting filter(w, rate);
+        double worst = 0, worstAt = 0;
+        for (int n = -20; n <= 13; ++n) {
+            const double f = bandCentre(n);
+            const double deviation = filter.responseDecibels(f) - weightingCurveDecibels(w, f);
+            const ToleranceLimits t = weightingTolerance(n);
+            EXPECT_LE(deviation, t.upper) << weightingLetter(w) << " " << f << " Hz";
+            EXPECT_GE(deviation, t.lower) << weightingLetter(w) << " " << f << " Hz";
+            if (std::fabs(deviation) > std::fabs(worst)) {
+                worst = deviation;
+                worstAt = f;
+            }
+        }
+        // Well inside the limits: within 0.5 dB up to 16 kHz, under 0.9 dB at 20 kHz.
+        EXPECT_LT(std::fabs(worst), 0.9) << weightingLetter(w);
+        EXPECT_LT(std::fabs(filter.responseDecibels(bandCentre(12)) -
+                            weightingCurveDecibels(w, bandCentre(12))),
+                  0.5);
+        std::printf("%c weighting at %d Hz: worst deviation %+.3f dB at %.0f Hz\n",
+                    weightingLetter(w), rate, worst, worstAt);
+        RecordProperty(std::string("worst_") + weightingLetter(w), std::to_string(worst));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter,
+                         testing::Values(44100, 48000, 88200, 96000));
+
+TEST(WeightingFilter, FilteredSineHasTheDesignedGain) {
+    // The running filter (not only its coefficients): a 100 Hz sine through A at 48 kHz.
+    FrequencyWeighting filter(Weighting::A, 48000);
+    std::vector<double> x(96000), y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(2 * M_PI * 100 * double(i) / 48000);
+    filter.run(x.data(), y.data(), x.size());
+    double in = 0, out = 0;
+    for (std::size_t i = 48000; i < x.size(); ++i) {
+        in += x[i] * x[i];
+        out += y[i] * y[i];
+    }
+    EXPECT_NEAR(10 * std::log10(out / in), weightingCurveDecibels(Weighting::A, 100), 0.01);
+}
+
+}  // namespace
+}  // namespace stagehand::meter

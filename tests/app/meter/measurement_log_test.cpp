@@ -1,0 +1,162 @@
+// The per-second measurement log: its file name and columns, rows reaching the file as they are
+// appended, and files that still parse after the writer is killed at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/meter/measurement_log.h"
+
+namespace stagehand::meter {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-log-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// Rows of a log file; fails the test on a malformed row. A kill in the middle of an append can
+// leave the last row without its line end: a reader drops it (the row of the last second).
+int parseLog(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << file;
+    text.erase(text.find_last_of('\n') + 1);
+    EXPECT_FALSE(text.empty()) << "no whole header in " << file;
+    std::stringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, MeasurementLog::header());
+    const std::size_t columns = split(line).size();
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const auto fields = split(line);
+        EXPECT_EQ(fields.size(), columns) << line;
+        EXPECT_EQ(fields[0].size(), 8u) << line;  // HH:MM:SS
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            if (fields[i].empty()) continue;
+            char* end = nullptr;
+            std::strtod(fields[i].c_str(), &end);
+            EXPECT_EQ(*end, '\0') << "not a number: " << fields[i];
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+TEST(MeasurementLog, DefaultPathIsUnderTheDataFolderNamedByTheStartTime) {
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    const auto start = MeasurementLog::Clock::from_time_t(1798170706);  // 2026-12-25 03:51:46 UTC
+    EXPECT_EQ(MeasurementLog::defaultPath(start),
+              fs::path("/data/home/stagehand/measurements/2026-12-25T03-51-46Z.csv"));
+}
+
+TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
+    const fs::path dir = scratch("rows");
+    const fs::path file = dir / "sub" / "log.csv";
+    std::string error;
+    const auto start = MeasurementLog::Clock::from_time_t(1798170706);
+    auto log = MeasurementLog::create(file, start, &error);
+    ASSERT_TRUE(log) << error;
+    SecondRecord r;
+    r.laeq = 95.5;
+    r.lcpeak = -std::numeric_limits<double>::infinity();  // no signal: an empty field
+    for (int s = 1; s <= 3; ++s) {
+        r.elapsedSeconds = s;
+        ASSERT_TRUE(log->append(r, &error)) << error;
+    }
+    // Read while the log is still open: nothing waits in a buffer.
+    std::ifstream in(file);
+    std::string header, row;
+    std::getline(in, header);
+    int rows = 0;
+    while (std::getline(in, row)) {
+        ++rows;
+        if (rows == 3) {
+            EXPECT_EQ(row.substr(0, 28), "2026-12-25T03:51:49Z,95.50,0");
+        }
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    fs::remove_all(dir);
+}
+
+TEST(MeasurementLog, CreateFailsWithAReason) {
+    std::string error;
+    EXPECT_FALSE(MeasurementLog::create("/proc/no/such/log.csv", std::nullopt, &error));
+    EXPECT_NE(error.find("/proc/no/such/log.csv"), std::string::npos) << error;
+}
+
+TEST(MeasurementLog, FilesParseAfterTheWriterIsKilledAtRandomMoments) {
+    // Half the kills come at any moment from the start (the file may not exist yet), half at a
+    // moment after the first row is in (the writer says so through a pipe).
+    const fs::path dir = scratch("kill");
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
+    constexpr int kKills = 100;
+    int withRows = 0, totalRows = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const bool afterFirstRow = k % 2 == 1;
+        const fs::path file = dir / ("log" + std::to_string(k) + ".csv");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(ready[1], 1);
+            ::execl(STAGEHAND_LOG_WRITER, STAGEHAND_LOG_WRITER, file.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        if (afterFirstRow) {
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer gave up";
+        }
+        ::usleep(useconds_t(delayMicroseconds(random)));  // picks the moment of the kill
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        // Killed before the file took its name: no file at all, never a torn one.
+        if (!fs::exists(file)) {
+            EXPECT_FALSE(afterFirstRow);
+            continue;
+        }
+        const int rows = parseLog(file);
+        if (afterFirstRow) {
+            EXPECT_GE(rows, 1) << file;
+        }
+        totalRows += rows;
+        withRows += rows > 0 ? 1 : 0;
+    }
+    std::printf("%d kills: %d logs with rows, %d rows%s\n", kKills, withRows, totalRows,
+                HasFailure() ? "" : ", every file parsed");
+    RecordProperty("logs_with_rows", withRows);
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace stagehand::meter

@@ -1,0 +1,45 @@
+// The meter's calibration in the settings store: the offset and a checked microphone correction
+// survive a new store on the same file; a malformed correction file is refused naming its line
+// and leaves the stored one as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/meter/meter_settings.h"
+
+namespace stagehand {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MeterSettings, CalibrationAndCorrectionAreStoredAndChecked) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-settings-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path settings = dir / "settings.json";
+    {
+        SettingsStore store(settings);
+        EXPECT_FALSE(storedCalibrationOffset(store));  // uncalibrated until stored
+        EXPECT_TRUE(storeCalibrationOffset(store, 121.25));
+        std::ofstream(dir / "good.txt") << "\"Sens Factor =-1.0dB\"\n20 -2\n1000 0\n20000 4\n";
+        std::string error;
+        EXPECT_TRUE(importMicCorrection(store, dir / "good.txt", &error)) << error;
+        std::ofstream(dir / "bad.txt") << "20 -2\n1000 zero\n";
+        EXPECT_FALSE(importMicCorrection(store, dir / "bad.txt", &error));
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_FALSE(importMicCorrection(store, dir / "missing.txt", &error));
+    }
+    SettingsStore reopened(settings);
+    ASSERT_TRUE(storedCalibrationOffset(reopened));
+    EXPECT_NEAR(*storedCalibrationOffset(reopened), 121.25, 1e-4);
+    const auto correction = storedMicCorrection(reopened);
+    ASSERT_TRUE(correction);
+    EXPECT_EQ(correction->points.size(), 3u);  // the good file, not the refused one
+    EXPECT_DOUBLE_EQ(correction->at(20000), 4);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace stagehand

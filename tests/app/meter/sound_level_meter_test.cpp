@@ -1,0 +1,166 @@
+// The measuring core against closed forms: a steady sine's Leq in each weighting, a burst's
+// exposure level and maxima, statistical levels of level steps, dose and TWA, calibration
+// offsets and band corrections, and the per-second records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/meter/band_filter_design.h"
+#include "app/meter/sound_level_meter.h"
+#include "tests/app/meter/meter_signals.h"
+
+namespace stagehand::meter {
+namespace {
+
+using testing_signals::broadbandSettings;
+using testing_signals::sine;
+using testing_signals::sineLevel;
+
+TEST(SoundLevelMeter, SteadySineLeqFollowsEachWeighting) {
+    struct Case {
+        int rate;
+        double f, amplitude;
+    };
+    const Case cases[] = {{48000, 1000, 0.5},
+                          {48000, 100, 0.1},
+                          {44100, 4000, 0.9},
+                          {44100, 63, 0.01},
+                          {48000, 12500, 0.3}};
+    for (const Case& c : cases) {
+        MeterSettings s;
+        s.sampleRate = c.rate;
+        SoundLevelMeter meter(s);
+        meter.process(sine(c.f, c.amplitude, 2, c.rate));
+        for (Weighting w : kAllWeightings) {
+            const double expected = sineLevel(c.amplitude) + weightingCurveDecibels(w, c.f);
+            // The filters follow the curve within 0.15 dB below 16 kHz; the start-up
+            // transient of 2 s of signal costs a few hundredths more.
+            EXPECT_NEAR(meter.levels(w).leq, expected, 0.2) << c.f << " Hz " << weightingLetter(w);
+        }
+        // After 2 s F has settled; S has risen to 1 - e^-2 of the steady mean square.
+        const WeightedLevels z = meter.levels(Weighting::Z);
+        EXPECT_NEAR(z.fast, sineLevel(c.amplitude), 0.05);
+        EXPECT_NEAR(z.slow, sineLevel(c.amplitude) + 10 * std::log10(1 - std::exp(-2.0)), 0.05);
+        // The Z peak is the sine's amplitude (refined between samples).
+        EXPECT_NEAR(z.peak, 20 * std::log10(c.amplitude), 0.3) << c.f << " Hz";
+    }
+}
+
+TEST(SoundLevelMeter, BurstExposureAndMaximaMatchClosedForms) {
+    const int rate = 48000;
+    SoundLevelMeter meter(broadbandSettings(rate));
+    std::vector<float> gap(static_cast<std::size_t>(rate), 0.0f);
+    meter.process(gap);
+    meter.process(sine(1000, 0.5, 0.2, rate));  // 200 ms burst
+    meter.process(gap);
+    meter.process(gap);
+    const WeightedLevels a = meter.levels(Weighting::A);
+    const double steady = sineLevel(0.5);
+    EXPECT_NEAR(a.exposure, steady + 10 * std::log10(0.2), 0.02);
+    EXPECT_NEAR(a.leq, steady + 10 * std::log10(0.2 / 3.2), 0.02);
+    EXPECT_NEAR(a.fastMax, steady + 10 * std::log10(1 - std::exp(-0.2 / 0.125)), 0.05);
+    EXPECT_NEAR(a.slowMax, steady + 10 * std::log10(1 - std::exp(-0.2 / 1.0)), 0.05);
+    // The minimum is taken once F has settled, in the silence after the burst.
+    EXPECT_LT(a.fastMin, steady - 60);
+}
+
+TEST(SoundLevelMeter, StatisticalLevelsOfLevelSteps) {
+    // 2 s at -10 dB, 4 s at -20 dB, 4 s at -30 dB (sine levels): L10 in the top step, L50 in
+    // the middle one, L90 in the bottom one.
+    const int rate = 48000;
+    SoundLevelMeter meter(broadbandSettings(rate));
+    const double amplitude[] = {std::sqrt(2.0) * 0.316228, std::sqrt(2.0) * 0.1,
+                                std::sqrt(2.0) * 0.0316228};
+    const double seconds[] = {2, 4, 4};
+    for (int i = 0; i < 3; ++i) meter.process(sine(1000, amplitude[i], seconds[i], rate));
+    EXPECT_NEAR(meter.statisticalLevel(10), -10, 0.15);
+    EXPECT_NEAR(meter.statisticalLevel(50), -20, 0.15);
+    EXPECT_NEAR(meter.statisticalLevel(90), -30, 0.15);
+}
+
+TEST(SoundLevelMeter, DoseAndTwaForBothCriteria) {
+    // One minute of a calibrated 1 kHz tone at 100 dB(A).
+    const int rate = 48000;
+    struct Case {
+        DoseCriterion criterion;
+        double level;
+    };
+    for (const Case& c :
+         {Case{kDose85Exchange3, 100}, Case{kDose90Exchange5, 100}, Case{kDose90Exchange5, 79}}) {
+        MeterSettings s = broadbandSettings(rate);
+        s.dose = c.criterion;
+        s.calibrationOffset = c.level - sineLevel(0.5);
+        SoundLevelMeter meter(s);
+        meter.process(sine(1000, 0.5, 60, rate));
+        const double expected =
+            c.level < c.criterion.thresholdLevel
+                ? 0
+                : 100 * 60 / (8 * 3600.0) *
+                      std::exp2((c.level - c.criterion.criterionLevel) / c.criterion.exchangeRate);
+        EXPECT_NEAR(meter.dosePercent(), expected, expected * 0.01 + 1e-9) << c.level;
+        if (expected > 0) {
+            EXPECT_NEAR(
+                meter.timeWeightedAverage(),
+                c.criterion.criterionLevel + c.criterion.exchangeRate * std::log2(expected / 100),
+                0.05);
+        }
+    }
+}
+
+TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
+    const int rate = 44100;
+    MeterSettings s;
+    s.sampleRate = rate;
+    s.calibrationOffset = 100;
+    s.bandCorrection[std::size_t(0 - kLowestBand)] = 2.0;  // the 1 kHz band
+    SoundLevelMeter meter(s);
+    std::vector<SecondRecord> records;
+    meter.onSecond([&](const SecondRecord& r) { records.push_back(r); });
+    const auto x = sine(1000, 0.5, 3.5, rate);
+    // Fed in uneven pieces: records still come at whole seconds.
+    for (std::size_t at = 0; at < x.size(); at += 777)
+        meter.process(
+            std::span<const float>(x).subspan(at, std::min<std::size_t>(777, x.size() - at)));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_DOUBLE_EQ(records[2].elapsedSeconds, 3.0);
+    const double level = sineLevel(0.5) + 100;
+    EXPECT_NEAR(records[2].laeq, level, 0.02);
+    EXPECT_NEAR(records[2].lzeq, level, 0.02);
+    EXPECT_NEAR(records[2].lcpeak, level + 3.01, 0.2);
+    EXPECT_NEAR(records[2].lafmax, level, 0.05);
+    EXPECT_NEAR(records[2].bands[std::size_t(0 - kLowestBand)], level - 2.0, 0.1);
+    EXPECT_NEAR(meter.bandLeq(std::size_t(0 - kLowestBand)), level - 2.0, 0.1);
+    // Reset starts a new measurement.
+    meter.reset();
+    EXPECT_EQ(meter.elapsedSeconds(), 0);
+    EXPECT_TRUE(std::isinf(meter.levels(Weighting::A).leq));
+}
+
+}  // namespace
+}  // namespace stagehand::meter
+
+namespace stagehand::meter {
+namespace {
+
+TEST(StatisticalLevels, SlidingWindowForgetsTheOldest) {
+    StatisticalLevels window(100), whole;
+    for (int i = 0; i < 150; ++i) {
+        const double level = i < 100 ? 90.0 : 70.0;
+        window.add(level);
+        whole.add(level);
+    }
+    // The window holds 50 at 90 dB and 50 at 70 dB; the whole run 100 and 50.
+    EXPECT_NEAR(window.exceeded(10), 90, 0.1);
+    EXPECT_NEAR(window.exceeded(90), 70, 0.1);
+    EXPECT_NEAR(whole.exceeded(60), 90, 0.1);
+    EXPECT_NEAR(whole.exceeded(70), 70, 0.1);
+    EXPECT_EQ(window.count(), 100u);
+    whole.add(-std::numeric_limits<double>::infinity());  // silence lands in the lowest bin
+    EXPECT_NEAR(whole.exceeded(100), -100, 0.1);
+    EXPECT_TRUE(std::isinf(StatisticalLevels().exceeded(50)));
+}
+
+}  // namespace
+}  // namespace stagehand::meter

@@ -1,0 +1,294 @@
+// `stagehand measure` and `stagehand selftest` as a user runs them: measurements of generated
+// files (pink noise, sine steps, tone bursts, a stereo file) against references computed here in
+// double precision (the weighting curves and band shapes applied to the file's own spectrum, and
+// closed forms), the per-second CSV, and one-line errors with exit status 2.
+#include <fftw3.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/meter/band_filter_design.h"
+#include "app/meter/frequency_weighting.h"
+#include "app/meter/third_octave_bank.h"
+#include "tests/app/meter/meter_signals.h"
+
+namespace stagehand {
+namespace {
+
+namespace fs = std::filesystem;
+using meter::Weighting;
+
+struct CommandRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class MeterCommands : public testing::Test {
+  protected:
+    MeterCommands() {
+        dir = fs::temp_directory_path() / ("stagehand-measure-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~MeterCommands() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    CommandRun run(const std::string& arguments) {
+        const fs::path err = dir / "stderr.txt";
+        const std::string command =
+            "timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments + " 2>" + err.string();
+        CommandRun r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return r;
+    }
+
+    nlohmann::json measure(const fs::path& file, const std::string& options = "") {
+        const CommandRun r = run("measure " + file.string() + " --json " + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    }
+
+    // Writes interleaved samples as a float WAV file; returns what was written, as read back.
+    fs::path write(const std::string& name, const std::vector<float>& samples, int rate,
+                   int channels = 1) {
+        const fs::path file = dir / name;
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+        EXPECT_TRUE(f);
+        sf_writef_float(f, samples.data(), sf_count_t(samples.size()) / channels);
+        sf_close(f);
+        return file;
+    }
+
+    fs::path dir;
+};
+
+using meter::testing_signals::sine;
+using meter::testing_signals::sineLevel;
+
+// Pink noise shaped in the frequency domain, and the mean square it has through a gain curve
+// (in dB as a function of frequency), from its own spectrum (Parseval).
+struct Pink {
+    std::vector<float> samples;
+    std::vector<std::complex<double>> spectrum;
+
+    Pink(std::size_t n, int rate) : spectrum(n / 2 + 1) {
+        std::mt19937 random(11);
+        std::normal_distribution<double> white(0, 1);
+        std::vector<double> x(n);
+        for (double& v : x) v = white(random);
+        auto* bins = reinterpret_cast<fftw_complex*>(spectrum.data());
+        fftw_plan forward = fftw_plan_dft_r2c_1d(int(n), x.data(), bins, FFTW_ESTIMATE);
+        fftw_execute(forward);
+        fftw_destroy_plan(forward);
+        for (std::size_t k = 0; k < spectrum.size(); ++k)
+            spectrum[k] *= k == 0 ? 0.0 : 1 / std::sqrt(double(k) * rate / double(n));
+        fftw_plan backward = fftw_plan_dft_c2r_1d(int(n), bins, x.data(), FFTW_ESTIMATE);
+        fftw_execute(backward);
+        fftw_destroy_plan(backward);
+        double peak = 0;
+        for (double v : x) peak = std::max(peak, std::fabs(v));
+        samples.resize(n);
+        for (std::size_t i = 0; i < n; ++i) samples[i] = float(0.5 * x[i] / peak);
+        // The spectrum of the samples as stored.
+        for (std::size_t i = 0; i < n; ++i) x[i] = samples[i];
+        fftw_plan again = fftw_plan_dft_r2c_1d(int(n), x.data(), bins, FFTW_ESTIMATE);
+        fftw_execute(again);
+        fftw_destroy_plan(again);
+    }
+
+    template <typename Gain>
+    double level(int rate, Gain gainDb) const {
+        const double n = double(samples.size());
+        double sum = 0;
+        for (std::size_t k = 1; k < spectrum.size(); ++k) {
+            const double f = double(k) * rate / n;
+            const double twice = (k == spectrum.size() - 1) ? 1 : 2;  // both halves but Nyquist
+            sum += twice * std::norm(spectrum[k]) * std::pow(10.0, gainDb(f) / 10);
+        }
+        return 10 * std::log10(sum / (n * n));
+    }
+};
+
+// The analog eighth-order Butterworth band-pass shape of band n, in dB.
+double bandShapeDb(int n, double f) {
+    const double fm = meter::bandCentre(n);
+    const double width = (meter::upperBandEdge(n) - meter::lowerBandEdge(n)) / fm;
+    const double x = (f / fm - fm / f) / width;
+    return -10 * std::log10(1 + std::pow(x, 8));
+}
+
+TEST_F(MeterCommands, PinkNoiseMatchesTheSpectrumThroughTheCurves) {
+    const int rate = 48000;
+    const Pink pink(std::size_t(rate) * 20, rate);
+    const auto json = measure(write("pink.wav", pink.samples, rate));
+    ASSERT_FALSE(json.is_discarded());
+    const auto& c = json["channels"][0];
+    auto curve = [&](Weighting w) {
+        return pink.level(rate, [w](double f) { return meter::weightingCurveDecibels(w, f); });
+    };
+    const double laeq = curve(Weighting::A), lceq = curve(Weighting::C), lzeq = curve(Weighting::Z);
+    EXPECT_NEAR(c["LAeq"].get<double>(), laeq, 0.05);
+    EXPECT_NEAR(c["LZeq"].get<double>(), lzeq, 0.05);
+    const auto withC = measure(dir / "pink.wav", "--weighting C");
+    EXPECT_NEAR(withC["channels"][0]["LCeq"].get<double>(), lceq, 0.05);
+    std::printf("pink noise: LAeq %.2f (reference %.2f), LCeq %.2f (%.2f), LZeq %.2f (%.2f)\n",
+                c["LAeq"].get<double>(), laeq, withC["channels"][0]["LCeq"].get<double>(), lceq,
+                c["LZeq"].get<double>(), lzeq);
+    double worstBand = 0;
+    for (std::size_t b = 0; b < meter::kBandCount; ++b) {
+        const int n = meter::kLowestBand + int(b);
+        const double reference = pink.level(rate, [n](double f) { return bandShapeDb(n, f); });
+        const double measured = c["bands"][b]["leq"].get<double>();
+        EXPECT_NEAR(measured, reference, 0.2) << meter::nominalBandCentre(n) << " Hz";
+        worstBand = std::max(worstBand, std::fabs(measured - reference));
+    }
+    std::printf("pink noise: worst band Leq deviation from the reference %.3f dB\n", worstBand);
+    RecordProperty("pink_worst_band_db", std::to_string(worstBand));
+}
+
+TEST_F(MeterCommands, SineStepsGiveClosedFormLevelsAndStatistics) {
+    // 1 kHz: 2 s at -10 dB, 4 s at -20 dB, 4 s at -30 dB.
+    const int rate = 44100;
+    std::vector<float> x;
+    const double levels[] = {-10, -20, -30}, seconds[] = {2, 4, 4};
+    double energy = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto part =
+            sine(1000, std::sqrt(2.0) * std::pow(10.0, levels[i] / 20), seconds[i], rate);
+        x.insert(x.end(), part.begin(), part.end());
+        energy += std::pow(10.0, levels[i] / 10) * seconds[i];
+    }
+    const auto json = measure(write("steps.wav", x, rate), "--calibration 100");
+    const auto& c = json["channels"][0];
+    const double leq = 100 + 10 * std::log10(energy / 10);
+    std::printf(
+        "sine steps: LAeq %.2f (closed form %.2f), LAFmax %.2f (90), L10/L50/L90 %.2f "
+        "%.2f %.2f (90 80 70)\n",
+        c["LAeq"].get<double>(), leq, c["LAFmax"].get<double>(), c["L10"].get<double>(),
+        c["L50"].get<double>(), c["L90"].get<double>());
+    EXPECT_NEAR(c["LAeq"].get<double>(), leq, 0.02);
+    EXPECT_NEAR(c["LZeq"].get<double>(), leq, 0.02);
+    EXPECT_NEAR(c["LAFmax"].get<double>(), 90, 0.05);
+    EXPECT_NEAR(c["LASmax"].get<double>(), 90 + 10 * std::log10(1 - std::exp(-2.0)), 0.05);
+    EXPECT_NEAR(c["L10"].get<double>(), 90, 0.15);
+    EXPECT_NEAR(c["L50"].get<double>(), 80, 0.15);
+    EXPECT_NEAR(c["L90"].get<double>(), 70, 0.15);
+    // Dose at 85 dB with a 3 dB exchange: each step's time over its allowed time.
+    double dose = 0;
+    for (int i = 0; i < 3; ++i)
+        dose += 100 * seconds[i] / (8 * 3600 / std::exp2((100 + levels[i] - 85) / 3));
+    EXPECT_NEAR(c["dosePercent"].get<double>(), dose, dose * 0.01);
+    EXPECT_TRUE(json["calibrated"].get<bool>());
+}
+
+TEST_F(MeterCommands, ToneBurstsAndThePerSecondLog) {
+    // 4 kHz bursts of 100 ms at the start of every second, for 10 s.
+    const int rate = 48000;
+    std::vector<float> x(std::size_t(rate) * 10, 0.0f);
+    const auto burst = sine(4000, 0.5, 0.1, rate);
+    for (int s = 0; s < 10; ++s) std::copy(burst.begin(), burst.end(), x.begin() + s * rate);
+    const fs::path csv = dir / "bursts.csv";
+    const auto json = measure(write("bursts.wav", x, rate), "--csv " + csv.string());
+    const auto& c = json["channels"][0];
+    const double steadyA = sineLevel(0.5) + meter::weightingCurveDecibels(Weighting::A, 4000);
+    const double laeq = steadyA + 10 * std::log10(0.1);
+    const double lafmax = steadyA + 10 * std::log10(1 - std::exp(-0.1 / 0.125));
+    std::printf("bursts: LAeq %.2f (closed form %.2f), LAFmax %.2f (%.2f)\n",
+                c["LAeq"].get<double>(), laeq, c["LAFmax"].get<double>(), lafmax);
+    EXPECT_NEAR(c["LAeq"].get<double>(), laeq, 0.05);
+    EXPECT_NEAR(c["LAFmax"].get<double>(), lafmax, 0.1);
+    // One row a second, each second one burst: its LAeq,1s is the overall LAeq.
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent,band_25_Hz", 0), 0u);
+    int rows = 0;
+    while (std::getline(in, line)) {
+        ++rows;
+        const auto laeqAt = line.find(',') + 1, lafmaxAt = line.find(',', laeqAt) + 1;
+        EXPECT_NEAR(std::stod(line.substr(laeqAt)), laeq, 0.1) << line;
+        EXPECT_NEAR(std::stod(line.substr(lafmaxAt)), lafmax, 0.1) << line;
+    }
+    EXPECT_EQ(rows, 10);
+}
+
+TEST_F(MeterCommands, StereoFilesAreMeasuredPerChannelOrOneChannel) {
+    const int rate = 48000;
+    const auto left = sine(1000, 0.1, 2, rate), right = sine(1000, 0.01, 2, rate);
+    std::vector<float> x;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        x.push_back(left[i]);
+        x.push_back(right[i]);
+    }
+    const fs::path file = write("stereo.wav", x, rate, 2);
+    const auto both = measure(file);
+    ASSERT_EQ(both["channels"].size(), 2u);
+    EXPECT_NEAR(both["channels"][0]["LAeq"].get<double>(), sineLevel(0.1), 0.02);
+    EXPECT_NEAR(both["channels"][1]["LAeq"].get<double>(), sineLevel(0.01), 0.02);
+    const auto second = measure(file, "--channel 2");
+    ASSERT_EQ(second["channels"].size(), 1u);
+    EXPECT_EQ(second["channels"][0]["channel"], 2);
+    EXPECT_NEAR(second["channels"][0]["LAeq"].get<double>(), sineLevel(0.01), 0.02);
+    // The text table names the levels.
+    const CommandRun text = run("measure " + file.string() + " --channel 1");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("LAeq"), std::string::npos);
+    EXPECT_NE(text.out.find("1000 Hz"), std::string::npos);
+}
+
+TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
+    const fs::path slow = write("slow.wav", sine(1000, 0.1, 1, 22050), 22050);
+    const fs::path stereo = write("two.wav", std::vector<float>(2000, 0.0f), 48000, 2);
+    std::ofstream(dir / "noise.wav") << "not a sound file";
+    struct Case {
+        std::string arguments, words;
+    };
+    const Case cases[] = {
+        {"measure " + (dir / "missing.wav").string(), "cannot read"},
+        {"measure " + (dir / "noise.wav").string(), "cannot read"},
+        {"measure " + slow.string(), "22050 Hz"},
+        {"measure " + stereo.string() + " --channel 3", "channel 3"},
+        {"measure " + stereo.string() + " --weighting B", "--weighting"},
+        {"measure " + stereo.string() + " --calibration loud", "--calibration"},
+        {"measure", "no file"},
+        {"measure " + stereo.string() + " --csv /proc/none/x.csv", "measurement log"},
+        {"selftest --rate 8000", "rate"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun r = run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << c.arguments << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(MeterCommands, SelftestPrintsItsTableAndPasses) {
+    const CommandRun r = run("selftest --rate 48000");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("C peak       one cycle 8 kHz"), std::string::npos);
+    EXPECT_NE(r.out.find("self-test passed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stagehand
