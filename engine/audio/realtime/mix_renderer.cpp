@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/audio/realtime/capture_session.h"
+#include "engine/audio/realtime/flush_to_zero.h"
 #include "engine/audio/realtime/mix_graph.h"
 #include "engine/audio/realtime/voice.h"
 
@@ -137,6 +138,8 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
 }
 
 void MixRenderer::render(float* out, std::size_t frames) noexcept {
+    // Decays into silence stay out of subnormals (and the caller's mode comes back afterwards).
+    const FlushToZeroScope flushToZero;
     const std::uint64_t applied = applyCommands();
     for (std::size_t i = 0; i < captureCount_; ++i) captures_[i]->render(frames);
 
