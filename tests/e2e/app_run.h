@@ -35,16 +35,18 @@ class AppRun : public ::testing::Test {
         if (!HasFailure()) fs::remove_all(out);
     }
 
+    // The shell command that runs the binary headless with these arguments (and --out).
+    std::string command(const std::string& arguments, int timeoutSeconds = 60) const {
+        return "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+               out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() +
+               "' XDG_DATA_HOME='" + (out / "data").string() + "' timeout -s KILL " +
+               std::to_string(timeoutSeconds) + " '" STAGEHAND_BINARY "' --headless --out '" +
+               out.string() + "' " + startArguments + arguments + " 2>&1";
+    }
     // Runs the binary headless with these arguments (and --out).
     AppResult run(const std::string& arguments) {
-        const std::string command =
-            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
-            (out / "data").string() +
-            "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " +
-            startArguments + arguments + " 2>&1";
         AppResult r;
-        FILE* pipe = ::popen(command.c_str(), "r");
+        FILE* pipe = ::popen(command(arguments).c_str(), "r");
         if (!pipe) return r;
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))

@@ -15,6 +15,7 @@ namespace stagehand {
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    void (*finish)() = nullptr;  // glFinish, headless only
     Uint32 flags = 0;
     std::string title;
 
@@ -99,6 +100,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
         handles->window = window;
         handles->context = context;
+        if (options.headless)
+            handles->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         log::info(std::string("Window: ") + std::to_string(options.width) + " x " +
                   std::to_string(options.height) + ", " + flavorName(flavor) + " on the " +
                   SDL_GetCurrentVideoDriver() + " video driver");
@@ -121,6 +124,10 @@ PixelSize SdlWindow::size() const {
 }
 
 void SdlWindow::present() {
+    // Offscreen, a swap hands nothing to a display, so nothing waits for the driver: it would
+    // keep queuing frames (and every buffer upload they hold) without bound. Waiting here for the
+    // frame to finish keeps a headless run's memory flat.
+    if (handles_->finish) handles_->finish();
     SDL_GL_SwapWindow(handles_->window);
 }
 
