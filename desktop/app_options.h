@@ -16,6 +16,7 @@ struct AppOptions {
     int frames = 0;  // stop after this many frames; 0: no limit
     int width = 540;
     int height = 960;
+    int samples = 4;  // antialiasing: samples a pixel (0 turns it off, for slow devices)
     DeviceType device = DeviceType::Desktop;
     std::string scene;             // empty: the first scene of the build list
     std::filesystem::path script;  // empty: no script

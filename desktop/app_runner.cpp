@@ -38,6 +38,7 @@ bool AppRunner::openDisplay() {
     w.width = options_.width;
     w.height = options_.height;
     w.headless = options_.headless;
+    w.samples = options_.samples;
     std::string error;
     auto display = openGlDisplay(w, &error);
     if (!display) {

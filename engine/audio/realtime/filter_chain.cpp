@@ -35,6 +35,9 @@ using Side = FilterChain::Lane;
 typedef float Quad __attribute__((vector_size(16)));
 typedef float Pair __attribute__((vector_size(8)));
 
+// Filter states below this (-400 dB) are set to 0 at the end of each pass.
+constexpr float kSilentState = 1e-20f;
+
 // Register-to-register joins and splits: going through memory here stalls every frame.
 Quad join(const float* a, const float* b) {
     Pair pa, pb;
@@ -96,6 +99,18 @@ template <std::size_t N>
             x = y;
         }
         split(x, a.bus + 2 * f, b.bus + 2 * f);
+    }
+    // A state this small is silence: without this, a decay that reaches the bottom of the
+    // normal range (where flush-to-zero cuts off one term of the recursion but not the other)
+    // can hover there for ever instead of ending in zeros.
+    const Quad tiny = Quad{1, 1, 1, 1} * kSilentState;
+    auto settle = [&](Quad v) {
+        typedef int QuadMask __attribute__((vector_size(16)));
+        return Quad(QuadMask(v) & ((v > tiny) | (v < -tiny)));
+    };
+    for (std::size_t k = 0; k < N; ++k) {
+        s1[k] = settle(s1[k]);
+        s2[k] = settle(s2[k]);
     }
     for (std::size_t k = 0; k < N; ++k) {
         if (k < a.count) {

@@ -36,6 +36,9 @@ class FilterChain {
         float s2[2] = {0, 0};
     };
 
+    // A stage's coefficients and state (for inspection).
+    const Stage& stage(std::size_t i) const { return stages_[i]; }
+
   private:
     void gather(Lane& lane, float* bus);
 
