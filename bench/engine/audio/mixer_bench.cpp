@@ -3,6 +3,7 @@
 // seconds of audio per second of CPU). Run from a release build.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::shared_ptr<SoundClip> stem(float base) {
     return std::make_shared<SoundClip>("stem", std::move(s), 2, kRate);
 }
 
-void MixerThreeStems(benchmark::State& state) {
+void BM_MixerThreeStems(benchmark::State& state) {
     resources::setRoot(STAGEHAND_RESOURCE_DIR);
     World world;
     auto device = std::make_unique<OfflineDevice>(kRate, 512);
@@ -66,7 +67,11 @@ void MixerThreeStems(benchmark::State& state) {
     state.counters["realtime_x"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(MixerThreeStems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixerThreeStems)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace
 }  // namespace stagehand

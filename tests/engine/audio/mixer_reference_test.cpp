@@ -1,0 +1,104 @@
+// The mixer's render path against a recorded reference: three stems through the trainer layout's
+// equaliser, compressor and pan, with parameter moves on the way, must give the recorded output
+// to within 1e-6. The reference (every second frame of the first quarter second, both channels)
+// was recorded from the render path before its filters ran across groups, in an optimised x86-64
+// build on a processor with fused multiply-add. The filters' recursions carry rounding differences
+// along, so other arithmetic (no fused multiply-add: debug builds, older processors) is held to
+// 2e-4 instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "engine/resources/resources.h"
+#include "offline_audio.h"
+
+namespace stagehand::testing {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr std::size_t kFrames = 12000;  // a quarter second
+
+std::shared_ptr<SoundClip> stem(double base) {
+    const std::size_t frames = kRate;
+    std::vector<float> s(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double v =
+            0.3 * (0.5 + 0.5 * std::sin(7.0 * t)) *
+            (std::sin(6.283185307 * base * t) + 0.5 * std::sin(6.283185307 * 3 * base * t));
+        s[2 * i] = float(v);
+        s[2 * i + 1] = float(0.9 * v);
+    }
+    return std::make_shared<SoundClip>("stem", std::move(s), 2, kRate);
+}
+
+// Every second frame of the first kFrames frames, left then right.
+std::vector<float> renderThreeStems() {
+    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    OfflineAudio audio;
+    if (!audio.system->loadMixer("Mixers/Trainer")) return {};
+    Mixer& mixer = audio.system->mixer();
+    const double bases[] = {110, 220, 330};
+    const float pans[] = {-0.5f, 0, 0.7f};
+    for (int ch = 1; ch <= 3; ++ch) {
+        const std::string n = "CH" + std::to_string(ch);
+        mixer.setParameter(n + "EQLow", 3);
+        mixer.setParameter(n + "EQMid", -2);
+        mixer.setParameter(n + "EQHigh", 4);
+        mixer.setParameter(n + "CompThresh", -18);
+        mixer.setParameter(n + "CompGain", 9);
+        audio.looping(stem(bases[ch - 1]), n).setPan(pans[ch - 1]);
+    }
+    audio.frames(8);
+    mixer.setParameter("CH2EQMid", 6);  // moves that glide while the sound goes on
+    mixer.setParameter("CH3Volume", -9);
+    mixer.setParameter("CH1CompThresh", -30);
+    audio.frames(8);
+    std::vector<float> out;
+    for (int channel : {0, 1}) {
+        const std::vector<float> all = audio.output(kFrames, channel);
+        for (std::size_t i = 0; i < all.size(); i += 2) out.push_back(all[i]);
+    }
+    return out;
+}
+
+bool sameArithmeticAsTheRecording() {
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+const char* const kReference = STAGEHAND_AUDIO_TEST_DATA "/mixer_three_stems.f32";
+
+#ifdef STAGEHAND_WRITE_REFERENCE
+TEST(MixerReference, Write) {
+    const std::vector<float> out = renderThreeStems();
+    ASSERT_EQ(out.size(), kFrames);
+    std::ofstream(kReference, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size() * 4));
+}
+#else
+TEST(MixerReference, ThreeStemsGiveTheRecordedOutput) {
+    std::vector<float> expected(kFrames);
+    std::ifstream in(kReference, std::ios::binary);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(expected.data()), std::streamsize(kFrames * 4)));
+    const std::vector<float> out = renderThreeStems();
+    ASSERT_EQ(out.size(), kFrames);
+    double worst = 0, loudest = 0;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        worst = std::max(worst, double(std::fabs(out[i] - expected[i])));
+        loudest = std::max(loudest, double(std::fabs(expected[i])));
+    }
+    EXPECT_LE(worst, sameArithmeticAsTheRecording() ? 1e-6 : 2e-4);
+    EXPECT_GT(loudest, 0.1);  // the reference holds sound, not silence
+}
+#endif
+
+}  // namespace
+}  // namespace stagehand::testing
