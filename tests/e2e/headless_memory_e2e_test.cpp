@@ -33,6 +33,10 @@ class HeadlessMemory : public AppRun {
 };
 
 TEST_F(HeadlessMemory, ThreeThousandFramesStayWithinTwentyMegabytesOfThreeHundred) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held back, shadow) grows with "
+                    "the run";
+#endif
     for (const char* scene : {"Main", "Mixer"}) {
         SCOPED_TRACE(scene);
         const std::string screen = std::string("--scene ") + scene + " --size 90x160 --frames ";

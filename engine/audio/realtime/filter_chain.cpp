@@ -56,31 +56,35 @@ struct Lanes<4> {
 // Filter states below this (-400 dB) are set to 0 at the end of each pass.
 constexpr float kSilentState = 1e-20f;
 
-Pair load(const float* p) {
+[[gnu::always_inline]] inline Pair load(const float* p) {
     Pair v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-void store(const Pair& v, float* p) {
+[[gnu::always_inline]] inline void store(const Pair& v, float* p) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Register-to-register joins and splits: going through memory here stalls every frame.
-Quad join(const Side* s, std::size_t f, std::integral_constant<std::size_t, 2>) {
-    return __builtin_shufflevector(load(s[0].bus + 2 * f), load(s[1].bus + 2 * f), 0, 1, 2, 3);
+// Register-to-register joins and splits of frame f of the chains' buses: going through memory
+// here stalls every frame. Everything that takes or returns a vector is inlined into the builds of
+// processTogether, so no vector crosses a call between code built for different processors.
+[[gnu::always_inline]] inline Quad join(float* const* bus, std::size_t f,
+                                        std::integral_constant<std::size_t, 2>) {
+    return __builtin_shufflevector(load(bus[0] + 2 * f), load(bus[1] + 2 * f), 0, 1, 2, 3);
 }
-Oct join(const Side* s, std::size_t f, std::integral_constant<std::size_t, 4>) {
-    const Quad ab = join(s, f, std::integral_constant<std::size_t, 2>{});
-    const Quad cd = join(s + 2, f, std::integral_constant<std::size_t, 2>{});
+[[gnu::always_inline]] inline Oct join(float* const* bus, std::size_t f,
+                                       std::integral_constant<std::size_t, 4>) {
+    const Quad ab = join(bus, f, std::integral_constant<std::size_t, 2>{});
+    const Quad cd = join(bus + 2, f, std::integral_constant<std::size_t, 2>{});
     return __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7);
 }
-void split(const Quad& x, Side* s, std::size_t f) {
-    store(__builtin_shufflevector(x, x, 0, 1), s[0].bus + 2 * f);
-    store(__builtin_shufflevector(x, x, 2, 3), s[1].bus + 2 * f);
+[[gnu::always_inline]] inline void split(const Quad& x, float* const* bus, std::size_t f) {
+    store(__builtin_shufflevector(x, x, 0, 1), bus[0] + 2 * f);
+    store(__builtin_shufflevector(x, x, 2, 3), bus[1] + 2 * f);
 }
-void split(const Oct& x, Side* s, std::size_t f) {
-    split(__builtin_shufflevector(x, x, 0, 1, 2, 3), s, f);
-    split(__builtin_shufflevector(x, x, 4, 5, 6, 7), s + 2, f);
+[[gnu::always_inline]] inline void split(const Oct& x, float* const* bus, std::size_t f) {
+    split(__builtin_shufflevector(x, x, 0, 1, 2, 3), bus, f);
+    split(__builtin_shufflevector(x, x, 4, 5, 6, 7), bus + 2, f);
 }
 
 float coefficient(const Side& side, std::size_t k, float BiquadCoefficients::*field) {
@@ -117,8 +121,10 @@ template <std::size_t Chains, std::size_t N>
                 s2[k][lane] = (scratch = 0, stateOf(sides[c], k, &S::s2, ch, scratch));
             }
     }
+    float* buses[Chains];
+    for (std::size_t c = 0; c < Chains; ++c) buses[c] = sides[c].bus;
     for (std::size_t f = 0; f < frames; ++f) {
-        V x = join(sides, f, std::integral_constant<std::size_t, Chains>{});
+        V x = join(buses, f, std::integral_constant<std::size_t, Chains>{});
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < N; ++k) {
             // Transposed direct form II, grouped so that only one multiply-add per state waits
@@ -129,16 +135,15 @@ template <std::size_t Chains, std::size_t N>
             s2[k] = b2[k] * x - a2[k] * y;
             x = y;
         }
-        split(x, sides, f);
+        split(x, buses, f);
     }
     // A state this small is silence: without this, a decay that reaches the bottom of the
     // normal range (where flush-to-zero cuts off one term of the recursion but not the other)
     // can hover there for ever instead of ending in zeros.
     const V tiny = V{} + kSilentState;
-    auto settle = [&](V v) { return V(Mask(v) & ((v > tiny) | (v < -tiny))); };
     for (std::size_t k = 0; k < N; ++k) {
-        s1[k] = settle(s1[k]);
-        s2[k] = settle(s2[k]);
+        s1[k] = V(Mask(s1[k]) & ((s1[k] > tiny) | (s1[k] < -tiny)));
+        s2[k] = V(Mask(s2[k]) & ((s2[k] > tiny) | (s2[k] < -tiny)));
         for (std::size_t c = 0; c < Chains; ++c)
             for (int ch = 0; ch < 2; ++ch) {
                 stateOf(sides[c], k, &S::s1, ch, scratch) = s1[k][2 * c + std::size_t(ch)];

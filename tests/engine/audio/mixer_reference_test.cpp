@@ -3,8 +3,8 @@
 // to within 1e-6. The reference (every second frame of the first quarter second, both channels)
 // was recorded from the render path before its filters ran across groups, in an optimised x86-64
 // build on a processor with fused multiply-add. The filters' recursions carry rounding differences
-// along, so other arithmetic (no fused multiply-add: debug builds, older processors) is held to
-// 2e-4 instead.
+// along, so other arithmetic (no fused multiply-add: debug and sanitizer builds, older processors)
+// is held to 2e-4 instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +67,9 @@ std::vector<float> renderThreeStems() {
 }
 
 bool sameArithmeticAsTheRecording() {
-#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
+// The recording's build: optimised as the release preset is (the sanitizer presets are not).
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__) && \
+    !defined(__SANITIZE_ADDRESS__)
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
     return false;
