@@ -15,26 +15,13 @@
 
 #include "engine/resources/resources.h"
 #include "offline_audio.h"
+#include "trainer_load.h"
 
 namespace stagehand::testing {
 namespace {
 
 constexpr int kRate = 48000;
 constexpr std::size_t kFrames = 12000;  // a quarter second
-
-std::shared_ptr<SoundClip> stem(double base) {
-    const std::size_t frames = kRate;
-    std::vector<float> s(frames * 2);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double t = double(i) / kRate;
-        const double v =
-            0.3 * (0.5 + 0.5 * std::sin(7.0 * t)) *
-            (std::sin(6.283185307 * base * t) + 0.5 * std::sin(6.283185307 * 3 * base * t));
-        s[2 * i] = float(v);
-        s[2 * i + 1] = float(0.9 * v);
-    }
-    return std::make_shared<SoundClip>("stem", std::move(s), 2, kRate);
-}
 
 // Every second frame of the first kFrames frames, left then right.
 std::vector<float> renderThreeStems() {
@@ -45,13 +32,9 @@ std::vector<float> renderThreeStems() {
     const double bases[] = {110, 220, 330};
     const float pans[] = {-0.5f, 0, 0.7f};
     for (int ch = 1; ch <= 3; ++ch) {
-        const std::string n = "CH" + std::to_string(ch);
-        mixer.setParameter(n + "EQLow", 3);
-        mixer.setParameter(n + "EQMid", -2);
-        mixer.setParameter(n + "EQHigh", 4);
-        mixer.setParameter(n + "CompThresh", -18);
-        mixer.setParameter(n + "CompGain", 9);
-        audio.looping(stem(bases[ch - 1]), n).setPan(pans[ch - 1]);
+        setTrainerChannel(mixer, ch);
+        audio.looping(trainerStem(bases[ch - 1], kRate), "CH" + std::to_string(ch))
+            .setPan(pans[ch - 1]);
     }
     audio.frames(8);
     mixer.setParameter("CH2EQMid", 6);  // moves that glide while the sound goes on
