@@ -93,9 +93,8 @@ float coefficient(const Side& side, std::size_t k, float BiquadCoefficients::*fi
     return side.run[k]->c.*field;
 }
 
-float& stateOf(Side& side, std::size_t k, float (FilterChain::Stage::*field)[2], int channel,
-               float& scratch) {
-    return k < side.count ? (side.run[k]->*field)[channel] : scratch;
+float state(const Side& side, std::size_t k, float (FilterChain::Stage::*field)[2], int channel) {
+    return k < side.count ? (side.run[k]->*field)[channel] : 0.0f;
 }
 
 // The stages' coefficients and state in locals (so they stay in registers), all stages run
@@ -107,7 +106,6 @@ template <std::size_t Chains, std::size_t N>
     using Mask = typename Lanes<Chains>::Mask;
     using S = FilterChain::Stage;
     V b0[N], b1[N], b2[N], a1[N], a2[N], s1[N], s2[N];
-    float scratch = 0;
     for (std::size_t k = 0; k < N; ++k) {
         for (std::size_t c = 0; c < Chains; ++c)
             for (std::size_t lane = 2 * c; lane < 2 * c + 2; ++lane) {
@@ -117,8 +115,8 @@ template <std::size_t Chains, std::size_t N>
                 b2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b2);
                 a1[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a1);
                 a2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a2);
-                s1[k][lane] = (scratch = 0, stateOf(sides[c], k, &S::s1, ch, scratch));
-                s2[k][lane] = (scratch = 0, stateOf(sides[c], k, &S::s2, ch, scratch));
+                s1[k][lane] = state(sides[c], k, &S::s1, ch);
+                s2[k][lane] = state(sides[c], k, &S::s2, ch);
             }
     }
     float* buses[Chains];
@@ -144,11 +142,13 @@ template <std::size_t Chains, std::size_t N>
     for (std::size_t k = 0; k < N; ++k) {
         s1[k] = V(Mask(s1[k]) & ((s1[k] > tiny) | (s1[k] < -tiny)));
         s2[k] = V(Mask(s2[k]) & ((s2[k] > tiny) | (s2[k] < -tiny)));
-        for (std::size_t c = 0; c < Chains; ++c)
-            for (int ch = 0; ch < 2; ++ch) {
-                stateOf(sides[c], k, &S::s1, ch, scratch) = s1[k][2 * c + std::size_t(ch)];
-                stateOf(sides[c], k, &S::s2, ch, scratch) = s2[k][2 * c + std::size_t(ch)];
+        for (std::size_t c = 0; c < Chains; ++c) {
+            if (k >= sides[c].count) continue;
+            for (std::size_t ch = 0; ch < 2; ++ch) {
+                sides[c].run[k]->s1[ch] = s1[k][2 * c + ch];
+                sides[c].run[k]->s2[ch] = s2[k][2 * c + ch];
             }
+        }
     }
 }
 
