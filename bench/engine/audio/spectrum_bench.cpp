@@ -81,10 +81,9 @@ void BM_SpectrumQueryVsBareFft(benchmark::State& state) {
     fftwf_free(out);
     fftwf_free(in);
 }
-BENCHMARK(BM_SpectrumQueryVsBareFft)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+BENCHMARK(BM_SpectrumQueryVsBareFft)->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+});
 
 }  // namespace
 }  // namespace stagehand
