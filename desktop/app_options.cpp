@@ -26,6 +26,8 @@ const char* appUsage() {
            "  --headless            render offscreen at a fixed frame duration (1/60 s)\n"
            "  --frames N            stop after N frames\n"
            "  --size WxH            window size in pixels (default 540x960, portrait)\n"
+           "  --samples N           antialiasing samples a pixel, 0 (off) to 16\n"
+           "                        (default 4 in a window, 0 headless)\n"
            "  --device desktop|handheld\n"
            "                        what the app takes the device to be\n"
            "  --scene NAME          start in this scene instead of the start-up scene\n"
@@ -63,12 +65,16 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.audioArguments.push_back(a);
             if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
-                   a == "--out" || a == "--log" || a == "--scene" || a == "--resources") {
+                   a == "--out" || a == "--log" || a == "--scene" || a == "--resources" ||
+                   a == "--samples") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = value();
             if (a == "--frames") {
                 if (!parseInt(v, o.frames) || o.frames < 1)
                     return fail("--frames needs a whole number above 0, not '" + v + "'");
+            } else if (a == "--samples") {
+                if (!parseInt(v, o.samples) || o.samples < 0 || o.samples > 16)
+                    return fail("--samples needs a whole number from 0 to 16, not '" + v + "'");
             } else if (a == "--size") {
                 if (!parseSize(v, o.width, o.height))
                     return fail("--size needs WIDTHxHEIGHT in pixels, such as 540x960, not '" + v +

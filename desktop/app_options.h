@@ -16,6 +16,9 @@ struct AppOptions {
     int frames = 0;  // stop after this many frames; 0: no limit
     int width = 540;
     int height = 960;
+    // Antialiasing, samples a pixel (0: off, for slow devices); -1: 4 in a window, 0 headless
+    // (the software renderer of headless runs pays for every sample).
+    int samples = -1;
     DeviceType device = DeviceType::Desktop;
     std::string scene;             // empty: the first scene of the build list
     std::filesystem::path script;  // empty: no script

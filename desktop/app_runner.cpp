@@ -52,6 +52,7 @@ bool AppRunner::openDisplay() {
     w.width = options_.width;
     w.height = options_.height;
     w.headless = options_.headless;
+    w.samples = options_.samples >= 0 ? options_.samples : (options_.headless ? 0 : 4);
     std::string error;
     auto display = openGlDisplay(w, &error);
     if (!display) {

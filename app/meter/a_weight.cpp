@@ -2,6 +2,10 @@
 // Runs on the thread that owns the instance; the loop is branch-free and allocation-free.
 #include "app/meter/a_weight.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+
 namespace stagehand {
 namespace {
 
@@ -59,26 +63,53 @@ void AWeight::reset() {
     _z1a = _z1b = _z2 = _z3 = _z4a = _z4b = 0.0f;
 }
 
+// The sections run as a pipeline: in one step, section k works on sample n - k, and each
+// section's output waits in a register for the next section in the next step. Every sample still
+// meets the same operations in the same order as in a plain sample-by-sample loop, so the results
+// are the same to the bit, but the six sections' recursions no longer wait for each other and run
+// side by side. Sections run last to first in a step, so each takes what the one before it made
+// in the previous step.
 void AWeight::process(std::span<float> input) {
     const float w1 = _w1, w2 = _w2, w3 = _w3, w4 = _w4, g = _g;
     float z1a = _z1a, z1b = _z1b, z2 = _z2, z3 = _z3, z4a = _z4a, z4b = _z4b;
-    for (float& sample : input) {
-        // Four high-pass sections, each the input minus a one-pole low-pass of it.
-        const float x = sample;
-        z1a = z1a + w1 * ((x - z1a) + kEpsilon);
-        const float x1 = x - z1a;
-        z1b = z1b + w1 * ((x1 - z1b) + kEpsilon);
-        const float x2 = x1 - z1b;
-        z2 = z2 + w2 * ((x2 - z2) + kEpsilon);
-        const float x3 = x2 - z2;
-        z3 = z3 + w3 * ((x3 - z3) + kEpsilon);
-        const float x4 = x3 - z3;
+    float* const s = input.data();
+    const auto n = static_cast<std::ptrdiff_t>(input.size());
+    constexpr std::ptrdiff_t kDepth = 6;           // sections in the pipeline
+    float x1 = 0, x2 = 0, x3 = 0, x4 = 0, y4 = 0;  // outputs of sections 1 to 5 in flight
+    // In step i, section k + 1 takes sample i - k; a section whose sample lies outside the buffer
+    // does nothing (checked only in the first and last steps).
+    auto step = [&](std::ptrdiff_t i, auto check) __attribute__((always_inline)) {
+        auto at = [&](std::ptrdiff_t k) { return !check() || (i - k >= 0 && i - k < n); };
         // Two low-pass sections, then a two-tap average of the last one's outputs.
-        const float previous = z4b;
-        z4a = z4a + w4 * (x4 - z4a);
-        z4b = z4b + w4 * (z4a - z4b);
-        sample = g * (0.25f * previous + 0.75f * z4b);
-    }
+        if (at(5)) {
+            const float previous = z4b;
+            z4b = z4b + w4 * (y4 - z4b);
+            s[i - 5] = g * (0.25f * previous + 0.75f * z4b);
+        }
+        if (at(4)) y4 = z4a = z4a + w4 * (x4 - z4a);
+        // Four high-pass sections, each its input minus a one-pole low-pass of it.
+        if (at(3)) {
+            z3 = z3 + w3 * ((x3 - z3) + kEpsilon);
+            x4 = x3 - z3;
+        }
+        if (at(2)) {
+            z2 = z2 + w2 * ((x2 - z2) + kEpsilon);
+            x3 = x2 - z2;
+        }
+        if (at(1)) {
+            z1b = z1b + w1 * ((x1 - z1b) + kEpsilon);
+            x2 = x1 - z1b;
+        }
+        if (at(0)) {
+            const float x = s[i];
+            z1a = z1a + w1 * ((x - z1a) + kEpsilon);
+            x1 = x - z1a;
+        }
+    };
+    const std::ptrdiff_t steadyFrom = kDepth - 1, steadyTo = std::max(steadyFrom, n);
+    for (std::ptrdiff_t i = 0; i < steadyFrom; ++i) step(i, std::true_type{});
+    for (std::ptrdiff_t i = steadyFrom; i < steadyTo; ++i) step(i, std::false_type{});
+    for (std::ptrdiff_t i = steadyTo; i < n + kDepth - 1; ++i) step(i, std::true_type{});
     _z1a = z1a;
     _z1b = z1b;
     _z2 = z2;

@@ -3,6 +3,7 @@
 // with the GL context current.
 #include "backends/opengl/gl_backend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -19,9 +20,12 @@ namespace {
 
 class GlBackend final : public RenderBackend {
   public:
-    GlBackend(const GlFunctions& gl, GlFlavor flavor) : gl_(gl), flavor_(flavor) {}
+    GlBackend(const GlFunctions& gl, GlFlavor flavor, int multisamples)
+        : gl_(gl), flavor_(flavor), samples_(multisamples > 1 ? multisamples : 0) {}
 
     ~GlBackend() override {
+        drawTarget_.release(gl_);
+        readTarget_.release(gl_);
         for (const auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
         if (program_) gl_.DeleteProgram(program_);
         if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
@@ -84,6 +88,7 @@ class GlBackend final : public RenderBackend {
 
     void beginFrame(PixelSize framebuffer) override {
         framebuffer_ = framebuffer;
+        useDrawTarget();
         for (std::uint64_t id : Texture::takeReleasedIds())
             if (auto it = textures_.find(id); it != textures_.end()) {
                 gl_.DeleteTextures(1, &it->second.name);
@@ -142,6 +147,7 @@ class GlBackend final : public RenderBackend {
     }
 
     void endFrame() override {
+        resolveDrawTarget();
         GLenum status = gl_.GetError();
         if (status != GL_NO_ERROR && !reportedError_) {
             log::error("OpenGL error " + std::to_string(status) + " during the frame");
@@ -152,15 +158,115 @@ class GlBackend final : public RenderBackend {
     bool readPixels(Image& out) override {
         if (framebuffer_.width <= 0 || framebuffer_.height <= 0) return false;
         out = Image(framebuffer_.width, framebuffer_.height);
+        bindSingleSampledFrame();
         gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
         gl_.ReadPixels(0, 0, framebuffer_.width, framebuffer_.height, GL_RGBA, GL_UNSIGNED_BYTE,
                        out.data());
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, drawTarget_.framebuffer);
         // The window's alpha is not part of the picture.
         for (std::size_t i = 3; i < out.byteSize(); i += 4) out.data()[i] = 255;
         return gl_.GetError() == GL_NO_ERROR;
     }
 
   private:
+    // A framebuffer object with a colour and (optionally) a depth renderbuffer.
+    struct RenderTarget {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        PixelSize size;
+        void release(const GlFunctions& gl) {
+            if (framebuffer) gl.DeleteFramebuffers(1, &framebuffer);
+            if (color) gl.DeleteRenderbuffers(1, &color);
+            if (depth) gl.DeleteRenderbuffers(1, &depth);
+            *this = RenderTarget{};
+        }
+    };
+
+    // Makes (or remakes, at a new size) a target; false, with nothing made, if it is incomplete.
+    bool makeTarget(RenderTarget& t, PixelSize size, int samples, bool withDepth) {
+        if (t.framebuffer && t.size == size) return true;
+        t.release(gl_);
+        const GLenum colorFormat = surfaceColorFormat();
+        gl_.GenFramebuffers(1, &t.framebuffer);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        auto attach = [&](GLuint& name, GLenum format, GLenum point) {
+            gl_.GenRenderbuffers(1, &name);
+            gl_.BindRenderbuffer(GL_RENDERBUFFER, name);
+            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.width,
+                                               size.height);
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, name);
+        };
+        attach(t.color, colorFormat, GL_COLOR_ATTACHMENT0);
+        if (withDepth) attach(t.depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+        t.size = size;
+        const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) t.release(gl_);
+        return complete;
+    }
+
+    // The surface's colour format: a resolve copies only between equal formats.
+    GLenum surfaceColorFormat() {
+        constexpr GLenum kBackLeft = 0x0402;  // desktop OpenGL's name of the back buffer
+        const GLenum back = flavor_ == GlFlavor::Es3 ? GL_BACK : kBackLeft;
+        GLint red = 8, alpha = 0;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back,
+                                                GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+        gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back,
+                                                GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+        if (gl_.GetError() != GL_NO_ERROR) return GL_RGBA8;
+        if (alpha > 0) return GL_RGBA8;
+        return red == 5 ? GL_RGB565 : GL_RGB8;
+    }
+
+    // At a frame's start: draw into the multisampled target when there is one.
+    void useDrawTarget() {
+        if (samples_ > 0 && framebuffer_.width > 0 && framebuffer_.height > 0) {
+            GLint most = 0;
+            gl_.GetIntegerv(GL_MAX_SAMPLES, &most);
+            const int samples = std::min(samples_, static_cast<int>(most));
+            if (samples < 2 || !makeTarget(drawTarget_, framebuffer_, samples, true)) {
+                log::warning("Drawing: no multisampled framebuffer (" + std::to_string(samples_) +
+                             " samples asked, " + std::to_string(most) +
+                             " possible); drawing without antialiasing");
+                samples_ = 0;
+            }
+        }
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, drawTarget_.framebuffer);
+        resolved_ = false;
+    }
+
+    // Copies src into dst, averaging the samples (a blit ignores the scissor only when it is off).
+    void blit(GLuint src, GLuint dst) {
+        applyScissor(std::nullopt);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, src);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
+        gl_.BlitFramebuffer(0, 0, framebuffer_.width, framebuffer_.height, 0, 0, framebuffer_.width,
+                            framebuffer_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // The multisampled target's picture into the surface (once a frame, before present).
+    void resolveDrawTarget() {
+        if (!drawTarget_.framebuffer || resolved_) return;
+        blit(drawTarget_.framebuffer, 0);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, drawTarget_.framebuffer);
+        resolved_ = true;
+    }
+
+    // Binds, for reading, a framebuffer with one sample per pixel holding the frame so far: the
+    // surface (after a resolve of the target), or a copy of a multisampled surface, which OpenGL
+    // ES cannot read directly.
+    void bindSingleSampledFrame() {
+        resolveDrawTarget();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint surfaceSamples = 0;
+        gl_.GetIntegerv(GL_SAMPLE_BUFFERS, &surfaceSamples);
+        if (surfaceSamples > 0 && makeTarget(readTarget_, framebuffer_, 0, false)) {
+            blit(0, readTarget_.framebuffer);
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, readTarget_.framebuffer);
+        }
+    }
+
     struct GpuTexture {
         GLuint name = 0;
         std::uint64_t revision = 0;
@@ -265,6 +371,10 @@ class GlBackend final : public RenderBackend {
     std::vector<std::uint32_t> indices_;
     PixelSize framebuffer_;
     PixelRect viewport_;
+    int samples_;              // of the draw target; 0: draw straight into the surface
+    RenderTarget drawTarget_;  // multisampled, when samples_ > 0
+    RenderTarget readTarget_;  // for reading back a multisampled surface
+    bool resolved_ = false;    // the draw target is already in the surface this frame
     bool scissorOn_ = false;
     bool reportedError_ = false;
 };
@@ -272,10 +382,10 @@ class GlBackend final : public RenderBackend {
 }  // namespace
 
 std::unique_ptr<RenderBackend> createGlBackend(GlProcLoader loader, GlFlavor flavor,
-                                               std::string* error) {
+                                               std::string* error, int multisamples) {
     GlFunctions gl;
     if (!gl.load(loader, error)) return nullptr;
-    auto backend = std::make_unique<GlBackend>(gl, flavor);
+    auto backend = std::make_unique<GlBackend>(gl, flavor, multisamples);
     if (!backend->init(error)) return nullptr;
     return backend;
 }

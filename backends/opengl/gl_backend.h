@@ -16,7 +16,10 @@ enum class GlFlavor { Es3, Core33 };
 using GlProcLoader = void* (*)(const char* name);
 
 // None, and the reason in error, when a function is missing or a shader does not build.
+// multisamples above 1: the backend draws into a multisampled framebuffer of its own (smooth
+// edges on a surface that has no samples of its own) and resolves it into the surface at the end
+// of each frame and before a read-back; 0 or 1: it draws straight into the surface.
 std::unique_ptr<RenderBackend> createGlBackend(GlProcLoader loader, GlFlavor flavor,
-                                               std::string* error);
+                                               std::string* error, int multisamples = 0);
 
 }  // namespace stagehand

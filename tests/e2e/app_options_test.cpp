@@ -22,9 +22,11 @@ TEST(AppOptions, DefaultsAreAPortraitDesktopWindow) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    const auto o = parse({"--headless", "--frames", "30", "--size", "800x600", "--device",
-                          "handheld", "--script", "a.txt", "--out", "shots", "--log", "run.log"});
+    const auto o =
+        parse({"--headless", "--frames", "30", "--size", "800x600", "--device", "handheld",
+               "--script", "a.txt", "--out", "shots", "--log", "run.log", "--samples", "0"});
     ASSERT_TRUE(o);
+    EXPECT_EQ(o->samples, 0);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
     EXPECT_EQ(o->width, 800);
@@ -48,10 +50,12 @@ TEST(AppOptions, RefusesBadValuesWithAReason) {
         std::vector<std::string> args;
         const char* mentions;
     };
-    for (const Case& c : {Case{{"--frames", "0"}, "--frames"}, Case{{"--frames", "x"}, "--frames"},
-                          Case{{"--size", "540"}, "--size"}, Case{{"--size", "0x10"}, "--size"},
-                          Case{{"--device", "phone"}, "--device"}, Case{{"--script"}, "--script"},
-                          Case{{"--fast"}, "unknown option"}}) {
+    for (const Case& c :
+         {Case{{"--frames", "0"}, "--frames"}, Case{{"--frames", "x"}, "--frames"},
+          Case{{"--size", "540"}, "--size"}, Case{{"--size", "0x10"}, "--size"},
+          Case{{"--device", "phone"}, "--device"}, Case{{"--script"}, "--script"},
+          Case{{"--samples", "17"}, "--samples"}, Case{{"--samples", "-1"}, "--samples"},
+          Case{{"--fast"}, "unknown option"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;

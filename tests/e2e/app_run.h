@@ -47,15 +47,16 @@ class AppRun : public ::testing::Test {
         if (!HasFailure()) fs::remove_all(out);
     }
 
-    // Runs the binary headless with these arguments (and --out).
-    AppResult run(const std::string& arguments) {
-        const std::string command =
-            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
-            out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
-            (out / "data").string() + "' " + wrapper + "timeout -s KILL 60 '" + binary +
-            "' --headless --out '" + out.string() + "' " + startArguments + arguments + " 2>&1";
-        return runCommand(command);
+    // The shell command that runs the binary headless with these arguments (and --out).
+    std::string command(const std::string& arguments, int timeoutSeconds = 60) const {
+        return "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+               out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() +
+               "' XDG_DATA_HOME='" + (out / "data").string() + "' " + wrapper + "timeout -s KILL " +
+               std::to_string(timeoutSeconds) + " '" + binary + "' --headless --out '" +
+               out.string() + "' " + startArguments + arguments + " 2>&1";
     }
+    // Runs the binary headless with these arguments (and --out).
+    AppResult run(const std::string& arguments) { return runCommand(command(arguments)); }
     // Writes a script into the output folder and runs it.
     AppResult runScript(const std::string& text, const std::string& more = "") {
         const fs::path file = out / "script.txt";

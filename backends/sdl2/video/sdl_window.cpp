@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -15,6 +16,7 @@ namespace stagehand {
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    void (*finish)() = nullptr;  // glFinish, headless only
     Uint32 flags = 0;
     std::string title;
 
@@ -26,7 +28,8 @@ struct SdlWindow::Handles {
 
 namespace {
 
-void requestContext(GlFlavor flavor) {
+// samples above 1: a multisampled surface.
+void requestContext(GlFlavor flavor, int samples = 0) {
     SDL_GL_ResetAttributes();
     if (flavor == GlFlavor::Es3) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -42,6 +45,10 @@ void requestContext(GlFlavor flavor) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (samples > 1) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    }
 }
 
 // SDL's video and its GL library start with the first window and stay loaded until the process
@@ -79,9 +86,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (options.resizable && !options.headless) handles->flags |= SDL_WINDOW_RESIZABLE;
     std::string reasons;
+    // A shown window asks for a multisampled surface first, then for a plain one (headless, the
+    // offscreen surface gets none; the GL backend multisamples on its own there).
+    const int surfaceSamples = options.headless || options.samples < 2 ? 0 : options.samples;
+    struct Attempt {
+        GlFlavor flavor;
+        int samples;
+    };
+    std::vector<Attempt> attempts;
     for (GlFlavor flavor : {GlFlavor::Es3, GlFlavor::Core33}) {
         if (options.glFlavor && *options.glFlavor != flavor) continue;
-        requestContext(flavor);
+        if (surfaceSamples > 1) attempts.push_back({flavor, surfaceSamples});
+        attempts.push_back({flavor, 0});
+    }
+    for (const auto [flavor, samples] : attempts) {
+        requestContext(flavor, samples);
         SDL_Window* window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, handles->flags);
@@ -97,20 +116,26 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         }
         SDL_GL_MakeCurrent(window, context);
         SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
+        int gotSamples = 0;
+        if (samples > 1 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples) != 0)
+            gotSamples = 0;
         handles->window = window;
         handles->context = context;
+        if (options.headless)
+            handles->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         log::info(std::string("Window: ") + std::to_string(options.width) + " x " +
                   std::to_string(options.height) + ", " + flavorName(flavor) + " on the " +
-                  SDL_GetCurrentVideoDriver() + " video driver");
-        return std::unique_ptr<SdlWindow>(
-            new SdlWindow(std::move(handles), options.headless, flavor));
+                  SDL_GetCurrentVideoDriver() + " video driver" +
+                  (gotSamples > 1 ? ", " + std::to_string(gotSamples) + " samples a pixel" : ""));
+        return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(handles), options.headless,
+                                                        flavor, gotSamples > 1 ? gotSamples : 0));
     }
     if (error) *error = "No OpenGL context could be made (" + reasons + ")";
     return nullptr;
 }
 
-SdlWindow::SdlWindow(std::unique_ptr<Handles> handles, bool headless, GlFlavor flavor)
-    : handles_(std::move(handles)), headless_(headless), flavor_(flavor) {}
+SdlWindow::SdlWindow(std::unique_ptr<Handles> handles, bool headless, GlFlavor flavor, int samples)
+    : handles_(std::move(handles)), headless_(headless), flavor_(flavor), samples_(samples) {}
 
 SdlWindow::~SdlWindow() = default;
 
@@ -121,6 +146,10 @@ PixelSize SdlWindow::size() const {
 }
 
 void SdlWindow::present() {
+    // Offscreen, a swap hands nothing to a display, so nothing waits for the driver: it would
+    // keep queuing frames (and every buffer upload they hold) without bound. Waiting here for the
+    // frame to finish keeps a headless run's memory flat.
+    if (handles_->finish) handles_->finish();
     SDL_GL_SwapWindow(handles_->window);
 }
 
@@ -164,7 +193,10 @@ std::optional<GlDisplay> openGlDisplay(const WindowOptions& options, std::string
     GlDisplay display;
     display.window = SdlWindow::open(options, error);
     if (!display.window) return std::nullopt;
-    display.backend = createGlBackend(&SdlWindow::procAddress, display.window->flavor(), error);
+    // The backend multisamples on its own only where the surface does not.
+    const int backendSamples = display.window->samples() > 1 ? 0 : options.samples;
+    display.backend =
+        createGlBackend(&SdlWindow::procAddress, display.window->flavor(), error, backendSamples);
     if (!display.backend) return std::nullopt;
     return display;
 }

@@ -24,6 +24,10 @@ struct WindowOptions {
     bool vsync = true;  // ignored headless
     // Only this kind of context; none: OpenGL ES 3.0, else desktop 3.3 core.
     std::optional<GlFlavor> glFlavor;
+    // Samples per pixel for smooth edges; 0 or 1 turns antialiasing off. A window asks the
+    // display for a multisampled surface; headless, or where the display has none, the GL
+    // backend draws into a multisampled framebuffer of its own.
+    int samples = 4;
 };
 
 class SdlWindow final : public RenderSurface {
@@ -43,6 +47,8 @@ class SdlWindow final : public RenderSurface {
     void swapOrientation();
     bool headless() const { return headless_; }
     GlFlavor flavor() const { return flavor_; }
+    // Samples per pixel of the surface itself (0: one).
+    int samples() const { return samples_; }
     // SDL's window id, as carried by its window events.
     std::uint32_t windowId() const;
     // SDL_GL_GetProcAddress, for createGlBackend.
@@ -50,10 +56,11 @@ class SdlWindow final : public RenderSurface {
 
   private:
     struct Handles;
-    SdlWindow(std::unique_ptr<Handles> handles, bool headless, GlFlavor flavor);
+    SdlWindow(std::unique_ptr<Handles> handles, bool headless, GlFlavor flavor, int samples);
     std::unique_ptr<Handles> handles_;
     bool headless_;
     GlFlavor flavor_;
+    int samples_;
 };
 
 // A window and the GL backend for it: hand both to RenderService (which keeps the backend's

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace stagehand::realtime {
 
@@ -31,23 +32,59 @@ namespace {
 
 using Side = FilterChain::Lane;
 
-// Two chains' left and right side by side in one register: [left A, right A, left B, right B].
-typedef float Quad __attribute__((vector_size(16)));
+// Chains' left and right side by side in one register: [left 0, right 0, left 1, right 1, ...],
+// two chains (four lanes) or four chains (eight lanes; two registers where vectors are narrower).
 typedef float Pair __attribute__((vector_size(8)));
+typedef float Quad __attribute__((vector_size(16)));
+typedef float Oct __attribute__((vector_size(32)));
+typedef int QuadMask __attribute__((vector_size(16)));
+typedef int OctMask __attribute__((vector_size(32)));
 
-// Register-to-register joins and splits: going through memory here stalls every frame.
-Quad join(const float* a, const float* b) {
-    Pair pa, pb;
-    std::memcpy(&pa, a, sizeof pa);
-    std::memcpy(&pb, b, sizeof pb);
-    return __builtin_shufflevector(pa, pb, 0, 1, 2, 3);
+template <std::size_t Chains>
+struct Lanes;
+template <>
+struct Lanes<2> {
+    using V = Quad;
+    using Mask = QuadMask;
+};
+template <>
+struct Lanes<4> {
+    using V = Oct;
+    using Mask = OctMask;
+};
+
+// Filter states below this (-400 dB) are set to 0 at the end of each pass.
+constexpr float kSilentState = 1e-20f;
+
+[[gnu::always_inline]] inline Pair load(const float* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void store(const Pair& v, float* p) {
+    std::memcpy(p, &v, sizeof v);
 }
 
-void split(const Quad& x, float* a, float* b) {
-    const Pair pa = __builtin_shufflevector(x, x, 0, 1);
-    const Pair pb = __builtin_shufflevector(x, x, 2, 3);
-    std::memcpy(a, &pa, sizeof pa);
-    std::memcpy(b, &pb, sizeof pb);
+// Register-to-register joins and splits of frame f of the chains' buses: going through memory
+// here stalls every frame. Everything that takes or returns a vector is inlined into the builds of
+// processTogether, so no vector crosses a call between code built for different processors.
+[[gnu::always_inline]] inline Quad join(float* const* bus, std::size_t f,
+                                        std::integral_constant<std::size_t, 2>) {
+    return __builtin_shufflevector(load(bus[0] + 2 * f), load(bus[1] + 2 * f), 0, 1, 2, 3);
+}
+[[gnu::always_inline]] inline Oct join(float* const* bus, std::size_t f,
+                                       std::integral_constant<std::size_t, 4>) {
+    const Quad ab = join(bus, f, std::integral_constant<std::size_t, 2>{});
+    const Quad cd = join(bus + 2, f, std::integral_constant<std::size_t, 2>{});
+    return __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+[[gnu::always_inline]] inline void split(const Quad& x, float* const* bus, std::size_t f) {
+    store(__builtin_shufflevector(x, x, 0, 1), bus[0] + 2 * f);
+    store(__builtin_shufflevector(x, x, 2, 3), bus[1] + 2 * f);
+}
+[[gnu::always_inline]] inline void split(const Oct& x, float* const* bus, std::size_t f) {
+    split(__builtin_shufflevector(x, x, 0, 1, 2, 3), bus, f);
+    split(__builtin_shufflevector(x, x, 4, 5, 6, 7), bus + 2, f);
 }
 
 float coefficient(const Side& side, std::size_t k, float BiquadCoefficients::*field) {
@@ -56,56 +93,83 @@ float coefficient(const Side& side, std::size_t k, float BiquadCoefficients::*fi
     return side.run[k]->c.*field;
 }
 
-Quad both(const Side& a, const Side& b, std::size_t k, float BiquadCoefficients::*field) {
-    const float x = coefficient(a, k, field), y = coefficient(b, k, field);
-    return Quad{x, x, y, y};
-}
-
 float state(const Side& side, std::size_t k, float (FilterChain::Stage::*field)[2], int channel) {
     return k < side.count ? (side.run[k]->*field)[channel] : 0.0f;
 }
 
 // The stages' coefficients and state in locals (so they stay in registers), all stages run
 // frame by frame: stage k of frame n only waits for stage k - 1 of the same frame, so the
-// recursions of the stages (and of the two chains) overlap.
-template <std::size_t N>
-[[gnu::always_inline]] inline void runStages(Side& a, Side& b, std::size_t frames) {
+// recursions of the stages (and of the chains) overlap.
+template <std::size_t Chains, std::size_t N>
+[[gnu::always_inline]] inline void runStages(Side* sides, std::size_t frames) {
+    using V = typename Lanes<Chains>::V;
+    using Mask = typename Lanes<Chains>::Mask;
     using S = FilterChain::Stage;
-    Quad b0[N], b1[N], b2[N], a1[N], a2[N], s1[N], s2[N];
+    V b0[N], b1[N], b2[N], a1[N], a2[N], s1[N], s2[N];
     for (std::size_t k = 0; k < N; ++k) {
-        b0[k] = both(a, b, k, &BiquadCoefficients::b0);
-        b1[k] = both(a, b, k, &BiquadCoefficients::b1);
-        b2[k] = both(a, b, k, &BiquadCoefficients::b2);
-        a1[k] = both(a, b, k, &BiquadCoefficients::a1);
-        a2[k] = both(a, b, k, &BiquadCoefficients::a2);
-        s1[k] = Quad{state(a, k, &S::s1, 0), state(a, k, &S::s1, 1), state(b, k, &S::s1, 0),
-                     state(b, k, &S::s1, 1)};
-        s2[k] = Quad{state(a, k, &S::s2, 0), state(a, k, &S::s2, 1), state(b, k, &S::s2, 0),
-                     state(b, k, &S::s2, 1)};
+        for (std::size_t c = 0; c < Chains; ++c)
+            for (std::size_t lane = 2 * c; lane < 2 * c + 2; ++lane) {
+                const int ch = int(lane - 2 * c);
+                b0[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b0);
+                b1[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b1);
+                b2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b2);
+                a1[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a1);
+                a2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a2);
+                s1[k][lane] = state(sides[c], k, &S::s1, ch);
+                s2[k][lane] = state(sides[c], k, &S::s2, ch);
+            }
     }
+    float* buses[Chains];
+    for (std::size_t c = 0; c < Chains; ++c) buses[c] = sides[c].bus;
     for (std::size_t f = 0; f < frames; ++f) {
-        Quad x = join(a.bus + 2 * f, b.bus + 2 * f);
+        V x = join(buses, f, std::integral_constant<std::size_t, Chains>{});
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < N; ++k) {
             // Transposed direct form II, grouped so that only one multiply-add per state waits
             // for the output: the recursion is two operations deep.
-            const Quad y = b0[k] * x + s1[k];
-            const Quad ahead = b1[k] * x + s2[k];
+            const V y = b0[k] * x + s1[k];
+            const V ahead = b1[k] * x + s2[k];
             s1[k] = ahead - a1[k] * y;
             s2[k] = b2[k] * x - a2[k] * y;
             x = y;
         }
-        split(x, a.bus + 2 * f, b.bus + 2 * f);
+        split(x, buses, f);
     }
+    // A state this small is silence: without this, a decay that reaches the bottom of the
+    // normal range (where flush-to-zero cuts off one term of the recursion but not the other)
+    // can hover there for ever instead of ending in zeros.
+    const V tiny = V{} + kSilentState;
     for (std::size_t k = 0; k < N; ++k) {
-        if (k < a.count) {
-            a.run[k]->s1[0] = s1[k][0], a.run[k]->s1[1] = s1[k][1];
-            a.run[k]->s2[0] = s2[k][0], a.run[k]->s2[1] = s2[k][1];
+        s1[k] = V(Mask(s1[k]) & ((s1[k] > tiny) | (s1[k] < -tiny)));
+        s2[k] = V(Mask(s2[k]) & ((s2[k] > tiny) | (s2[k] < -tiny)));
+        for (std::size_t c = 0; c < Chains; ++c) {
+            if (k >= sides[c].count) continue;
+            for (std::size_t ch = 0; ch < 2; ++ch) {
+                sides[c].run[k]->s1[ch] = s1[k][2 * c + ch];
+                sides[c].run[k]->s2[ch] = s2[k][2 * c + ch];
+            }
         }
-        if (k < b.count) {
-            b.run[k]->s1[0] = s1[k][2], b.run[k]->s1[1] = s1[k][3];
-            b.run[k]->s2[0] = s2[k][2], b.run[k]->s2[1] = s2[k][3];
-        }
+    }
+}
+
+// Inlined into each build of processTogether, so every build has its own instructions.
+template <std::size_t Chains>
+[[gnu::always_inline]] inline void runChains(Side* sides, std::size_t stages, std::size_t frames) {
+    switch (stages) {
+        case 1:
+            runStages<Chains, 1>(sides, frames);
+            break;
+        case 2:
+            runStages<Chains, 2>(sides, frames);
+            break;
+        case 3:
+            runStages<Chains, 3>(sides, frames);
+            break;
+        case 4:
+            runStages<Chains, 4>(sides, frames);
+            break;
+        default:
+            break;
     }
 }
 
@@ -119,43 +183,34 @@ void FilterChain::gather(Lane& side, float* bus) {
 }
 
 void FilterChain::process(float* interleaved, std::size_t frames) noexcept {
-    processTwo(*this, interleaved, nullptr, nullptr, frames);
+    FilterChain* self = this;
+    processTogether(&self, &interleaved, 1, frames);
 }
 
-// Built for the baseline and, on x86-64, for processors with fused multiply-add; the loader
-// picks the one the machine runs (not under the thread sanitizer, whose start-up the loader's
-// choice would run ahead of).
+// Built for the baseline and, on x86-64, for processors with fused multiply-add and 256-bit
+// vectors; the loader picks the one the machine runs (not under the thread sanitizer, whose
+// start-up the loader's choice would run ahead of).
 #if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-void FilterChain::processTwo(FilterChain& first, float* firstBus, FilterChain* second,
-                             float* secondBus, std::size_t frames) noexcept {
-    Side a, b;
-    first.gather(a, firstBus);
-    if (second) second->gather(b, secondBus);
-    const std::size_t stages = std::max(a.count, b.count);
+void FilterChain::processTogether(FilterChain* const* chains, float* const* buses,
+                                  std::size_t count, std::size_t frames) noexcept {
+    count = std::min(count, kMaxChains);
+    Side sides[kMaxChains];
+    std::size_t stages = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        chains[c]->gather(sides[c], buses[c]);
+        stages = std::max(stages, sides[c].count);
+    }
     if (stages == 0) return;
-    float idle[2 * kMaxFrames];  // the second lane's input when there is no second chain
-    if (!second) {
-        std::fill_n(idle, 2 * frames, 0.0f);
-        b.bus = idle;
-    }
-    switch (stages) {
-        case 1:
-            runStages<1>(a, b, frames);
-            break;
-        case 2:
-            runStages<2>(a, b, frames);
-            break;
-        case 3:
-            runStages<3>(a, b, frames);
-            break;
-        case 4:
-            runStages<4>(a, b, frames);
-            break;
-        default:
-            break;
-    }
+    // Lanes without a chain run on silence.
+    float idle[2 * kMaxFrames];
+    if (count == 1 || count == 3) std::fill_n(idle, 2 * frames, 0.0f);
+    for (std::size_t c = count; c < kMaxChains; ++c) sides[c].bus = idle;
+    if (count <= 2)
+        runChains<2>(sides, stages, frames);
+    else
+        runChains<4>(sides, stages, frames);
 }
 
 }  // namespace stagehand::realtime

@@ -1,7 +1,7 @@
 // Up to four second-order filters in series on interleaved stereo, run in one pass over the frames
-// so the stages' recursions overlap; two chains can run side by side in one pass. Stages that
-// pass the signal through unchanged are skipped.
-// Audio thread only; owned by the group it belongs to.
+// so the stages' recursions overlap; up to four chains can run side by side in one pass. Stages
+// that pass the signal through unchanged are skipped. Audio thread only; owned by the group it
+// belongs to.
 #pragma once
 
 #include <array>
@@ -20,10 +20,11 @@ class FilterChain {
     void setStage(std::size_t stage, const BiquadCoefficients& c);
     void reset();
     void process(float* interleaved, std::size_t frames) noexcept;
-    // Two chains at once (each on its own bus), which costs about what one does; second may be
-    // null. At most kMaxFrames frames.
-    static void processTwo(FilterChain& first, float* firstBus, FilterChain* second,
-                           float* secondBus, std::size_t frames) noexcept;
+    // Up to kMaxChains chains at once, each on its own bus, side by side in the vector registers:
+    // about the cost of one. At most kMaxFrames frames.
+    static constexpr std::size_t kMaxChains = 4;
+    static void processTogether(FilterChain* const* chains, float* const* buses, std::size_t count,
+                                std::size_t frames) noexcept;
     static constexpr std::size_t kMaxFrames = kControlFrames;
 
     // One chain's active stages and bus during a pass.
@@ -35,6 +36,9 @@ class FilterChain {
         float s1[2] = {0, 0};
         float s2[2] = {0, 0};
     };
+
+    // A stage's coefficients and state (for inspection).
+    const Stage& stage(std::size_t i) const { return stages_[i]; }
 
   private:
     void gather(Lane& lane, float* bus);

@@ -25,9 +25,19 @@ MixGraph::MixGraph(std::vector<std::unique_ptr<MixGroup>> groups, int master)
             if (p == ancestor) return true;
         return false;
     };
-    pairs_.assign(order_.size(), false);
-    for (std::size_t i = 0; i + 1 < order_.size(); ++i)
-        pairs_[i] = !isAncestor(order_[i + 1], order_[i]);
+    // Children come first, so a group can only be an ancestor of groups listed before it.
+    batches_.assign(order_.size(), 1);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        std::size_t n = 1;
+        while (i + n < order_.size() && n < FilterChain::kMaxChains) {
+            bool independent = true;
+            for (std::size_t k = i; k < i + n; ++k)
+                independent = independent && !isAncestor(order_[i + n], order_[k]);
+            if (!independent) break;
+            ++n;
+        }
+        batches_[i] = n;
+    }
 }
 
 }  // namespace stagehand::realtime

@@ -20,14 +20,14 @@ class MixGraph {
     int master() const { return master_; }
     // Processing order: every group comes after all of its children.
     const std::vector<int>& order() const { return order_; }
-    // Whether order()[i] and order()[i + 1] may be processed together (the second is not an
-    // ancestor of the first).
-    bool pairsWithNext(std::size_t i) const { return i < pairs_.size() && pairs_[i]; }
+    // How many groups from order()[i] on may be processed together (1 to
+    // FilterChain::kMaxChains): none of them is an ancestor of another.
+    std::size_t batchAt(std::size_t i) const { return i < batches_.size() ? batches_[i] : 1; }
 
   private:
     std::vector<std::unique_ptr<MixGroup>> groups_;
     std::vector<int> order_;
-    std::vector<bool> pairs_;
+    std::vector<std::size_t> batches_;
     int master_;
 };
 

@@ -113,12 +113,17 @@ void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {
     processDynamics(offset, frames);
 }
 
-void MixGroup::processTwo(MixGroup& first, MixGroup& second, std::size_t offset,
-                          std::size_t frames) noexcept {
-    FilterChain::processTwo(first.filters_, first.bus_.data(), &second.filters_, second.bus_.data(),
-                            frames);
-    first.processDynamics(offset, frames);
-    second.processDynamics(offset, frames);
+void MixGroup::processTogether(MixGroup* const* groups, std::size_t count, std::size_t offset,
+                               std::size_t frames) noexcept {
+    count = std::min(count, FilterChain::kMaxChains);
+    FilterChain* chains[FilterChain::kMaxChains] = {};
+    float* buses[FilterChain::kMaxChains] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        chains[i] = &groups[i]->filters_;
+        buses[i] = groups[i]->bus_.data();
+    }
+    FilterChain::processTogether(chains, buses, count, frames);
+    for (std::size_t i = 0; i < count; ++i) groups[i]->processDynamics(offset, frames);
 }
 
 void MixGroup::processDynamics(std::size_t offset, std::size_t frames) noexcept {

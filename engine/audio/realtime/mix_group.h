@@ -47,9 +47,10 @@ class MixGroup {
     // Runs the effects and the volume over the first `frames` frames of the bus, in place; they
     // are frames [offset, offset + frames) of the current control block.
     void process(std::size_t offset, std::size_t frames) noexcept;
-    // The same for two groups at once (neither feeding the other): their filters in one pass.
-    static void processTwo(MixGroup& first, MixGroup& second, std::size_t offset,
-                           std::size_t frames) noexcept;
+    // The same for up to FilterChain::kMaxChains groups at once (none feeding another): their
+    // filters in one pass.
+    static void processTogether(MixGroup* const* groups, std::size_t count, std::size_t offset,
+                                std::size_t frames) noexcept;
 
   private:
     void applySettings(bool jump);

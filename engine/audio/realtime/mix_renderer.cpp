@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/audio/realtime/capture_session.h"
+#include "engine/audio/realtime/flush_to_zero.h"
 #include "engine/audio/realtime/mix_graph.h"
 #include "engine/audio/realtime/voice.h"
 
@@ -113,14 +114,11 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
     if (graph_) {
         const auto& order = graph_->order();
         for (std::size_t i = 0; i < order.size();) {
-            MixGroup& group = graph_->group(std::size_t(order[i]));
-            const bool pair = graph_->pairsWithNext(i);
-            if (pair)
-                MixGroup::processTwo(group, graph_->group(std::size_t(order[i + 1])), offset,
-                                     frames);
-            else
-                group.process(offset, frames);
-            const std::size_t done = pair ? 2 : 1;
+            const std::size_t done = std::min(graph_->batchAt(i), order.size() - i);
+            MixGroup* batch[FilterChain::kMaxChains] = {};
+            for (std::size_t k = 0; k < done; ++k)
+                batch[k] = &graph_->group(std::size_t(order[i + k]));
+            MixGroup::processTogether(batch, done, offset, frames);
             for (std::size_t k = i; k < i + done; ++k) {
                 const MixGroup& g = graph_->group(std::size_t(order[k]));
                 if (g.parent() < 0) continue;
@@ -137,6 +135,8 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
 }
 
 void MixRenderer::render(float* out, std::size_t frames) noexcept {
+    // Decays into silence stay out of subnormals (and the caller's mode comes back afterwards).
+    const FlushToZeroScope flushToZero;
     const std::uint64_t applied = applyCommands();
     for (std::size_t i = 0; i < captureCount_; ++i) captures_[i]->render(frames);
 

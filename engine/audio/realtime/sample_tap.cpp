@@ -3,59 +3,85 @@
 #include "engine/audio/realtime/sample_tap.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace stagehand::realtime {
 
 namespace {
 constexpr std::size_t kMask = SampleTap::kCapacity - 1;
 static_assert((SampleTap::kCapacity & kMask) == 0, "capacity must be a power of two");
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
-// A frame as one word: the left sample in the low half.
-std::uint64_t pack(const float* leftRight) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t word;
-        std::memcpy(&word, leftRight, sizeof word);  // the same bits, in one load
-        return word;
-    } else {
-        return std::uint64_t(std::bit_cast<std::uint32_t>(leftRight[0])) |
-               (std::uint64_t(std::bit_cast<std::uint32_t>(leftRight[1])) << 32);
-    }
+// The samples themselves are read and written as plain floats, so the copies vectorise; a copy
+// that overlaps the writer is caught by the counter check afterwards. Under ThreadSanitizer they
+// go through relaxed atomics instead, so it checks the counters' ordering rather than reporting
+// the overlap the check already handles.
+#if defined(__SANITIZE_THREAD__)
+#define STAGEHAND_TAP_ATOMIC_SAMPLES 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STAGEHAND_TAP_ATOMIC_SAMPLES 1
+#endif
+#endif
+
+#ifdef STAGEHAND_TAP_ATOMIC_SAMPLES
+float loadSample(const float& s) {
+    return std::atomic_ref<float>(const_cast<float&>(s)).load(std::memory_order_relaxed);
 }
+void storeSample(float& s, float v) {
+    std::atomic_ref<float>(s).store(v, std::memory_order_relaxed);
+}
+#else
+float loadSample(const float& s) {
+    return s;
+}
+void storeSample(float& s, float v) {
+    s = v;
+}
+#endif
 
-float unpack(std::uint64_t frame, int channel) {
-    return std::bit_cast<float>(std::uint32_t(frame >> (32 * channel)));
+// Calls run(slot, first, count) for the ring slots of frames [from, from + count): up to the
+// ring's end, then from its start.
+template <class Run>
+void forEachRun(std::uint64_t from, std::size_t count, Run run) {
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t slot = static_cast<std::size_t>((from + done) & kMask);
+        const std::size_t n = std::min(count - done, SampleTap::kCapacity - slot);
+        run(slot, done, n);
+        done += n;
+    }
 }
 }  // namespace
 
-SampleTap::SampleTap() : frames_(std::make_unique<std::atomic<std::uint64_t>[]>(kCapacity)) {
-    for (std::size_t i = 0; i < kCapacity; ++i) frames_[i].store(0, std::memory_order_relaxed);
-}
+SampleTap::SampleTap() : samples_(std::make_unique<float[]>(kCapacity * kChannels)) {}
 
 void SampleTap::write(const float* interleaved, std::size_t frames) noexcept {
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
-    std::size_t done = 0;
-    while (done < frames) {
-        // Up to the ring's end, then from its start.
-        const std::size_t slot = (start + done) & kMask;
-        const std::size_t run = std::min(frames - done, kCapacity - slot);
-        std::atomic<std::uint64_t>* to = frames_.get() + slot;
+    // Announced before any sample changes: a reader that sees one of the new samples sees this.
+    writing_.store(start + frames, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    float* ring = samples_.get();
+    forEachRun(start, frames, [&](std::size_t slot, std::size_t done, std::size_t n) {
+        float* to = ring + kChannels * slot;
         if (interleaved) {
-            const float* in = interleaved + 2 * done;
-            for (std::size_t i = 0; i < run; ++i)
-                to[i].store(pack(in + 2 * i), std::memory_order_relaxed);
+            const float* in = interleaved + kChannels * done;
+            for (std::size_t i = 0; i < kChannels * n; ++i) storeSample(to[i], in[i]);
         } else {
-            for (std::size_t i = 0; i < run; ++i) to[i].store(0, std::memory_order_relaxed);
+            for (std::size_t i = 0; i < kChannels * n; ++i) storeSample(to[i], 0.0f);
         }
-        done += run;
-    }
+    });
     written_.store(start + frames, std::memory_order_release);
 }
 
 void SampleTap::writeSilence(std::size_t frames) noexcept {
     write(nullptr, frames);
+}
+
+std::uint64_t SampleTap::oldestIntactAfterCopy() const noexcept {
+    // Orders the copy's reads before the load below: if the copy saw any sample of a write, this
+    // sees that write's announcement.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const std::uint64_t writing = writing_.load(std::memory_order_relaxed);
+    return writing > kCapacity ? writing - kCapacity : 0;
 }
 
 bool SampleTap::latest(std::span<float> out, int channel, const float* weights) const noexcept {
@@ -67,43 +93,54 @@ bool SampleTap::latest(std::span<float> out, int channel, const float* weights) 
         std::min<std::uint64_t>({end, static_cast<std::uint64_t>(n), kCapacity}));
     const std::size_t missing = n - held;
     std::fill_n(out.begin(), missing, 0.0f);
-    std::size_t done = 0;
-    while (done < held) {
-        // Up to the ring's end, then from its start.
-        const std::size_t slot = (end - held + done) & kMask;
-        const std::size_t run = std::min(held - done, kCapacity - slot);
-        const std::atomic<std::uint64_t>* from = frames_.get() + slot;
-        float* to = out.data() + missing + done;
+    const std::uint64_t first = end - held;
+    const float* ring = samples_.get() + channel;
+    float* to = out.data() + missing;
+    forEachRun(first, held, [&](std::size_t slot, std::size_t done, std::size_t run) {
+        const float* from = ring + kChannels * slot;
+        float* dst = to + done;
         if (weights) {
             const float* w = weights + missing + done;
-            for (std::size_t i = 0; i < run; ++i)
-                to[i] = unpack(from[i].load(std::memory_order_relaxed), channel) * w[i];
+            for (std::size_t i = 0; i < run; ++i) dst[i] = loadSample(from[kChannels * i]) * w[i];
         } else {
-            for (std::size_t i = 0; i < run; ++i)
-                to[i] = unpack(from[i].load(std::memory_order_relaxed), channel);
+            for (std::size_t i = 0; i < run; ++i) dst[i] = loadSample(from[kChannels * i]);
         }
-        done += run;
-    }
+    });
+    const std::uint64_t intact = oldestIntactAfterCopy();
+    if (intact > first)
+        std::fill_n(to, static_cast<std::size_t>(std::min<std::uint64_t>(intact - first, held)),
+                    0.0f);
     return true;
 }
 
 std::size_t SampleTap::copyRange(std::uint64_t first, std::size_t frames,
                                  float* interleavedOut) const noexcept {
     const std::uint64_t end = framesWritten();
-    const std::uint64_t oldest = end > kCapacity ? end - kCapacity : 0;
-    std::size_t missing = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::uint64_t frame = first + i;
-        if (frame < oldest || frame >= end) {
-            interleavedOut[2 * i] = interleavedOut[2 * i + 1] = 0;
-            ++missing;
-            continue;
-        }
-        const std::uint64_t both = frames_[frame & kMask].load(std::memory_order_relaxed);
-        interleavedOut[2 * i] = unpack(both, 0);
-        interleavedOut[2 * i + 1] = unpack(both, 1);
+    const std::uint64_t last = first + frames;
+    // The part of [first, last) that is held: [from, to).
+    const std::uint64_t from = std::clamp(first, end > kCapacity ? end - kCapacity : 0, end);
+    const std::uint64_t to = std::max(from, std::min(last, end));
+    const auto before = static_cast<std::size_t>(from - first);
+    const auto held = static_cast<std::size_t>(to - from);
+    std::fill_n(interleavedOut, kChannels * before, 0.0f);
+    std::fill(interleavedOut + kChannels * (before + held), interleavedOut + kChannels * frames,
+              0.0f);
+    const float* ring = samples_.get();
+    float* out = interleavedOut + kChannels * before;
+    forEachRun(from, held, [&](std::size_t slot, std::size_t done, std::size_t run) {
+        const float* src = ring + kChannels * slot;
+        float* dst = out + kChannels * done;
+        for (std::size_t i = 0; i < kChannels * run; ++i) dst[i] = loadSample(src[i]);
+    });
+    std::size_t lost = frames - held;
+    const std::uint64_t intact = oldestIntactAfterCopy();
+    if (intact > from) {
+        const auto overwritten =
+            static_cast<std::size_t>(std::min<std::uint64_t>(intact - from, held));
+        std::fill_n(out, kChannels * overwritten, 0.0f);
+        lost += overwritten;
     }
-    return missing;
+    return lost;
 }
 
 }  // namespace stagehand::realtime

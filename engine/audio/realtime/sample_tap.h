@@ -1,7 +1,9 @@
 // The most recent output samples of one signal point (a source or the master), per channel, kept in
-// a ring that the audio thread writes and the main thread reads without locks. Each frame (left
-// and right together) is one relaxed 64-bit atomic, so a reader overlapping the writer never
-// races; the frame counter publishes them.
+// a ring that the audio thread writes and the main thread reads without locks. Both sides copy
+// whole runs of interleaved samples (loops the compiler vectorises). The writer announces how far
+// it is about to write before it writes and publishes the frame counter after; a reader copies,
+// then checks the announcement and turns any frame the writer may have overwritten meanwhile into
+// a missing one (0), so it never returns a sample of the wrong frame.
 // Created and owned on the main thread; the audio thread only writes through a pointer it was
 // given.
 #pragma once
@@ -46,8 +48,13 @@ class SampleTap {
                           float* interleavedOut) const noexcept;
 
   private:
-    std::unique_ptr<std::atomic<std::uint64_t>[]> frames_;
-    std::atomic<std::uint64_t> written_{0};
+    // The oldest frame still intact once a copy has finished (frames before it may have been
+    // overwritten while it ran).
+    std::uint64_t oldestIntactAfterCopy() const noexcept;
+
+    std::unique_ptr<float[]> samples_;       // kCapacity frames, interleaved
+    std::atomic<std::uint64_t> written_{0};  // frames published
+    std::atomic<std::uint64_t> writing_{0};  // frames published or being written
 };
 
 }  // namespace stagehand::realtime

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "tests/app/meter/a_weight_recipe.h"
 #include "tests/app/meter/sine_gain.h"
 
 namespace stagehand {
@@ -118,6 +121,43 @@ TEST(AWeight, SplitBuffersGiveTheSameOutputAsOneWholeBuffer) {
         filter.process(std::span<float>(pieces).first(split));
         filter.process(std::span<float>(pieces).subspan(split));
         EXPECT_EQ(pieces, whole);
+    }
+}
+
+// Same bits as the plain sample-by-sample recipe, over 2^20 samples of full-scale noise at every
+// rate, in one buffer and in pieces of 1 to 13 samples (shorter than the filter's pipeline).
+TEST(AWeight, OutputIsBitIdenticalToTheSequentialRecipe) {
+    std::vector<float> noise(std::size_t{1} << 20);
+    std::uint32_t seed = 7u;
+    for (float& v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    auto firstDifference = [](const std::vector<float>& a, const std::vector<float>& b) {
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin(), [](float x, float y) {
+            return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+        });
+        return static_cast<std::size_t>(at.first - a.begin());
+    };
+    for (std::int32_t rate : {44100, 48000, 88200, 96000}) {
+        SCOPED_TRACE(rate);
+        AWeight filter;
+        ASSERT_TRUE(filter.init(rate));
+        std::vector<float> expected = noise;
+        testing_support::AWeightSequentialRecipe(filter.coefficients()).process(expected);
+
+        std::vector<float> whole = noise;
+        filter.process(whole);
+        EXPECT_EQ(firstDifference(whole, expected), whole.size());
+
+        filter.init(rate);
+        std::vector<float> pieces = noise;
+        for (std::size_t at = 0, length = 1; at < pieces.size(); length = length % 13 + 1) {
+            const std::size_t take = std::min(length, pieces.size() - at);
+            filter.process(std::span<float>(pieces).subspan(at, take));
+            at += take;
+        }
+        EXPECT_EQ(firstDifference(pieces, expected), pieces.size());
     }
 }
 

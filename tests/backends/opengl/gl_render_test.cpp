@@ -43,9 +43,10 @@ class GlRenderTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(std::nullopt)); }
 
-    void open(std::optional<GlFlavor> flavor) {
+    void open(std::optional<GlFlavor> flavor, int samples = 4) {
         WindowOptions options;
         options.glFlavor = flavor;
+        options.samples = samples;
         options.width = kWidth;
         options.height = kHeight;
         options.headless = true;
@@ -225,6 +226,51 @@ TEST_F(GlRenderTest, ManyFramesOfThousandsOfVertices) {
     expectPixel(frame, 62, 24, 255, 255, 0);
     EXPECT_GE(service->stats().drawing.vertices, 80000u);
 }
+
+// A white triangle's slanted edge on black: with antialiasing the pixels it crosses take shades
+// between the two (the coverage of their samples), read back the same as any frame; with it off
+// (0 samples) every pixel is one or the other.
+class GlAntialiasTest : public GlRenderTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(std::nullopt, GetParam())); }
+};
+
+TEST_P(GlAntialiasTest, SlantedEdgesGetShadesOnlyWithSamples) {
+    SceneObject& cameraObject = world.createObject("Camera");
+    cameraObject.setLocalPosition({0, 0, -10});
+    Camera& camera = cameraObject.add<Camera>();
+    camera.orthographicSize = kHeight / 2.0f;
+    camera.clearColor = {0, 0, 0, 1};
+    struct Wedge : Component {
+        STAGEHAND_COMPONENT(Wedge)
+      public:
+        void onCameraDrawn(Camera&) override {
+            draw::begin(PrimitiveKind::Triangles);
+            draw::color({1, 1, 1, 1});
+            draw::vertex(-30, -20, 0);
+            draw::vertex(30, -20, 0);
+            draw::vertex(-30, 17, 0);
+            draw::end();
+        }
+    };
+    world.createObject("Wedge").add<Wedge>();
+    const Image frame = renderFrame();
+    ASSERT_EQ(frame.width(), kWidth);
+    int shades = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto red = static_cast<int>(frame.pixelBytes(x, y) >> 24);
+            shades += red > 8 && red < 247;
+        }
+    if (GetParam() > 1)
+        EXPECT_GT(shades, 30);  // about one a row along the edge
+    else
+        EXPECT_EQ(shades, 0);
+    expectPixel(frame, 8, 24, 255, 255, 255);  // inside, unchanged either way
+    expectPixel(frame, 60, 24, 0, 0, 0);       // outside
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, GlAntialiasTest, ::testing::Values(0, 4));
 
 }  // namespace
 }  // namespace stagehand
