@@ -16,8 +16,16 @@ TEST(WebAddressTest, OnlyAddressesThatPassTheChecksReachTheOpener) {
     for (const char* refused : {"", "-", "--help", "-x https://example.org"})
         EXPECT_FALSE(openWebAddress(refused)) << refused;
     EXPECT_EQ(logs.count("Refused to open the web address"), 4u);
-    EXPECT_TRUE(openWebAddress("https://example.org/a-b?c=-d"));
-    EXPECT_EQ(opened.addresses(), std::vector<std::string>{"https://example.org/a-b?c=-d"});
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org",
+                                "example.org", "smb://server/share", "HTTPS"})
+        EXPECT_FALSE(openWebAddress(refused)) << refused;
+    EXPECT_EQ(logs.count("only http, https and mailto addresses are opened"), 6u);
+    for (const char* opens : {"https://example.org/a-b?c=-d", "http://example.org",
+                              "mailto:crew@example.org", "HTTPS://EXAMPLE.ORG"})
+        EXPECT_TRUE(openWebAddress(opens)) << opens;
+    EXPECT_EQ(opened.addresses(),
+              (std::vector<std::string>{"https://example.org/a-b?c=-d", "http://example.org",
+                                        "mailto:crew@example.org", "HTTPS://EXAMPLE.ORG"}));
 }
 
 TEST(WebAddressTest, WithoutABackendNothingOpensAndTheLogSaysSo) {
