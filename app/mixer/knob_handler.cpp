@@ -1,6 +1,7 @@
 // Knob start-up, turning, reset, status box and destinations.
 #include "app/mixer/knob_handler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/text/number_format.h"
 #include "engine/ui/ui_rect.h"
@@ -22,6 +24,8 @@ namespace {
 // How far below the pointer the rotation's centre lies, in world units: sideways drags over the
 // knob then move along a wide circle and read as rotation.
 constexpr float kCentreDistance = 1000;
+// How far a knob turns for a finger's sideways travel: the whole 320 degrees over about 48 mm.
+constexpr float kKnobDegreesPerMillimetre = 6.67f;
 // Where the hidden status box is parked.
 constexpr Vec3 kParkedStatusBox{-10000, 0, 0};
 
@@ -69,6 +73,14 @@ void KnobHandler::onStart() {
         return;
     }
     const Vec3 pointerPosition = pointer->object().worldPosition();
+
+    // A sideways millimetre of finger turns the finger about the far centre by this much; the
+    // knob turns by kKnobDegreesPerMillimetre for it, on any screen density.
+    if (const Platform* platform = Platform::of(world())) {
+        const float fingerDegreesPerMillimetre =
+            platform->pixelsPerCentimetre() / 10 * (180 / kPi) / kCentreDistance;
+        sensitivity = kKnobDegreesPerMillimetre / fingerDegreesPerMillimetre;
+    }
 
     degrees = initialValue;
     setParameter(initialValue);
@@ -138,15 +150,21 @@ void KnobHandler::rotate(float stepDegrees) {
     if (!pointer) return;
     SceneObject& p = pointer->object();
 
-    // Clockwise on screen: the rotation about the normal decreases.
-    p.setLocalRotation(p.localRotation() *
-                       Quat::fromAxisAngle(Vec3::forward(), -stepDegrees * sensitivity));
-    degreesZ = p.localEulerAngles().z;
-
+    // The finger's turn accumulates unquantised (clockwise on screen: the rotation about the
+    // normal decreases); the pointer shows it to the nearest step, so the knob follows the finger
+    // alike in both directions and at any frame rate. A pointer turned by anything else (a reset,
+    // the start) is where the accumulation picks up.
+    const float shownZ = p.localEulerAngles().z;
+    if (std::abs(shownZ - _shownZ) > 1e-3f) _turnedZ = shownZ;
+    _turnedZ = std::clamp(_turnedZ - stepDegrees * sensitivity, 360 - maxDegrees, 360 - minDegrees);
+    degreesZ = _turnedZ;
     // A quantisation step of 0 would make every angle "not a number": the knob then turns freely.
+    // The two ends count as steps too, so they are reached when they are off the grid.
     if (knobQuantize != 0) {
-        const float r = std::fmod(degreesZ, static_cast<float>(knobQuantize));
-        degreesZ = stepDegrees > 0 ? degreesZ - r : degreesZ + r;
+        const float q = static_cast<float>(knobQuantize);
+        degreesZ = std::round(_turnedZ / q) * q;
+        for (float end : {360 - maxDegrees, 360 - minDegrees})
+            if (std::abs(_turnedZ - end) < std::abs(_turnedZ - degreesZ)) degreesZ = end;
     }
 
     const float k = 360 - degreesZ;
@@ -154,6 +172,7 @@ void KnobHandler::rotate(float stepDegrees) {
         degreesZ = k > maxDegrees ? 360 - maxDegrees : 360 - minDegrees;
 
     turnPointerTo(degreesZ);
+    _shownZ = degreesZ;
     degrees = 360 - degreesZ;
     setParameter(invertValue ? 360 - degrees : degrees);
 }

@@ -54,7 +54,9 @@ class KnobHandler : public Component {
     bool invertValue = false;
 
     // ---- State ----
-    float sensitivity = 0.5f;  // knob degrees per degree of finger rotation
+    // Knob degrees per degree of finger rotation around the far centre; set at start from the
+    // screen's density so the knob turns by the same angle for the same finger travel.
+    float sensitivity = 0.5f;
     float width = 0;
     float height = 0;
     float initialValue = 0;  // the knob angle of the default
@@ -93,6 +95,8 @@ class KnobHandler : public Component {
     void refreshEnabled();
 
     bool _reportedMissingDestination = false;
+    float _turnedZ = 0;  // the finger's accumulated turn, as a pointer rotation, unquantised
+    float _shownZ = -1;  // the rotation this knob last gave its pointer
 };
 
 }  // namespace stagehand

@@ -58,22 +58,38 @@ TEST_F(KnobTest, StartRegistersBothRecognisersOnThePointersRectangleAroundAPoint
     EXPECT_FLOAT_EQ(knob.height, 100);
 }
 
-TEST_F(KnobTest, StepsSnapToTheQuantumAndStopAtBothEnds) {
+TEST_F(KnobTest, TheTurnSnapsToTheNearestQuantumAndStopsAtBothEnds) {
     struct Case {
         float fromZ, step, z;
     };
-    // Clockwise steps take the pointer down to the quantum below, anticlockwise ones add the
-    // remainder again (91 becomes 92); past either end the pointer stops at 20 or 340 degrees.
-    for (Case c : {Case{90, 2, 60}, Case{90, -2, 92}, Case{180, 0.2f, 150}, Case{25, 20, 20},
-                   Case{335, -20, 340}, Case{20, 1, 20}, Case{340, -1, 340}}) {
+    // One knob degree per finger degree: a small turn either way stays on its quantum, a turn
+    // past half a quantum takes the next; past either end the pointer stops at 20 or 340.
+    for (Case c : {Case{90, 2, 90}, Case{90, -2, 90}, Case{90, 16, 60}, Case{90, -16, 120},
+                   Case{180, 0.2f, 180}, Case{25, 20, 20}, Case{335, -20, 340}, Case{20, 1, 20},
+                   Case{340, -1, 340}}) {
         KnobHandler& knob = panKnobAt(kCentre, source);
         start();
+        knob.sensitivity = 1;
         setPointerZ(knob, c.fromZ);
         knob.rotate(c.step);
         EXPECT_NEAR(knob.degreesZ, c.z, 1e-3f) << c.fromZ << " turned by " << c.step;
         EXPECT_NEAR(pointerZ(knob), c.z, 1e-3f) << c.fromZ << " turned by " << c.step;
         EXPECT_NEAR(knob.degrees, 360 - c.z, 1e-3f);
         EXPECT_NEAR(source.pan(), MathUtils::linearConversion(360 - c.z, 20, 340, -1, 1), 1e-5f);
+    }
+}
+
+TEST_F(KnobTest, ManySmallStepsAddUpAndTheTurnIsTheSameBothWaysAtAnyFrameRate) {
+    for (int frames : {1, 3, 12, 60}) {
+        KnobHandler& knob = panKnobAt(kCentre, source);
+        start();
+        knob.sensitivity = 1;
+        // 40 finger degrees clockwise, split over `frames` steps: 180 - 40 = 140 -> 150 (q = 30).
+        for (int i = 0; i < frames; ++i) knob.rotate(40.0f / static_cast<float>(frames));
+        EXPECT_NEAR(knob.degreesZ, 150, 1e-3f) << frames << " steps";
+        // And back the same way: where it started.
+        for (int i = 0; i < frames; ++i) knob.rotate(-40.0f / static_cast<float>(frames));
+        EXPECT_NEAR(knob.degreesZ, 180, 1e-3f) << frames << " steps back";
     }
 }
 
@@ -84,8 +100,9 @@ TEST_F(KnobTest, InvertMirrorsTheAngleWhileTurningButNotAtStartOrReset) {
         knob.defaultParameterValue = 0.5f;
         start();
         EXPECT_FLOAT_EQ(source.pan(), 0.5f) << invert;
+        knob.sensitivity = 1;
         setPointerZ(knob, 90);
-        knob.rotate(2);  // to 60: knob degrees 300
+        knob.rotate(30);  // to 60: knob degrees 300
         EXPECT_NEAR(source.pan(), invert ? -0.75f : 0.75f, 1e-5f);
         knob.resetToDefault();
         EXPECT_FLOAT_EQ(source.pan(), 0.5f) << invert;
@@ -96,6 +113,7 @@ TEST_F(KnobTest, AQuantumOfZeroTurnsFreely) {
     KnobHandler& knob = panKnobAt(kCentre, source);
     knob.knobQuantize = 0;
     start();
+    knob.sensitivity = 0.5f;
     knob.rotate(10);
     EXPECT_NEAR(knob.degreesZ, 175, 1e-3f);
 }
@@ -107,14 +125,15 @@ TEST_F(KnobTest, FingerDragsTurnItClockwiseAndALongPressResetsIt) {
     start();
     input->push(InputEvent::touchDown(1, {460, 270}));
     audio.frames(1);
-    // Sideways to the right: clockwise around the point below, one quantum a step.
+    // Sideways to the right: clockwise around the point below. 30 px at 96 dpi is 7.9 mm of
+    // finger, so 52.9 knob degrees: from 180 to 232.9, the nearest quantum 240.
     for (int i = 1; i <= 3; ++i) {
         input->push(InputEvent::touchMove(1, {460 + 10.0f * static_cast<float>(i), 270}));
         audio.frames(1);
     }
-    EXPECT_NEAR(knob.degrees, 270, 1e-3f);
-    EXPECT_NEAR(source.pan(), 0.5625f, 1e-5f);
-    EXPECT_EQ(statusLabel->text, "0.6 \nPan") << "one decimal of the value, then the title";
+    EXPECT_NEAR(knob.degrees, 240, 1e-3f);
+    EXPECT_NEAR(source.pan(), 0.375f, 1e-5f);
+    EXPECT_EQ(statusLabel->text, "0.4 \nPan") << "one decimal of the value, then the title";
     input->push(InputEvent::touchUp(1, {490, 270}));
     audio.frames(2);
     EXPECT_EQ(statusLabel->text, "");
@@ -133,10 +152,10 @@ TEST_F(KnobTest, TurningCancelsAPendingLongPress) {
     start();
     input->push(InputEvent::touchDown(1, {480, 270}));
     audio.frames(10);
-    input->push(InputEvent::touchMove(1, {484, 270}));
+    input->push(InputEvent::touchMove(1, {500, 270}));  // 5.3 mm: 35 knob degrees
     audio.frames(40);
-    EXPECT_NEAR(knob.degrees, 210, 1e-3f) << "turned once, not reset";
-    input->push(InputEvent::touchUp(1, {484, 270}));
+    EXPECT_NEAR(knob.degrees, 210, 1e-3f) << "turned by one quantum, not reset";
+    input->push(InputEvent::touchUp(1, {500, 270}));
     audio.frames(1);
 }
 
