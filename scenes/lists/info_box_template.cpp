@@ -66,8 +66,8 @@ std::vector<InfoPage> glossaryGuidePages() {
          "<b>P</b>FL and <b>P</b>olarity; greyed letters have none. <b>All</b> shows every term "
          "again."},
         {"Bigger text",
-         "Spread two fingers to enlarge the text and pinch them to shrink it again; drag "
-         "sideways to read along. <b>Back</b> returns to the menu."},
+         "Spread two fingers to enlarge the text and pinch them to shrink it again; the text "
+         "wraps to the screen, so there is nothing to pan. <b>Back</b> returns to the menu."},
     };
 }
 

@@ -13,8 +13,7 @@ void addReadingAids(SceneObject& host, const ScrollList& scroll, RichTextLabel* 
     scroll.view.addPositionAction([ref = Ref<ScrollViewPosition>(position)](Vec2 p) {
         if (ScrollViewPosition* s = ref.get()) s->SavePositions(p);
     });
-    // Zoomed content is wider than the view; at scale 1 there is nothing to pan.
-    scroll.view.horizontal = true;
+    // Zoomed text wraps again within the view's width: only up and down to scroll.
     scroll.content.add<PinchToZoom>();
     if (linkText) {
         UrlClickHandler& links = host.add<UrlClickHandler>();

@@ -92,50 +92,59 @@ TEST_F(ScrollViewPositionTest, WithoutAScrollViewThePositionIsOnlyKept) {
 
 // ---------------------------------------------------------------- pinch zoom
 
-TEST(PinchToZoom, TheScaleChangesByTheSensitivityWithinTheLimitsThatTheWidthDecides) {
+TEST(PinchToZoom, TheZoomChangesByTheSensitivityWithinTheLimitsAndScalesTheText) {
     struct Case {
-        Vec3 from;
-        float scaleChange;
-        Vec3 to;
+        float from, scaleChange, to;
     };
-    for (const Case& c : {
-             Case{{1, 1, 1}, 0.5f, {1.25f, 1.25f, 1}},
-             Case{{1.5f, 1.5f, 3}, -0.4f, {1.3f, 1.3f, 3}},
-             Case{{1.2f, 1.2f, 1}, -1, {1, 1, 1}},  // below 1: exactly 1
-             Case{{1.9f, 1.9f, 1}, 1, {2, 2, 1}},   // beyond 2: exactly 2
-             Case{{1.2f, 3, 1}, -1, {1, 1, 1}},     // only the width decides
-             Case{{1.5f, 0.2f, 1}, 0.2f, {1.6f, 0.3f, 1}},
-         }) {
+    for (const Case& c :
+         {Case{1, 0.5f, 1.25f}, Case{1.5f, -0.4f, 1.3f}, Case{1.2f, -1, 1},  // below 1: exactly 1
+          Case{1.9f, 1, 2}}) {                                               // beyond 2: exactly 2
         SceneObject o;
         auto& zoom = o.add<PinchToZoom>();
-        o.setLocalScale(c.from);
+        TextLabel& text = o.createChild("Text").add<TextLabel>();
+        text.fontSize = 40;
+        zoom.zoomBy((c.from - 1) / zoom.sensitivity);
         zoom.zoomBy(c.scaleChange);
-        const Vec3 s = o.localScale();
-        EXPECT_NEAR(s.x, c.to.x, 1e-5f) << c.from.x << " by " << c.scaleChange;
-        EXPECT_NEAR(s.y, c.to.y, 1e-5f) << c.from.x << " by " << c.scaleChange;
-        EXPECT_EQ(s.z, c.to.z);
+        EXPECT_NEAR(zoom.zoom(), c.to, 1e-5f) << c.from << " by " << c.scaleChange;
+        EXPECT_NEAR(text.fontSize, 40 * c.to, 1e-4f) << "the text, not the object, grows";
+        EXPECT_EQ(o.localScale(), (Vec3{1, 1, 1}));
     }
 }
 
-TEST(PinchToZoom, SpreadingFrom100To150PixelsInOneReportAddsAQuarter) {
+TEST(PinchToZoom, ZoomedTextWrapsInItsWidthAndThePointBetweenTheFingersStays) {
     UiTestWorld w;
-    SceneObject* content = nullptr;
+    ScrollView* view = nullptr;
+    TextLabel* text = nullptr;
     w.build([&](SceneObject& canvas) {
-        content = &element(canvas, "Content", {0.5f, 0.5f}, {0, 0}, {800, 800});
-        content->add<PinchToZoom>();
+        ScrollList list = makeScrollList(canvas, "List");
+        std::string words;
+        for (int i = 0; i < 400; ++i) words += "word" + std::to_string(i) + " ";
+        text = &makeLabel(list.content, "Text", words, 30);
+        list.content.add<PinchToZoom>();
+        view = &list.view;
     });
-    ASSERT_NE(GestureFacility::find(w.world), nullptr);
-    w.down({220, 480}, 1);
-    w.down({320, 480}, 2);
+    view->setVerticalPosition(0.5f);
     w.step();
-    w.moveTo({195, 480}, 1);
-    w.moveTo({345, 480}, 2);
+    const UiRect& content = *view->content;
+    const float width = content.width(), height = content.height();
+    auto shareAt = [&](float y) {
+        const float top = content.worldPoint({0.5f, 1}).y, bottom = content.worldPoint({0.5f, 0}).y;
+        return (top - y) / (top - bottom);
+    };
+    const Vec2 between{540, 700};
+    const float before = shareAt(between.y);
+    w.down({440, 700}, 1);
+    w.down({640, 700}, 2);
     w.step();
-    EXPECT_NEAR(content->localScale().x, 1.25f, 1e-5f);
-    EXPECT_NEAR(content->localScale().y, 1.25f, 1e-5f);
-    EXPECT_EQ(content->localScale().z, 1);
-    w.up({195, 480}, 1);
-    w.up({345, 480}, 2);
+    w.moveTo({340, 700}, 1);
+    w.moveTo({740, 700}, 2);
+    w.step();
+    EXPECT_NEAR(text->fontSize, 45, 1e-3f);  // 200 -> 400 px: +1 * 0.5
+    EXPECT_NEAR(content.width(), width, 1e-3f) << "no wider than before: it wrapped again";
+    EXPECT_GT(content.height(), height * 1.3f);
+    EXPECT_NEAR(shareAt(between.y), before, 0.01f) << "the text between the fingers stays";
+    w.up({340, 700}, 1);
+    w.up({740, 700}, 2);
     w.step(2);
 }
 
@@ -144,13 +153,14 @@ TEST(PinchToZoom, APinchInAListZoomsItAndNeverTapsAnEntry) {
     for (int framesApart : {0, 3}) {
         UiTestWorld w;
         SceneObject* content = nullptr;
+        PinchToZoom* zoom = nullptr;
         std::vector<Vec2> entryCentres;
         std::vector<int> taps;
         w.build([&](SceneObject& canvas) {
             ScrollList list = makeScrollList(canvas, "List");
             for (int i = 0; i < 12; ++i)
                 makeButton(list.content, "Entry", "Entry", [&taps, i] { taps.push_back(i); });
-            list.content.add<PinchToZoom>();
+            zoom = &list.content.add<PinchToZoom>();
             content = &list.content;
         });
         for (const auto& child : content->children()) {
@@ -175,7 +185,7 @@ TEST(PinchToZoom, APinchInAListZoomsItAndNeverTapsAnEntry) {
         w.up(b - Vec2{0, 6}, 2);
         w.step(2);
         EXPECT_TRUE(taps.empty()) << framesApart << " frames apart";
-        EXPECT_GT(content->localScale().x, 1.0f) << framesApart << " frames apart";
+        EXPECT_GT(zoom->zoom(), 1.0f) << framesApart << " frames apart";
 
         w.tap(entryCentres[0]);
         EXPECT_EQ(taps, (std::vector<int>{0})) << "a tap after the pinch still opens an entry";
