@@ -5,6 +5,8 @@
 // and buffer size are logged.
 #pragma once
 
+#include <filesystem>
+
 #include "engine/audio/audio_options.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -12,5 +14,11 @@
 namespace stagehand {
 
 AudioSystem& startAudio(World& world, const AudioOptions& options);
+
+// Whether the machine has anything to play sound through: a driver chosen by hand
+// (SDL_AUDIODRIVER), a sound server (PULSE_SERVER, or its socket in XDG_RUNTIME_DIR), or a sound
+// card's PCM device in `devices`. Without one, the speakers' output starts the null device at once
+// (the sound library's own probing would fill the console with errors).
+bool soundOutputAvailable(const std::filesystem::path& devices = "/dev/snd");
 
 }  // namespace stagehand

@@ -117,6 +117,36 @@ TEST(AudioStartup, WithoutASoundDeviceTheAppRunsOnTheNullDevice) {
     EXPECT_FALSE(s.isPlaying());  // it played through, unheard
 }
 
+TEST(AudioStartup, SoundOutputIsThereWithADriverAServerOrACardAndNotWithout) {
+    const testing::TempFolder folder("sound-output");
+    const auto devices = folder / "snd", runtime = folder / "run";
+    std::filesystem::create_directories(devices);
+    std::filesystem::create_directories(runtime / "pulse");
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = driver ? driver : "";
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+    const char* runtimeBefore = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = runtimeBefore ? runtimeBefore : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_FALSE(soundOutputAvailable(devices)) << "nothing at all";
+    std::ofstream(devices / "controlC0").put('x');
+    EXPECT_FALSE(soundOutputAvailable(devices)) << "a control device plays nothing";
+    std::ofstream(devices / "pcmC0D0p").put('x');
+    EXPECT_TRUE(soundOutputAvailable(devices)) << "a card";
+    std::filesystem::remove(devices / "pcmC0D0p");
+    std::ofstream(runtime / "pulse" / "native").put('x');
+    EXPECT_TRUE(soundOutputAvailable(devices)) << "a sound server";
+    std::filesystem::remove(runtime / "pulse" / "native");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(soundOutputAvailable(devices)) << "a driver chosen by hand";
+    if (kept.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+}
+
 TEST(AudioStartup, CaptureOpensAndDeliversWhatTheDriverHears) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl2::Capture capture;
