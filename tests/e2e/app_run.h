@@ -40,9 +40,9 @@ class AppRun : public ::testing::Test {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
             out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
-            (out / "data").string() +
-            "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " +
-            startArguments + arguments + " 2>&1";
+            (out / "data").string() + "' timeout -s KILL 60 " + launcher +
+            "'" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " + startArguments +
+            arguments + " 2>&1";
         AppResult r;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return r;
@@ -75,6 +75,8 @@ class AppRun : public ::testing::Test {
     fs::path out;
     // Put before every run's own arguments (e.g. "--scene Demo ").
     std::string startArguments;
+    // Put before the binary, e.g. "env -u HOME " to change its environment.
+    std::string launcher;
 };
 
 }  // namespace stagehand

@@ -249,8 +249,9 @@ TEST(MixerLayout, ProblemsAreLoggedAndTheRestKept) {
     EXPECT_EQ(layout->groups[1].values[std::size_t(GroupParameter::CompRatio)], 1.0f);
     ASSERT_EQ(layout->exposed.size(), 1u);
     EXPECT_EQ(layout->exposed[0].parameter, GroupParameter::Volume);
-    for (const char* text : {"not a group listed before it", "clamped", "not a number",
-                             "listed twice", "without a name", "does not name"})
+    for (const char* text :
+         {"not a group listed before it", "clamped", "is a string, not a finite number",
+          "listed twice", "without a name", "does not name"})
         EXPECT_TRUE(logs.contains(text)) << text;
 }
 
