@@ -58,5 +58,19 @@ TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {
         << r.output;
 }
 
+TEST_F(BadInput, TheSoundOutputGoingAwayMidRunLeavesTheAppRunning) {
+    // SDL's disk driver writing into a full device: SDL gives the output up after the first write.
+    launcher = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/full SDL_DISKAUDIODELAY=0 ";
+    const AppResult r = runScript(
+        "wait 1s\nexpect-log \"was removed; going on with the null\"\ntap \"About\"\n"
+        "wait 1s\nexpect-scene text\nquit\n",
+        "--audio speakers");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = r.output.find("was removed", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1u) << r.output;
+}
+
 }  // namespace
 }  // namespace stagehand

@@ -39,6 +39,7 @@ std::unique_ptr<CaptureBackend> chooseCapture(const AudioOptions& options) {
 AudioSystem& startAudio(World& world, const AudioOptions& options) {
     auto& system = world.addService(
         std::make_unique<AudioSystem>(chooseDevice(options), chooseCapture(options)));
+    system.setFallbackDevice(&makeNullDevice);
     if (!options.mixerLayout.empty()) system.loadMixer(options.mixerLayout);
     return system;
 }
