@@ -52,14 +52,14 @@ void readValues(const json& group, MixerGroupLayout& out, std::string_view where
         const std::optional<double> value = jsonAs<double>(*v);
         if (!value) {
             log::warning(wrongMemberText<double>(where, info.name, *v) + "; using " +
-                         numberText(info.defaultValue));
+                         numberText(double(info.defaultValue)));
             continue;
         }
         const double clamped = std::clamp(*value, double(info.minimum), double(info.maximum));
         if (clamped != *value)
             log::warning(std::string(where) + ": " + std::string(info.name) + " " +
-                         numberText(*value) + " is outside " + numberText(info.minimum) + " .. " +
-                         numberText(info.maximum) + "; clamped");
+                         numberText(*value) + " is outside " + numberText(double(info.minimum)) +
+                         " .. " + numberText(double(info.maximum)) + "; clamped");
         out.values[i] = static_cast<float>(clamped);
     }
     if (const json* hp = findMember(group, "highPass"))
