@@ -25,8 +25,11 @@ std::string contents(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A memory-backed folder when there is one: the store syncs every write to disk.
     static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("stagehand-fuzz-" + std::to_string(::getpid()));
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("stagehand-fuzz-" + std::to_string(::getpid()));
     static const bool quiet = (log::setConsoleEnabled(false), true);
     (void)quiet;
     std::filesystem::remove_all(dir);

@@ -41,7 +41,10 @@ std::shared_ptr<SoundClip> readSoundFile(const std::filesystem::path& file, std:
     const auto channels = std::size_t(info.channels);
     const std::size_t maxFrames = kMaxClipSamples / channels;
     std::vector<float> samples;
-    samples.reserve(std::min(std::size_t(info.frames), maxFrames) * channels);
+    // The header's length is a hint: reserve at most a minute's worth up front.
+    samples.reserve(
+        std::min({std::size_t(info.frames), maxFrames, std::size_t(info.samplerate) * 60}) *
+        channels);
     constexpr sf_count_t kChunkFrames = 65536;
     std::vector<float> chunk(std::size_t(kChunkFrames) * channels);
     std::size_t frames = 0;
