@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -43,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.setInt("fuzz.marker", 1);  // writes everything that loaded
         first = contents(file);
     }
-    fuzz::check(first.find("null") == std::string::npos, "no value is written as null");
+    const nlohmann::json written = nlohmann::json::parse(first, nullptr, false);
+    fuzz::check(written.is_object(), "the store writes an object");
+    for (const auto& [key, entry] : written.items())
+        for (const auto& [kind, value] : entry.items())
+            fuzz::check(!value.is_null(), "no value is written as null");
     {
         SettingsStore again(file);
         again.setInt("fuzz.marker", 1);
