@@ -43,6 +43,7 @@ const char* appUsage() {
            "  --audio-rate HZ, --audio-buffer FRAMES\n"
            "  --mic sine:HZ:AMP|noise:AMP|file:PATH|silence|none\n"
            "                        what the microphone hears (default: the system's)\n"
+           "  --show-fps            show the frame counter on the main menu\n"
            "  --help                this text\n";
 }
 
@@ -61,6 +62,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--show-fps") {
+            o.showFrameRate = true;
         } else if (const std::string name = a.substr(0, a.find('=')); isAudioOption(name)) {
             o.audioArguments.push_back(a);
             if (name == a) {

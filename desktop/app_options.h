@@ -24,6 +24,7 @@ struct AppOptions {
     // The audio options (--audio ..., --mic ...), in order, each with its value when it has one.
     std::vector<std::string> audioArguments;
     bool help = false;
+    bool showFrameRate = false;  // the frame counter on the main menu (a debugging aid)
 };
 
 // None, and the reason in error, for an option that is unknown or lacks a good value.

@@ -5,9 +5,11 @@
 #include "desktop/audio_recorder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "app/navigation/fps.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
@@ -31,6 +33,15 @@ AppRunner::~AppRunner() {
     driver_.reset();
     world_.reset();
     if (logSink_) log::removeSink(logSink_);
+}
+
+bool AppRunner::windowSystemReachable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A video driver chosen by hand is taken as it is.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 bool AppRunner::openDisplay() {
@@ -130,6 +141,7 @@ bool AppRunner::start() {
     if (!openDisplay()) return false;
     startScript();
 
+    FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
     if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
         return false;
@@ -160,6 +172,13 @@ int AppRunner::run() {
     if (options_.help) {
         std::fputs(appUsage(), stdout);
         return 0;
+    }
+    if (!options_.headless && !windowSystemReachable()) {
+        // Without this the video library falls back to drawing offscreen: a window nobody sees.
+        log::error(
+            "No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+            "--headless to render offscreen");
+        return 2;
     }
     // A script that cannot be read is a usage error, found before anything opens.
     if (!readScript()) return 2;

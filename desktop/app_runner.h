@@ -36,6 +36,8 @@ class AppRunner {
 
   private:
     bool start();
+    // Whether a window can be seen: a display server to reach, or a video driver chosen by hand.
+    static bool windowSystemReachable();
     bool openDisplay();
     void installServices();
     bool readScript();

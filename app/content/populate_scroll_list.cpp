@@ -35,6 +35,7 @@ void PopulateScrollList::PopulateList(const std::string& filter) {
     if (!filter.empty() && lastFilter == filter) return;
     lastFilter = filter;
     ClearList();
+    if (SceneObject* notice = emptyNotice.get()) notice->setActive(false);
     if (!s || s->empty()) s = LoadText(listUrl());
     if (s->empty()) return;
     if (_fill) stopRoutine(_fill);
@@ -72,12 +73,22 @@ Routine PopulateScrollList::_PopulateList(std::string filter) {
         });
     }
     co_await nextFrame();
+    bool built = false;
     for (const ListItem& record : list.items) {
         co_await nextFrame();
         if (!passesListFilter(record.heading, filter)) continue;
         const SceneObject* prefab = entryTemplate();
         if (!prefab || !addEntry(*prefab, record)) co_return;
+        built = true;
     }
+    if (SceneObject* notice = emptyNotice.get()) notice->setActive(!built);
+}
+
+std::vector<std::string> PopulateScrollList::Headings() {
+    if (!s || s->empty()) s = LoadText(listUrl());
+    std::vector<std::string> headings;
+    for (ListItem& item : readListItems(*s).items) headings.push_back(std::move(item.heading));
+    return headings;
 }
 
 const SceneObject* PopulateScrollList::entryTemplate() const {

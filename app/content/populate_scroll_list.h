@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/content/list_item.h"
 #include "engine/core/component.h"
@@ -25,6 +26,7 @@ class PopulateScrollList : public Component {
     Ref<const SceneObject> checkListItemPrefab;  // entry template for lists of kind "checklist"
     Ref<UiRect> contentPanel;                    // the scroll view's content node
     bool sort = true;                            // whether entries are sorted by heading
+    Ref<SceneObject> emptyNotice;  // shown while a finished fill has built no entry; optional
 
     Ref<SceneObject> newAi;                 // the entry created last
     std::optional<std::string> lastFilter;  // the filter of the last fill
@@ -43,6 +45,8 @@ class PopulateScrollList : public Component {
 
     // Whether a fill is still building entries.
     bool filling() const;
+    // The headings of every entry of the list's resource (none when it cannot be read).
+    std::vector<std::string> Headings();
 
   private:
     // The fill: parses and sorts at once, then builds one entry per frame.

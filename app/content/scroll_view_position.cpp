@@ -1,6 +1,7 @@
 // Restoring the remembered scroll position. Main thread only.
 #include "app/content/scroll_view_position.h"
 
+#include "app/navigation/settings.h"
 #include "engine/platform/platform.h"
 
 namespace stagehand {
@@ -9,8 +10,14 @@ void ScrollViewPosition::onStart() {
     if (Platform* platform = Platform::of(world()))
         platform->setOrientation(ScreenOrientation::Portrait);
     if (SceneObject* o = scrollView.get()) scrollRect = o->find<ScrollView>();
-    setHorz(savedPositions.x);
-    setVert(savedPositions.y);
+    const auto found = positionsByText.find(Settings::url.value_or(""));
+    const Vec2 position = found != positionsByText.end() ? found->second : savedPositions;
+    setHorz(position.x);
+    setVert(position.y);
+}
+
+void ScrollViewPosition::SavePositions(Vec2 values) {
+    positionsByText[Settings::url.value_or("")] = values;
 }
 
 void ScrollViewPosition::setHorz(float value) {

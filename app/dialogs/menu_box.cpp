@@ -25,6 +25,13 @@ void MenuBox::SetUpButtons(const std::vector<std::string>& options,
                            const std::vector<Action>& actions) {
     ButtonWidget* model = Button.get();
     if (!model) return;
+    // A menu without options keeps the template button as its way out.
+    if (options.empty()) {
+        keepTemplateButtonAsClose([self = Ref<MenuBox>(this)] {
+            if (MenuBox* box = self.get()) box->Close();
+        });
+        return;
+    }
     for (std::size_t i = 0; i < options.size() && i < actions.size(); ++i)
         CreateButton(*model, options[i], actions[i]);
     world().destroyNow(model->object());

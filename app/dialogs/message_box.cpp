@@ -64,8 +64,11 @@ void MessageBox::SetUpButtons(MessageBoxButtons buttons) {
     ButtonWidget* first = Button.get();
     if (!first) return;
     const std::vector<ButtonSpec> specs = buttonsOf(buttons);
-    // Any other value: the template button keeps its label and does nothing.
-    if (specs.empty()) return;
+    // Any other value: the template button is the only way out; it closes with Cancel.
+    if (specs.empty()) {
+        keepTemplateButtonAsClose(closeWith(DialogResult::Cancel));
+        return;
+    }
     for (std::size_t i = 1; i < specs.size(); ++i)
         CreateButton(*first, localized(specs[i].label), specs[i].result);
     if (TextLabel* label = buttonLabel(first->object())) label->text = localized(specs[0].label);

@@ -43,11 +43,6 @@ class MessageBox : public ModalBox {
                               DialogResult target);
     void Close() override;
 
-  protected:
-    std::string textForLabel(const std::string& text) const override {
-        return LocalizeTitleAndMessage && Localize ? Localize(text) : text;
-    }
-
   private:
     UiAction closeWith(DialogResult r);
 };

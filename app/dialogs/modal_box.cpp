@@ -1,6 +1,7 @@
 // Modal box texts, button copies and the one-time sizing.
 #include "app/dialogs/modal_box.h"
 
+#include "app/dialogs/message_box.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
@@ -13,26 +14,40 @@ TextLabel* buttonLabel(const SceneObject& buttonObject) {
     return nullptr;
 }
 
-void ModalBox::fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text) {
+void ModalBox::fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text,
+                            Ref<SceneObject>* frame) {
     RichTextLabel* label = element.get();
     if (!label) return;
     if (!text || text->empty()) {
-        world().destroyNow(label->object());
+        // Remove the frame too, or it would leave a gap in the panel.
+        SceneObject* frameObject = frame ? frame->get() : nullptr;
+        world().destroyNow(frameObject ? *frameObject : label->object());
         element.reset();
+        if (frame) frame->reset();
         return;
     }
-    label->text = textForLabel(*text);
+    // Titles and messages of every box follow the message box's localisation rule.
+    const bool localize = MessageBox::LocalizeTitleAndMessage && MessageBox::Localize;
+    label->text = localize ? MessageBox::Localize(*text) : *text;
 }
 
 void ModalBox::SetText(const std::optional<std::string>& message,
                        const std::optional<std::string>& title) {
     if (ButtonWidget* b = Button.get()) buttonParent = b->object().parent();
-    fillOrRemove(Title, title);
-    fillOrRemove(Message, message);
+    fillOrRemove(Title, title, nullptr);
+    fillOrRemove(Message, message, &MessageView);
 }
 
 void ModalBox::Close() {
     world().destroyNow(object());
+}
+
+void ModalBox::keepTemplateButtonAsClose(UiAction close) {
+    ButtonWidget* b = Button.get();
+    if (!b) return;
+    if (TextLabel* label = buttonLabel(b->object())) label->text = "Close";
+    b->clearPressActions();
+    b->addPressAction(std::move(close));
 }
 
 SceneObject& ModalBox::cloneButton(const ButtonWidget& buttonToClone, const std::string& label,

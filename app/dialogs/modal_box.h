@@ -28,6 +28,8 @@ class ModalBox : public Component {
     Ref<RichTextLabel> Message;
     Ref<ButtonWidget> Button;
     Ref<UiRect> Panel;
+    // The element that frames the message (its scroll view), removed with it; may be absent.
+    Ref<SceneObject> MessageView;
     // The parent of Button, under which every button of the box stands (set by SetText).
     Ref<SceneObject> buttonParent;
     bool isSetup = false;
@@ -37,6 +39,9 @@ class ModalBox : public Component {
                  const std::optional<std::string>& title);
     // Destroys the box's whole object.
     virtual void Close();
+    // Makes the template button the box's way out: labelled "Close", it closes the box. Used when
+    // a box would otherwise have no working button.
+    void keepTemplateButtonAsClose(UiAction close);
 
     // The one-time sizing.
     void onTick() override;
@@ -55,14 +60,13 @@ class ModalBox : public Component {
         return box;
     }
 
-    // The text a title or message shows (the message box passes it through its localisation).
-    virtual std::string textForLabel(const std::string& text) const { return text; }
     // Copies buttonToClone under its parent, labels it and gives it the actions, in order.
     static SceneObject& cloneButton(const ButtonWidget& buttonToClone, const std::string& label,
                                     std::vector<UiAction> actions);
 
   private:
-    void fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text);
+    void fillOrRemove(Ref<RichTextLabel>& element, const std::optional<std::string>& text,
+                      Ref<SceneObject>* frame);
 };
 
 // The plain text label among an object's children (the label of a button), or null.

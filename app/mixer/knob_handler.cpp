@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/mixer/math_utils.h"
-#include "engine/ui/world_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -15,6 +14,7 @@
 #include "engine/render/text/number_format.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/world_placement.h"
 
 namespace stagehand {
 namespace {
@@ -173,10 +173,13 @@ void KnobHandler::setParameter(float knobDegrees) {
             placeAtWorldPosition(box->object(), {x, p.y, p.z});
         }
         const bool displayRange = displayMinParameterRange != 0 || displayMaxParameterRange != 0;
-        const float shown = displayRange ? MathUtils::linearConversion(
-                                               knobDegrees, minDegrees, maxDegrees,
-                                               displayMinParameterRange, displayMaxParameterRange)
-                                         : val;
+        float shown = displayRange ? MathUtils::linearConversion(
+                                         knobDegrees, minDegrees, maxDegrees,
+                                         displayMinParameterRange, displayMaxParameterRange)
+                                   : val;
+        // A trim shows what it changes in what is heard, which depends on the fader.
+        if (const VolumeHandler* v = volumeHandler.get(); v && mixerParameter == "trim")
+            shown = v->heardTrimChange(val);
         if (Label* t = statusText.get())
             t->text = formatFixed(shown, displayPrecision) + " " + description + "\n" + statusTitle;
     } else {

@@ -14,6 +14,17 @@ void StartPlayback::forEachSource(Action action) {
         if (s) action(*s);
 }
 
+StartPlayback::State StartPlayback::state() const {
+    const std::array<const SoundSource*, 3> sources{as1.get(), as2.get(), as3.get()};
+    bool started = false;
+    for (const SoundSource* s : sources) {
+        if (!s) continue;
+        if (s->isPlaying()) return State::Playing;
+        started = started || s->position() > 0;
+    }
+    return started ? State::Paused : State::Stopped;
+}
+
 void StartPlayback::onStart() {
     if (!as1 || !as2 || !as3)
         log::error("StartPlayback: a channel's sound source is missing; the others play alone",

@@ -15,6 +15,11 @@ class StartPlayback : public Component {
     Ref<SoundSource> as1, as2, as3;
     bool paused = false;
 
+    // What the three sources are doing, read from them (not from `paused`): playing when any
+    // plays, paused when none plays but one stands past its start, else stopped.
+    enum class State { Playing, Paused, Stopped };
+    State state() const;
+
     // Starts the three from the beginning, in order. Leaves `paused` as it is.
     void Play();
     // Stops the three, in order. Leaves `paused` as it is.

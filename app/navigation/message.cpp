@@ -13,7 +13,9 @@ void Message::Show(const std::string& message, std::function<void()> action) {
 
 void Message::Close() {
     if (SceneObject* p = messagePanel.get()) p->setActive(false);
-    if (a) a();
+    // Run a copy: the action may show the next hint, which replaces `a` (and would free the
+    // captures of the action still running).
+    if (std::function<void()> action = a) action();
 }
 
 }  // namespace stagehand

@@ -41,12 +41,20 @@ void DontDestroyGestures::onCreated() {
 
 void StartUsageStatistics::onStart() {
     if (started) return;
+    // Screen views are recorded on handhelds only; a desktop starts nothing (and says nothing).
+    const Platform* platform = Platform::of(world());
+    if (platform && platform->isDesktop()) return;
     platform::UsageLog::instance().start();
     started = true;
 }
 
 void BuyBook::Buy() {
-    platform::openWebAddress(bookPageAddress());
+    const std::string address = bookPageAddress();
+    if (address.empty()) {
+        log::info("No book page address is set (the setting BookPageAddress); nothing to open");
+        return;
+    }
+    platform::openWebAddress(address);
 }
 
 void LoadURLFromButton::load(const std::string& url) {

@@ -42,7 +42,7 @@ class DontDestroyGestures : public Component {
     void onCreated() override;
 };
 
-// At start: starts the usage statistics once.
+// At start: starts the usage statistics once, on handhelds (where screen views are recorded).
 class StartUsageStatistics : public Component {
     STAGEHAND_COMPONENT(StartUsageStatistics)
   public:

@@ -23,7 +23,7 @@ void useStoredSettingsFile(std::filesystem::path file) {
 }
 
 std::string bookPageAddress() {
-    return storedSettings().getString("BookPageAddress", kDefaultBookPageAddress);
+    return storedSettings().getString("BookPageAddress", "");
 }
 
 }  // namespace stagehand

@@ -12,8 +12,8 @@ SettingsStore& storedSettings();
 // Uses another file from now on (tests); the next storedSettings() reads it.
 void useStoredSettingsFile(std::filesystem::path file);
 
-// The web page of the printed book that the app accompanies: the setting "BookPageAddress".
+// The web page of the printed book that the app accompanies: the setting "BookPageAddress";
+// empty while none is configured (the main menu then shows no book button).
 std::string bookPageAddress();
-inline constexpr const char* kDefaultBookPageAddress = "https://stagehand.example.org/book";
 
 }  // namespace stagehand

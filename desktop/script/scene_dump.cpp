@@ -12,6 +12,7 @@
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/pressable.h"
 
 namespace stagehand {
 namespace {
@@ -47,6 +48,8 @@ nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
                                 {"active", o.activeSelf()},
                                 {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
     if (const Label* l = o.find<Label>()) j["text"] = l->text;
+    if (const Pressable* control = o.find<Pressable>())
+        j["interactable"] = control->isInteractable();
     if (const auto r = screenRectOf(o, d)) j["screen"] = rectJson(*r, d.screen.y);
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& c : o.children()) children.push_back(objectJson(*c, d));

@@ -86,8 +86,20 @@ std::optional<TapTarget> findTapTarget(const World& world, std::string_view text
         t.point = bounds.center();
         const bool onScreen = Rect{0, 0, screen.x, screen.y}.contains(t.point);
         const bool inView = !t.element.clip || t.element.clip->contains(t.point);
-        t.reachable = onScreen && inView && t.element.opacity > 0.01f &&
-                      PointerRouter::pressTargetAt(elements, t.point) == target;
+        const bool visible = t.element.opacity > 0.01f;
+        const Component* taker = onScreen && inView && visible
+                                     ? PointerRouter::pressTargetAt(elements, t.point)
+                                     : nullptr;
+        t.reachable = taker == target;
+        if (!onScreen)
+            t.notReachable = "its centre is outside the screen";
+        else if (!inView)
+            t.notReachable = "it is scrolled out of its view";
+        else if (!visible)
+            t.notReachable = "it is hidden (transparent)";
+        else if (!t.reachable)
+            t.notReachable = taker ? "it is covered by '" + taker->object().name() + "'"
+                                   : "it is covered by something that takes no presses";
         if (!inView)
             if (SceneObject* p = target->object().parent())
                 t.scroller = p->findInParents<ScrollView>();

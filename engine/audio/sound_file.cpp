@@ -4,6 +4,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/file_read.h"
@@ -84,19 +88,49 @@ bool writeWavFile(const std::filesystem::path& file, std::span<const float> inte
         log::error("Cannot write '" + file.string() + "': bad format");
         return false;
     }
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = sampleRate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SoundFileHandle handle(sf_open(file.string().c_str(), SFM_WRITE, &info));
-    if (!handle) {
-        log::error("Cannot write sound file '" + file.string() + "': " + sf_strerror(nullptr));
-        return false;
+    // The standard header of a float WAV: an 18-byte format chunk (with its empty extension
+    // size) and a fact chunk with the frame count, which every common tool reads without a
+    // warning. Written by hand: the sound file library writes a 16-byte format chunk.
+    const auto frames = static_cast<std::uint32_t>(interleaved.size() / std::size_t(channels));
+    const std::uint32_t dataBytes = frames * std::uint32_t(channels) * 4;
+    std::string header;
+    auto u16 = [&](std::uint32_t v) {
+        header.push_back(char(v & 0xff));
+        header.push_back(char((v >> 8) & 0xff));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    header += "RIFF";
+    u32(4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
+    header += "WAVEfmt ";
+    u32(18);
+    u16(3);  // IEEE float
+    u16(std::uint32_t(channels));
+    u32(std::uint32_t(sampleRate));
+    u32(std::uint32_t(sampleRate) * std::uint32_t(channels) * 4);
+    u16(std::uint32_t(channels) * 4);
+    u16(32);
+    u16(0);  // no extension
+    header += "fact";
+    u32(4);
+    u32(frames);
+    header += "data";
+    u32(dataBytes);
+
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(header.data(), std::streamsize(header.size()));
+    std::vector<char> sample(4);
+    for (std::size_t i = 0; i < std::size_t(frames) * std::size_t(channels); ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &interleaved[i], 4);
+        for (int b = 0; b < 4; ++b) sample[std::size_t(b)] = char((bits >> (8 * b)) & 0xff);
+        out.write(sample.data(), 4);
     }
-    const auto frames = sf_count_t(interleaved.size() / std::size_t(channels));
-    if (sf_writef_float(handle.get(), interleaved.data(), frames) != frames) {
-        log::error("Writing sound file '" + file.string() +
-                   "' failed: " + sf_strerror(handle.get()));
+    out.flush();
+    if (!out) {
+        log::error("Writing sound file '" + file.string() + "' failed");
         return false;
     }
     return true;

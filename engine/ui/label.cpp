@@ -20,6 +20,7 @@ TextSettings Label::settings(float pixelsPerUnit) const {
     s.richText = readsMarkup();
     s.wordWrap = wordWrap;
     s.lineSpacing = lineSpacing;
+    s.linkColor = linkColor;
     s.pixelsPerUnit = pixelsPerUnit;
     return s;
 }

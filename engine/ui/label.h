@@ -24,7 +24,8 @@ class Label : public Component, public SizedContent {
     bool italic = false;
     bool wordWrap = true;
     float lineSpacing = 1;
-    bool takesInput = false;  // whether it catches pointer presses like an image
+    std::optional<Color> linkColor;  // links whose markup gives no colour (none: `color`)
+    bool takesInput = false;         // whether it catches pointer presses like an image
 
     // Whether the text's markup is read (rich text) or shown as written.
     virtual bool readsMarkup() const = 0;

@@ -61,7 +61,10 @@ TextLabel& makeLabel(SceneObject& parent, std::string name, std::string text, fl
 
 RichTextLabel& makeRichLabel(SceneObject& parent, std::string name, std::string text,
                              float fontSize) {
-    return addLabel<RichTextLabel>(parent, std::move(name), std::move(text), fontSize);
+    RichTextLabel& label =
+        addLabel<RichTextLabel>(parent, std::move(name), std::move(text), fontSize);
+    label.linkColor = UiLook::kAccent;
+    return label;
 }
 
 Button& makeButton(SceneObject& parent, std::string name, std::string text, UiAction action) {

@@ -63,7 +63,8 @@ std::vector<InfoPage> glossaryGuidePages() {
          "finger."},
         {"Letters",
          "A letter shows only the terms that contain that capital letter, such as <b>P</b> for "
-         "<b>P</b>FL and <b>P</b>olarity. <b>A</b> shows every term again."},
+         "<b>P</b>FL and <b>P</b>olarity; greyed letters have none. <b>All</b> shows every term "
+         "again."},
         {"Bigger text",
          "Spread two fingers to enlarge the text and pinch them to shrink it again; drag "
          "sideways to read along. <b>Back</b> returns to the menu."},

@@ -1,6 +1,9 @@
 // The glossary's letter buttons.
 #include "scenes/lists/letter_filter.h"
 
+#include <algorithm>
+
+#include "app/content/list_order.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
@@ -10,12 +13,29 @@ namespace stagehand {
 
 void LetterFilter::choose(const std::string& letter) {
     if (PopulateScrollList* l = list.get()) l->PopulateList(letter);
-    for (const Ref<Button>& b : letters) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        Button* b = letters[i].get();
         if (!b) continue;
-        const TextLabel* caption = b->object().findInChildren<TextLabel>();
-        const bool chosen = caption && caption->text == letter;
+        const bool chosen = letter == std::string(1, static_cast<char>('A' + i));
         if (UiImage* image = b->object().find<UiImage>())
             image->color = chosen ? theme::kAccent : theme::kButton;
+    }
+}
+
+void LetterFilter::onStart() {
+    PopulateScrollList* l = list.get();
+    if (!l) return;
+    const std::vector<std::string> headings = l->Headings();
+    for (std::size_t i = 1; i < letters.size(); ++i) {  // "All" always has entries
+        Button* b = letters[i].get();
+        if (!b) continue;
+        const std::string letter(1, static_cast<char>('A' + i));
+        b->interactable = std::any_of(headings.begin(), headings.end(), [&](const std::string& h) {
+            return passesListFilter(h, letter);
+        });
+        if (TextLabel* caption = b->object().findInChildren<TextLabel>();
+            caption && !b->interactable)
+            caption->color = theme::kDimText;
     }
 }
 
@@ -35,10 +55,11 @@ LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, i
             row->add<LayoutSize>().preferredHeight = 100;
         }
         const std::string letter(1, c);
-        Button& b =
-            makeButton(*row, "Letter " + letter, letter, [ref = Ref<LetterFilter>(filter), letter] {
-                if (LetterFilter* f = ref.get()) f->choose(letter);
-            });
+        const std::string caption = c == 'A' ? "All" : letter;
+        Button& b = makeButton(*row, "Letter " + letter, caption,
+                               [ref = Ref<LetterFilter>(filter), letter] {
+                                   if (LetterFilter* f = ref.get()) f->choose(letter);
+                               });
         b.object().find<LayoutSize>()->preferredWidth = 104;
         b.object().find<LayoutSize>()->minHeight = 100;
         b.object().find<LayoutSize>()->preferredHeight = 100;

@@ -1,6 +1,7 @@
 // The glossary's row of letter buttons: a tap on a letter fills the list again with that capital
-// letter as its filter ("A" shows every entry) and marks the letter chosen. Main thread only;
-// the buttons belong to the screen.
+// letter as its filter and marks the letter chosen. The filter "A" shows every entry, so its
+// button reads "All"; letters that no heading holds are greyed out. Main thread only; the buttons
+// belong to the screen.
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ class LetterFilter : public Component {
     std::vector<Ref<Button>> letters;  // "A" to "Z", in order
 
     void choose(const std::string& letter);
+    // Greys out the letters that would leave the list empty.
+    void onStart() override;
 };
 
 // The 26 letter buttons in rows of `perRow` under `parent`, with the filter that serves them.

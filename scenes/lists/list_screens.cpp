@@ -2,6 +2,9 @@
 // PopulateScrollList fills, the reading aids, and on the glossary the letter buttons and a guide.
 // Main thread only; everything made belongs to the scene.
 #include "app/content/populate_scroll_list.h"
+#include "app/content/soundcheck_ticks.h"
+#include "app/dialogs/message_box.h"
+#include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_builder.h"
@@ -21,6 +24,7 @@ constexpr float kMargin = 24;
 struct ListScreen {
     ScreenFrame frame;
     SceneObject& header;
+    SceneObject& title;
     PopulateScrollList& list;
 };
 
@@ -46,7 +50,13 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     list.checkListItemPrefab = scene.world().templateObject(kChecklistItemTemplate);
     list.contentPanel = scroll.content.find<UiRect>();
     list.sort = sort;
-    return {frame, *title.parent(), list};
+    TextLabel& none = makeLabel(panel.object(), "No Entries", "No entries", 44);
+    none.color = theme::kDimText;
+    none.alignment = TextAlignment::Top;
+    none.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 80});
+    none.object().setActive(false);
+    list.emptyNotice = &none.object();
+    return {frame, *title.parent(), title, list};
 }
 
 // A line of words under the header.
@@ -75,8 +85,10 @@ void buildGlossaryScreen(Scene& scene) {
 }
 
 void buildTipsScreen(Scene& scene) {
-    ListScreen screen = makeListScreen(scene, theme::kHeaderHeight + 104, true);
-    subheading(screen.frame.safeArea, "Heading", "Tips", theme::kAccent, 56);
+    ListScreen screen = makeListScreen(scene, theme::kHeaderHeight + kMargin, true);
+    // The tips state leaves the record's title empty: the screen names itself in its header.
+    if (setTitle* fromRecord = screen.title.find<setTitle>()) fromRecord->title.reset();
+    if (RichTextLabel* title = screen.title.find<RichTextLabel>()) title->text = "Tips";
 }
 
 void buildChecklistScreen(Scene& scene) {
@@ -84,6 +96,20 @@ void buildChecklistScreen(Scene& scene) {
     ListScreen screen = makeListScreen(scene, theme::kHeaderHeight + 104, false);
     subheading(screen.frame.safeArea, "Hint", "Work down the steps and tick each one off.",
                theme::kDimText, 40);
+    // A new soundcheck clears the kept ticks, after a confirmation.
+    World& world = scene.world();
+    Button& reset = makeButton(screen.header, "Reset", "Reset", [&world] {
+        MessageBox::Show(
+            world, "Clear every tick of this soundcheck?", "New soundcheck",
+            [&world](DialogResult r) {
+                if (r == DialogResult::Yes) clearSoundcheckTicks(world);
+            },
+            MessageBoxButtons::YesNo);
+    });
+    const float h = theme::kHeaderHeight;
+    reset.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {h * 1.6f, h * 0.7f});
+    if (TextLabel* caption = reset.object().findInChildren<TextLabel>())
+        caption->fontSize = h * 0.3f;
 }
 
 void registerListScenes(World& world) {

@@ -2,6 +2,7 @@
 #include "scenes/lists/list_templates.h"
 
 #include "app/content/accordian_item_vo.h"
+#include "app/content/soundcheck_ticks.h"
 #include "app/content/url_click_handler.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/layout_size.h"
@@ -65,12 +66,15 @@ void buildListItem(SceneObject& root) {
 
 void buildChecklistItem(SceneObject& root) {
     SceneObject& heading = buildEntry(root, 150);
-    // The tick the reader sets while working down the list; nothing of it is kept.
+    // The tick the reader sets while working down the list, kept until the soundcheck is reset.
     Toggle& tick = makeToggle(heading, "Tick", "", false, nullptr);
     UiRect& r = *tick.object().find<UiRect>();
     r.place({0, 0.5f}, {0, 0.5f}, {24, 0}, {100, 100});
     tick.object().find<LayoutSize>()->ignoredByLayout = true;
     if (UiImage* box = tick.target.get()) box->color = theme::kBackground;
+    SoundcheckTick& kept = root.add<SoundcheckTick>();
+    kept.tick = &tick;
+    kept.heading = root.find<AccordianItemVO>()->heading;
 }
 
 void registerListTemplates(World& world) {

@@ -24,9 +24,12 @@ struct KnobSpec {
     const char* title;
 };
 
-// Trim 0.5 .. 2 reads as -6 .. +12 dB, so that the default trim of 1 reads 0 dB.
+// Trim 0.85 .. 1.15 changes the level by about -12 .. +12 dB at the unity fader; the status box
+// shows the change heard at the fader's position. The default 1 lies in the middle of the
+// travel, on the knob's step grid, so 0 dB can be found again by turning.
 constexpr KnobSpec kKnobs[] = {
-    {"Trim", "trim", 0.5f, 2, 1, -6, 12, 1, "dB", "Trim"},
+    {"Trim", "trim", VolumeHandler::kTrimMinimum, VolumeHandler::kTrimMaximum, 1, -12, 12, 1, "dB",
+     "Trim"},
     {"High", "EQHigh", -15, 15, 0, 0, 0, 1, "dB", "EQ High"},
     {"Mid", "EQMid", -15, 15, 0, 0, 0, 1, "dB", "EQ Mid"},
     {"Low", "EQLow", -15, 15, 0, 0, 0, 1, "dB", "EQ Low"},

@@ -5,6 +5,7 @@
 
 #include "app/mixer/knob_handler.h"
 #include "app/mixer/start_playback.h"
+#include "app/mixer/transport_display.h"
 #include "app/navigation/animate_finger.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
@@ -129,25 +130,37 @@ void makeMaster(SceneObject& safe, const std::array<Ref<SoundSource>, 3>& source
     title.alignment = TextAlignment::Middle;
     placeFromTopLeft(*title.object().find<UiRect>(), {kMasterWidth / 2, 45}, {340, 60});
 
-    makeOutputMeters(master, {kMasterWidth / 2, 320}, {70, 460});
+    makeOutputMeters(master, {kMasterWidth / 2 + 20, 330}, {70, 400});
 
     StartPlayback& transport = master.add<StartPlayback>();
     transport.as1 = sources[0];
     transport.as2 = sources[1];
     transport.as3 = sources[2];
+    TransportDisplay& display = master.add<TransportDisplay>();
+    display.transport = &transport;
+    display.normal = theme::kButton;
+    display.highlight = theme::kAccent;
+    TextLabel& state = makeLabel(master, "Transport State", "", 30);
+    state.color = theme::kDimText;
+    state.alignment = TextAlignment::Middle;
+    placeFromTopLeft(*state.object().find<UiRect>(), {kMasterWidth / 2, 615}, {320, 40});
+    display.stateText = &state;
     struct TransportButton {
         const char* text;
         void (StartPlayback::*action)();
         float y;
+        Ref<UiImage>& shownBy;
     };
-    for (const TransportButton& t : {TransportButton{"Play", &StartPlayback::Play, 670},
-                                     TransportButton{"Pause", &StartPlayback::Pause, 765},
-                                     TransportButton{"Stop", &StartPlayback::Stop, 860}}) {
+    for (const TransportButton& t :
+         {TransportButton{"Play", &StartPlayback::Play, 680, display.playButton},
+          TransportButton{"Pause", &StartPlayback::Pause, 770, display.pauseButton},
+          TransportButton{"Stop", &StartPlayback::Stop, 860, display.stopButton}}) {
         Button& b =
             makeButton(master, t.text, t.text, [ref = Ref<StartPlayback>(transport), a = t.action] {
                 if (StartPlayback* p = ref.get()) (p->*a)();
             });
         placeFromTopLeft(*b.object().find<UiRect>(), {kMasterWidth / 2, t.y}, {320, 80});
+        t.shownBy = b.object().find<UiImage>();
     }
 }
 

@@ -1,6 +1,7 @@
 // Building the output meters.
 #include "scenes/mixer/output_meters.h"
 
+#include "engine/render/text/number_format.h"
 #include "engine/ui/ui_builder.h"
 #include "scenes/mixer/knob_widget.h"
 #include "scenes/mixer/mixer_look.h"
@@ -10,21 +11,28 @@ namespace {
 
 constexpr int kSegments = 24;
 constexpr float kSegmentGap = 4;
-// Where the colours change, as fractions of the bar's height. A full-scale sample lights 0.8 of
-// the bar, so the red segments above that show overs.
-constexpr float kYellowFrom = 0.6f;
-constexpr float kRedFrom = 0.76f;
+// Where the colours change, in dBFS: green up to -18, yellow up to -6, red above.
+constexpr float kYellowFromDb = -18;
+constexpr float kRedFromDb = -6;
+constexpr float kScaleMarksDb[] = {0, -6, -12, -20, -30, -40};
+constexpr float kLampHeight = 34;
 constexpr Color kUnlit{0.05f, 0.05f, 0.07f, 0.85f};
 
 Color segmentColor(float fraction) {
-    if (fraction >= kRedFrom) return mixer_look::kMeterRed;
-    if (fraction >= kYellowFrom) return mixer_look::kMeterYellow;
+    if (fraction >= MeterAnimator::fractionFor(kRedFromDb)) return mixer_look::kMeterRed;
+    if (fraction >= MeterAnimator::fractionFor(kYellowFromDb)) return mixer_look::kMeterYellow;
     return mixer_look::kMeterGreen;
 }
 
-// One bar; returns its mask.
-UiImage& makeBar(SceneObject& parent, const char* name, const char* caption, Vec2 centre,
-                 Vec2 size) {
+struct Bar {
+    UiImage& mask;
+    UiImage& holdLine;
+    UiImage& lamp;
+};
+
+// One bar with its peak line and, above it, its clip lamp, which a tap puts out.
+Bar makeBar(SceneObject& parent, const char* name, const char* caption, Vec2 centre, Vec2 size,
+            MeterAnimator& meters) {
     SceneObject& bar = makeUiObject(parent, name);
     placeFromTopLeft(*bar.find<UiRect>(), centre, size);
     const float segment = (size.y - kSegmentGap * (kSegments - 1)) / kSegments;
@@ -37,23 +45,52 @@ UiImage& makeBar(SceneObject& parent, const char* name, const char* caption, Vec
     UiImage& mask = makePanel(bar, "Mask", kUnlit);
     mask.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, 0}, size);
     mask.takesInput = false;
+    UiImage& hold = makePanel(bar, "Peak Hold", theme::kText);
+    hold.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {size.x + 8, 4});
+    hold.takesInput = false;
+
+    Button& lamp = makeButton(bar, std::string(name) + " Clip", "CLIP", [ref = Ref(meters)] {
+        if (MeterAnimator* m = ref.get()) m->resetClip();
+    });
+    lamp.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 0}, {0, 10}, {size.x + 8, kLampHeight});
+    if (TextLabel* text = lamp.object().findInChildren<TextLabel>()) text->fontSize = 22;
 
     TextLabel& label = makeLabel(bar, "Caption", caption, 34);
     label.color = theme::kDimText;
     label.alignment = TextAlignment::Top;
     label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -12}, {size.x + 20, 44});
-    return mask;
+    return {mask, hold, *lamp.object().find<UiImage>()};
+}
+
+// The dB marks of the bars, right-aligned beside `bar` (a bar's rectangle).
+void makeScale(SceneObject& parent, Vec2 barCentre, Vec2 size) {
+    for (float db : kScaleMarksDb) {
+        const float y = barCentre.y + size.y * (0.5f - MeterAnimator::fractionFor(db));
+        TextLabel& mark = makeLabel(parent, "Scale Mark", formatFixed(db, 0), 24);
+        mark.color = theme::kDimText;
+        mark.alignment = TextAlignment::MiddleRight;
+        mark.wordWrap = false;
+        placeFromTopLeft(*mark.object().find<UiRect>(), {barCentre.x - size.x / 2 - 38, y},
+                         {64, 30});
+    }
 }
 
 }  // namespace
 
 MeterAnimator& makeOutputMeters(SceneObject& parent, Vec2 centre, Vec2 size) {
     const float offset = size.x * 0.5f + 24;
-    UiImage& left = makeBar(parent, "Meter Left", "L", {centre.x - offset, centre.y}, size);
-    UiImage& right = makeBar(parent, "Meter Right", "R", {centre.x + offset, centre.y}, size);
     MeterAnimator& meters = parent.add<MeterAnimator>();
-    meters.meterMaskLeft = &left;
-    meters.meterMaskRight = &right;
+    const Vec2 leftCentre{centre.x - offset, centre.y};
+    const Bar left = makeBar(parent, "Meter Left", "L", leftCentre, size, meters);
+    const Bar right =
+        makeBar(parent, "Meter Right", "R", {centre.x + offset, centre.y}, size, meters);
+    makeScale(parent, leftCentre, size);
+    meters.meterMaskLeft = &left.mask;
+    meters.meterMaskRight = &right.mask;
+    meters.peakHoldLeft = &left.holdLine;
+    meters.peakHoldRight = &right.holdLine;
+    meters.clipLeft = &left.lamp;
+    meters.clipRight = &right.lamp;
     return meters;
 }
 

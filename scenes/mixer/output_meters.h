@@ -1,6 +1,7 @@
 // The left and right output meters of the mixer screen: two segmented bars, each under a mask
-// that MeterAnimator scales from the top down, with their "L" and "R" captions. Main thread only;
-// everything made belongs to the parent given.
+// that MeterAnimator scales from the top down, with a peak line, a clip lamp above (a tap puts it
+// out), the "L" and "R" captions and a dB scale beside them. Main thread only; everything made
+// belongs to the parent given.
 #pragma once
 
 #include "app/mixer/meter_animator.h"

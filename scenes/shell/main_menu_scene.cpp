@@ -2,6 +2,7 @@
 #include "app/navigation/fps.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
+#include "app/navigation/stored_settings.h"
 #include "engine/core/scene.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/ui/layout/layout_size.h"
@@ -98,18 +99,23 @@ void buildMainMenu(Scene& scene) {
     entries(list.content, kReference, frame.states, theme::kButton);
     section(list.content, "Help");
     entries(list.content, kHelp, frame.states, theme::kHelpButton);
-    section(list.content, "The book");
-    Button& bookButton =
-        makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
-            if (BuyBook* b = ref.get()) b->Buy();
-        });
-    bookButton.object().find<UiImage>()->color = theme::kHelpButton;
+    // The book's page only where an address is configured: no button that leads nowhere.
+    if (!bookPageAddress().empty()) {
+        section(list.content, "The book");
+        Button& bookButton =
+            makeButton(list.content, "Book", "The book's web page", [ref = Ref<BuyBook>(book)] {
+                if (BuyBook* b = ref.get()) b->Buy();
+            });
+        bookButton.object().find<UiImage>()->color = theme::kHelpButton;
+    }
 
-    TextLabel& fps = makeLabel(safe, "FPS", "", 28);
-    fps.color = theme::kDimText;
-    fps.alignment = TextAlignment::BottomRight;
-    fps.object().find<UiRect>()->place({1, 0}, {1, 0}, {-24, 16}, {300, 40});
-    canvas.add<FPS>().fpsText = &fps;
+    if (FPS::shown) {
+        TextLabel& fps = makeLabel(safe, "FPS", "", 28);
+        fps.color = theme::kDimText;
+        fps.alignment = TextAlignment::BottomRight;
+        fps.object().find<UiRect>()->place({1, 0}, {1, 0}, {-24, 16}, {300, 40});
+        canvas.add<FPS>().fpsText = &fps;
+    }
     // A short guide to the app behind the "?" button (it does not open by itself).
     addMainMenuGuide(canvas, safe, false);
 }

@@ -96,6 +96,7 @@ void buildDialog(SceneObject& root, float width, bool columnOfButtons) {
     ScrollList scroll = makeScrollList(viewport, "Scroll", 0);
     box.Message = &dialogText(scroll.content, "Message", 40, false);
     viewport.add<CappedHeight>().content = scroll.content.find<UiRect>();
+    box.MessageView = &viewport;
     box.Button = &dialogButtons(panel, columnOfButtons);
     box.Panel = panel.find<UiRect>();
 }

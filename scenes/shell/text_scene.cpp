@@ -28,6 +28,7 @@ void buildTextScreen(Scene& scene) {
     ScrollList scroll = makeScrollList(page.object(), "Scroll View", 0);
     scroll.view.object().find<UiRect>()->size = {-40, -24};
     RichTextLabel& text = makeRichLabel(scroll.content, "Text", "", 25);
+    text.linkColor = theme::kPageAccent;
     frame.canvas.add<LoadFileToTextField>().t = &text;
     // The remembered reading position, pinch zoom, and links opened by a tap.
     addReadingAids(frame.canvas, scroll, &text);

@@ -14,7 +14,10 @@ inline constexpr Color kHelpButton{0.19f, 0.17f, 0.16f, 1};
 inline constexpr Color kAccent = UiLook::kAccent;  // #e67531
 inline constexpr Color kText = UiLook::kText;
 inline constexpr Color kDimText{0.62f, 0.64f, 0.70f, 1};
-inline constexpr Color kPage{0.95f, 0.94f, 0.91f, 1};  // the light reading page of the text screen
+// The reading page of the text screen: dim enough not to glare in a dark venue (relative
+// luminance 0.32), with black text at 7.4:1 and headings and links in a dark rust at 5:1.
+inline constexpr Color kPage{0.64f, 0.60f, 0.52f, 1};
+inline constexpr Color kPageAccent{0.31f, 0.11f, 0.024f, 1};  // #4f1c06
 inline constexpr Color kScrim{0, 0, 0, 0.6f};
 
 inline constexpr float kTitleSize = 84;

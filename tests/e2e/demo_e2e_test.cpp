@@ -155,6 +155,22 @@ TEST_F(DemoRun, AFrameLimitEndsARunWithoutAScript) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(DemoRun, AWindowWithoutADisplayIsRefusedInsteadOfRunningUnseen) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+        "XDG_RUNTIME_DIR='" +
+        out.string() + "' timeout -s KILL 60 '" STAGEHAND_BINARY "' --frames 5 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << output;
+    EXPECT_NE(output.find("No display to open a window on"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Running in a window"), std::string::npos) << output;
+}
+
 TEST_F(DemoRun, BadOptionsAreRefused) {
     const AppResult r = run("--size big");
     EXPECT_EQ(r.status, 2);

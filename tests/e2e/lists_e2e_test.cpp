@@ -68,7 +68,13 @@ class ListScreensRun : public AppRun {
 TEST_F(ListScreensRun, TheGlossaryFillsOpensATermFiltersByALetterAndGoesBack) {
     ASSERT_TRUE(play("glossary.txt")) << log;
     const std::vector<std::string> file = fileHeadings("Glossary");
-    const std::vector<std::string> filled = headings(dump("filled"), "ListItem");
+    const json filledDump = dump("filled");
+    const std::vector<std::string> filled = headings(filledDump, "ListItem");
+    // "All" (the filter A), and greyed letters where no heading holds the letter.
+    EXPECT_NE(named(filledDump, "Letter A").at(0).dump().find("\"text\":\"All\""),
+              std::string::npos);
+    EXPECT_EQ(named(filledDump, "Letter J").at(0)["interactable"], false);
+    EXPECT_EQ(named(filledDump, "Letter P").at(0)["interactable"], true);
     EXPECT_EQ(filled.size(), file.size());
     EXPECT_TRUE(std::is_permutation(filled.begin(), filled.end(), file.begin(), file.end()));
 
@@ -105,6 +111,28 @@ TEST_F(ListScreensRun, TheChecklistKeepsTheOrderOfItsFileAndItsTicksCanBeSet) {
     EXPECT_EQ(marks[0]["active"], true);   // the first step's tick
     EXPECT_EQ(marks[1]["active"], false);  // the second step's
     expectScreenshot("checklist");
+
+    // The tick is kept over a restart until the soundcheck is reset (after a confirmation).
+    const AppResult again = runScript(R"(wait 1s
+tap "Soundcheck"
+wait 2s
+dump kept
+tap "Reset"
+wait 0.3s
+tap "Yes"
+wait 0.3s
+dump cleared
+tap "Back"
+wait 1s
+tap "Soundcheck"
+wait 2s
+dump reopened
+)");
+    ASSERT_EQ(again.status, 0) << again.output;
+    auto firstTick = [&](const char* name) { return named(dump(name), "Mark").at(0)["active"]; };
+    EXPECT_EQ(firstTick("kept"), true);
+    EXPECT_EQ(firstTick("cleared"), false);
+    EXPECT_EQ(firstTick("reopened"), false);
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ std::vector<Char> measure(std::string_view text, const TextSettings& settings, F
     for (const TextRun& run : rich.runs) {
         FontStyle style = fontStyle(baseBold || run.bold, baseItalic || run.italic);
         float size = run.size.value_or(settings.fontSize);
-        Color color = run.color.value_or(settings.color);
+        const bool link = run.link >= 0;
+        const Color color =
+            run.color.value_or(link ? settings.linkColor.value_or(settings.color) : settings.color);
         for (char32_t cp : run.text) {
             if (cp == U'\r') continue;  // a carriage return before a line feed shows as nothing
-            Char c{cp, style, run.underline, color, size, run.link, 0, 0};
+            Char c{cp, style, run.underline || link, color, size, run.link, 0, 0};
             if (cp == U'\t') {
                 c.advance = fonts.glyph(style, U' ').advance * size * 4;
             } else if (cp != U'\n') {

@@ -5,6 +5,7 @@
 // library's atlas). The layout result is a plain value owned by the caller.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ struct TextSettings {
     bool richText = true;
     bool wordWrap = true;
     float lineSpacing = 1;  // multiple of the font's line height
+    // The colour of links whose markup gives none (none: the text's colour). Links are always
+    // underlined, so they never pass for plain text.
+    std::optional<Color> linkColor;
     // Screen pixels per layout unit, so glyphs are rasterised sharp at the size they show.
     float pixelsPerUnit = 1;
     bool operator==(const TextSettings&) const = default;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gtest/gtest.h"
+#include "shared_fixtures.h"
 
 namespace stagehand {
 namespace {
@@ -40,7 +41,7 @@ TEST(ListReaderTest, WrongShapesGiveAnErrorAndNoItems) {
 TEST(ListReaderTest, JsonTestSuiteFilesNeverCrashTheReader) {
     std::filesystem::path dir =
         std::filesystem::path(STAGEHAND_FIXTURE_DIR) / "json-test-suite" / "test_parsing";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no fixtures at " << dir;
+    STAGEHAND_REQUIRE_FIXTURES(dir);
     int files = 0, lists = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -9,6 +9,7 @@
 #include "app/content/list_order.h"
 #include "app/content/list_reader.h"
 #include "list_screen_fixture.h"
+#include "shared_fixtures.h"
 
 namespace stagehand {
 namespace {
@@ -85,10 +86,14 @@ TEST_F(PopulateScrollListTest, FilterTable) {
              Case{"o", {"DI box", "Phantom power", "Polarity"}},
          }) {
         PopulateScrollList& list = open("Terms");
+        SceneObject& notice = world.createObject("No Entries");
+        list.emptyNotice = &notice;
         fill(list);
         list.PopulateList(c.filter);
+        EXPECT_FALSE(notice.activeSelf());  // hidden while a fill runs
         fill(list);
         EXPECT_EQ(headings(list), c.shown) << "filter \"" << c.filter << "\"";
+        EXPECT_EQ(notice.activeSelf(), c.shown.empty()) << "filter \"" << c.filter << "\"";
     }
 }
 
@@ -232,7 +237,7 @@ TEST_F(PopulateScrollListTest, SampleEntriesOfTheScreensDesignAreRemovedAtStart)
 TEST_F(PopulateScrollListTest, JsonTestSuiteFilesAsListResources) {
     const std::filesystem::path dir =
         std::filesystem::path(STAGEHAND_FIXTURE_DIR) / "json-test-suite" / "test_parsing";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no fixtures at " << dir;
+    STAGEHAND_REQUIRE_FIXTURES(dir);
     log::setConsoleEnabled(false);  // some three hundred expected complaints
     int files = 0, lists = 0;
     for (const auto& file : std::filesystem::directory_iterator(dir)) {

@@ -14,6 +14,7 @@
 #include "app/content/pinch_to_zoom.h"
 #include "app/content/scroll_view_position.h"
 #include "app/content/url_click_handler.h"
+#include "app/navigation/settings.h"
 #include "engine/core/log.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/platform/web_address.h"
@@ -31,7 +32,11 @@ using testing::UiTestWorld;
 
 class ScrollViewPositionTest : public ::testing::Test {
   protected:
-    void TearDown() override { ScrollViewPosition::savedPositions = {1, 1}; }
+    void TearDown() override {
+        ScrollViewPosition::savedPositions = {1, 1};
+        ScrollViewPosition::positionsByText.clear();
+        Settings::reset();
+    }
 
     // A screen whose scroll view holds 30 rows of 200 units, with the component in place.
     static ScrollView& openScreen(UiTestWorld& w) {
@@ -63,15 +68,21 @@ TEST_F(ScrollViewPositionTest, TheFirstScreenOfARunOpensAtTheTopOfItsContent) {
     EXPECT_EQ(position.Vert(), 1);
 }
 
-TEST_F(ScrollViewPositionTest, TheNextScreenOpensWhereTheLastOneStored) {
+TEST_F(ScrollViewPositionTest, EachTextReopensWhereItWasLeftAndANewOneAtTheTop) {
+    Settings::url = "Text/About";
     {
         UiTestWorld w;
         openScreen(w);
         w.world.findComponent<ScrollViewPosition>()->SavePositions({0, 0.25f});
     }
+    Settings::url = "Text/SanityKit";
+    {
+        UiTestWorld w;
+        EXPECT_NEAR(openScreen(w).verticalPosition(), 1, 1e-4f);
+    }
+    Settings::url = "Text/About";
     UiTestWorld w;
-    ScrollView& view = openScreen(w);
-    EXPECT_NEAR(view.verticalPosition(), 0.25f, 1e-4f);
+    EXPECT_NEAR(openScreen(w).verticalPosition(), 0.25f, 1e-4f);
 }
 
 TEST_F(ScrollViewPositionTest, WithoutAScrollViewThePositionIsOnlyKept) {

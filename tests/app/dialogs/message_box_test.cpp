@@ -64,15 +64,22 @@ TEST_F(DialogTest, ButtonSetsGiveTheirLabelsInOrderAndTheirResults) {
     }
 }
 
-TEST_F(DialogTest, AnUnknownButtonSetKeepsTheTemplateButtonWithNoAction) {
-    bool called = false;
+TEST_F(DialogTest, BoxesWithoutWorkingButtonsStillCloseThroughTheTemplateButton) {
+    std::vector<DialogResult> got;
     MessageBox* box = MessageBox::Show(
-        world, "m", "t", [&](DialogResult) { called = true; }, static_cast<MessageBoxButtons>(42));
+        world, "m", "t", [&](DialogResult r) { got.push_back(r); },
+        static_cast<MessageBoxButtons>(42));
     ASSERT_EQ(buttons(*box).size(), 1u);
-    EXPECT_EQ(labels(*box), std::vector<std::string>{"Button"});
+    EXPECT_EQ(labels(*box), std::vector<std::string>{"Close"});
     buttons(*box)[0]->press();
-    EXPECT_FALSE(called);
-    EXPECT_NE(world.findComponent<MessageBox>(), nullptr);  // it stays
+    EXPECT_EQ(got, std::vector<DialogResult>{DialogResult::Cancel});
+    EXPECT_EQ(world.findComponent<MessageBox>(), nullptr);
+
+    MenuBox* menu = MenuBox::Show(world, {}, {}, "Nothing");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(labels(*menu), std::vector<std::string>{"Close"});
+    buttons(*menu)[0]->press();
+    EXPECT_EQ(world.findComponent<MenuBox>(), nullptr);
 }
 
 TEST_F(DialogTest, EmptyTitleOrMessageRemovesItsElement) {
@@ -89,6 +96,8 @@ TEST_F(DialogTest, EmptyTitleOrMessageRemovesItsElement) {
         EXPECT_EQ(bool(box->Title), c.hasTitle);
         EXPECT_EQ(box->object().findDescendant("Message") != nullptr, c.hasMessage);
         EXPECT_EQ(box->object().findDescendant("Title") != nullptr, c.hasTitle);
+        // The message's scroll view goes with it, leaving no gap.
+        EXPECT_EQ(box->object().findDescendant("Message View") != nullptr, c.hasMessage);
         box->Close();
     }
 }
@@ -103,6 +112,10 @@ TEST_F(DialogTest, LocalizeTranslatesButtonsAndOnlyOnRequestTitleAndMessage) {
     box = MessageBox::Show(world, "m", "t", nullptr, MessageBoxButtons::OK);
     EXPECT_EQ(box->Title->text, "[t]");
     EXPECT_EQ(box->Message->text, "[m]");
+    // Menu titles follow the same rule; option labels are never translated.
+    MenuBox* menu = MenuBox::Show(world, {"One"}, {[] {}}, "t");
+    EXPECT_EQ(menu->Title->text, "[t]");
+    EXPECT_EQ(labels(*menu), std::vector<std::string>{"One"});
 }
 
 TEST_F(DialogTest, SizedOnceAtTheFirstTickToItsTexts) {
@@ -149,9 +162,6 @@ TEST_F(DialogTest, MenuBoxWithUnequalListsBuildsNothing) {
     EXPECT_TRUE(
         logs.contains("MenuBox.Show must be called with an equal number of options and actions."));
     EXPECT_EQ(world.findComponent<MenuBox>(), nullptr);
-    MenuBox* empty = MenuBox::Show(world, {}, {}, "Nothing");
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(buttons(*empty).empty());
 }
 
 }  // namespace

@@ -287,9 +287,12 @@ TEST_F(KnobTest, TrimGoesToTheVolumeHandlerOfItsChannel) {
     start();
     EXPECT_EQ(knob.volumeHandler.get(), &volume);
     EXPECT_FLOAT_EQ(volume.trim, 1);
+    volume.setVolume(0.5f);
     knob.setParameter(340);
     EXPECT_FLOAT_EQ(volume.trim, 2);
-    EXPECT_NEAR(*parameter("CH2Volume"), VolumeHandler::levelFor(2, 0), 1e-4f);
+    EXPECT_FLOAT_EQ(*parameter("CH2Volume"), 20) << "27.39 dB is more than the mixer's top";
+    // The status box shows what the trim changes in what is heard: -27.28 dB to the top.
+    EXPECT_EQ(statusLabel->text.rfind("47 \n", 0), 0u) << statusLabel->text;
 }
 
 TEST_F(KnobTest, MissingSceneObjectsAreLoggedAndNothingBreaks) {

@@ -117,7 +117,36 @@ TEST_F(MixerAudioTest, TheFaderSetsTheChannelsLevel) {
     volume.setVolume(0.5f);
     EXPECT_NEAR(decibels(settled() / unity), -27.28, 0.02);
     volume.setVolume(0);
-    EXPECT_NEAR(decibels(settled() / unity), -77.28, 0.1);
+    EXPECT_EQ(settled(), 0.0) << "the bottom of the fader is off";
+}
+
+TEST_F(MixerAudioTest, TheTrimShowsWhatIsHeardOverItsWholeTravel) {
+    audio.looping(constantClip(0.1f, 4800), "CH1");
+    SceneObject& fader = world.createObject("CH1Fader", canvas);
+    VolumeHandler& volume = fader.add<VolumeHandler>();
+    volume.audioMixer = MixerLink::of(world);
+    volume.mixerParameter = "CH1Volume";
+    KnobHandler& knob = knobAt({480, 270});
+    knob.mixerParameter = "trim";
+    knob.channelNumber = 1;
+    knob.minParameterRange = VolumeHandler::kTrimMinimum;
+    knob.maxParameterRange = VolumeHandler::kTrimMaximum;
+    knob.defaultParameterValue = 1;
+    knob.knobQuantize = 10;
+    knob.displayPrecision = 1;
+    start();
+    EXPECT_FLOAT_EQ(knob.initialValue, 180) << "the default lies on the 10-degree grid";
+    for (float position : {0.7728f, 0.4f, 1.0f}) {
+        volume.setVolume(position);
+        knob.setParameter(180);
+        const double reference = settled();
+        for (float angle = 20; angle <= 340; angle += 10) {
+            knob.setParameter(angle);
+            const float shown = std::stof(statusLabel->text);  // before a frame clears the box
+            const double heardChange = decibels(settled() / reference);
+            EXPECT_NEAR(shown, heardChange, 1.0) << "fader " << position << ", knob " << angle;
+        }
+    }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(VolumeTest, TheFaderSetsTheChannelLevelAndTheMixerClampsItsTop) {
 
 TEST_F(VolumeTest, TheTrimRecomputesWithTheLastFaderPosition) {
     volume->setTrim(1);
-    EXPECT_NEAR(sent(), -77.28f, 0.005f) << "before any fader change the fader reads 0";
+    EXPECT_FLOAT_EQ(sent(), -80) << "before any fader change the fader reads 0: silence";
     volume->setVolume(0.5f);
     volume->setTrim(0.5f);
     EXPECT_FLOAT_EQ(volume->trim, 0.5f);

@@ -147,6 +147,15 @@ TEST_F(ScreenHelpersTest, HintBoxKeepsTheLastShowAndRunsItsActionOnEveryClose) {
     hint.Show("No action", nullptr);
     hint.Close();  // only hides
     EXPECT_FALSE(panel.activeSelf());
+
+    // An action that shows the next hint replaces itself while it runs; its captures must live on.
+    hint.Show("First", [&hint, suffix = std::string(" (2 of 2)")] {
+        hint.Show("Next hint", [] {});
+        if (TextLabel* t = hint.messageText.get()) t->text += suffix;
+    });
+    hint.Close();
+    EXPECT_EQ(text.text, "Next hint (2 of 2)");
+    EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
@@ -155,7 +164,7 @@ TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
         std::string textStart;
         bool logged;
     };
-    for (const Case& c : {Case{"Text/About", "About", "<color=#e67531><b>Stagehand", false},
+    for (const Case& c : {Case{"Text/About", "About", "<color=#4f1c06><b>Stagehand", false},
                           Case{std::nullopt, std::nullopt, "", false}, Case{"", "", "", false},
                           Case{"Text/Nowhere", "Lost", "", true}}) {
         Settings::url = c.url;

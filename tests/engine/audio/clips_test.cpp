@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/audio/sound_file.h"
 #include "engine/resources/resources.h"
@@ -50,6 +53,27 @@ TEST(Clips, LoadedByPathWithoutExtensionInEachFormat) {
         EXPECT_EQ(clip->sample(99999, 0), 0.0f);  // past the end reads 0
         EXPECT_EQ(clip->sample(0, 5), 0.0f);
     }
+}
+
+TEST(Clips, AWrittenWavHasTheStandardFloatHeaderAndReadsBackExactly) {
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("stagehand_written_" + std::to_string(::getpid()) + ".wav");
+    const std::vector<float> samples{0.5f, -0.25f, 1.0f, -1.0f, 0.125f, 0.0f};
+    ASSERT_TRUE(writeWavFile(file, samples, 2, 48000));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GE(bytes.size(), 58u);
+    EXPECT_EQ(bytes.substr(12, 8), std::string("fmt \x12\0\0\0", 8)) << "an 18-byte format";
+    EXPECT_EQ(bytes.substr(20, 2), std::string("\x03\0", 2)) << "IEEE float";
+    EXPECT_EQ(bytes.substr(38, 12), std::string("fact\x04\0\0\0\x03\0\0\0", 12));
+    auto clip = readSoundFile(file, "written");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->frames(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(clip->sample(i, 0), samples[2 * i]);
+        EXPECT_EQ(clip->sample(i, 1), samples[2 * i + 1]);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(Clips, AMissingClipLogsAndPlaysNothing) {

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -16,11 +18,26 @@
 
 namespace stagehand::testing {
 
+// What a shutdown did to the device, readable after the device is gone.
+struct DeviceShutdownRecord {
+    bool stoppedByOwner = false;  // stop() was called before the device was destroyed
+    bool destroyed = false;
+    std::uint64_t blocksAtStop = 0;
+};
+
 class ThreadedDevice final : public AudioDevice {
   public:
-    explicit ThreadedDevice(std::function<void()> onAudioThread = {})
-        : onAudioThread_(std::move(onAudioThread)) {}
-    ~ThreadedDevice() override { stop(); }
+    explicit ThreadedDevice(std::function<void()> onAudioThread = {},
+                            std::shared_ptr<DeviceShutdownRecord> record = {})
+        : onAudioThread_(std::move(onAudioThread)), record_(std::move(record)) {}
+    ~ThreadedDevice() override {
+        const bool wasStopped = stopping_.load(std::memory_order_acquire);
+        stop();
+        if (record_) {
+            record_->stoppedByOwner = wasStopped;
+            record_->destroyed = true;
+        }
+    }
 
     bool open() override { return true; }
     std::string description() const override { return "test thread"; }
@@ -41,6 +58,7 @@ class ThreadedDevice final : public AudioDevice {
     void stop() override {
         stopping_.store(true, std::memory_order_release);
         if (thread_.joinable()) thread_.join();
+        if (record_) record_->blocksAtStop = blocks();
     }
 
     std::uint64_t blocks() const { return blocks_.load(std::memory_order_acquire); }
@@ -60,6 +78,7 @@ class ThreadedDevice final : public AudioDevice {
   private:
     static constexpr std::size_t kBlock = 256;
     std::function<void()> onAudioThread_;
+    std::shared_ptr<DeviceShutdownRecord> record_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> blocks_{0};

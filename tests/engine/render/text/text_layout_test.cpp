@@ -184,6 +184,18 @@ TEST_F(TextLayoutTest, TheLinkUnderAPointIsFound) {
     EXPECT_EQ(l.linkAt({r.x + r.width + 20, r.center().y}), nullptr);  // on "today"
 }
 
+TEST_F(TextLayoutTest, LinksAreUnderlinedInTheLinkColourUnlessTheirMarkupGivesOne) {
+    settings.color = Color::black();
+    settings.linkColor = Color{0.9f, 0.5f, 0.2f, 1};
+    TextLayout l = lay("See <link=a>this</link> or <color=red><link=b>that</link></color>");
+    ASSERT_EQ(l.underlines.size(), 2u);
+    EXPECT_EQ(l.underlines[0].color, *settings.linkColor);
+    EXPECT_EQ(l.underlines[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(l.glyphs.front().color, Color::black());  // "S"
+    settings.linkColor.reset();
+    EXPECT_EQ(lay("<link=a>this</link>").underlines.at(0).color, Color::black());
+}
+
 TEST_F(TextLayoutTest, ALinkOverTwoLinesIsFoundOnBoth) {
     float width = preferredTextWidth("click here", settings, fonts) + 1;
     TextLayout l = lay("<link=a>click here please</link> <link=b>next</link>", {0, 0, width, 200});
