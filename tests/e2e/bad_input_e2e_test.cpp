@@ -51,8 +51,10 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
 
 TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {
     launcher = "env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR=/no/such/folder ";
-    const AppResult r = runScript("wait 1s\ntap \"About\"\nwait 1s\nexpect-scene text\nquit\n",
-                                  "--device handheld");
+    const AppResult r = runScript(
+        "wait 1s\nexpect-no-text \"disconnected\"\ntap \"About\"\nwait 1s\nexpect-scene text\n"
+        "quit\n",
+        "--device handheld");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("screen views are not recorded in this run"), std::string::npos)
         << r.output;
@@ -62,8 +64,9 @@ TEST_F(BadInput, TheSoundOutputGoingAwayMidRunLeavesTheAppRunning) {
     // SDL's disk driver writing into a full device: SDL gives the output up after the first write.
     launcher = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/full SDL_DISKAUDIODELAY=0 ";
     const AppResult r = runScript(
-        "wait 1s\nexpect-log \"was removed; going on with the null\"\ntap \"About\"\n"
-        "wait 1s\nexpect-scene text\nquit\n",
+        "wait 1s\nexpect-log \"was removed; going on with the null\"\n"
+        "expect-text \"The sound output was disconnected\"\ntap \"About\"\nwait 1s\n"
+        "expect-scene text\nexpect-text \"Restart the app to hear sound again\"\nquit\n",
         "--audio speakers");
     EXPECT_EQ(r.status, 0) << r.output;
     std::size_t said = 0;
