@@ -6,9 +6,20 @@ target_compile_options(stagehand_options INTERFACE
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   # Lets square-root and magnitude loops vectorise; nothing of ours reads errno after maths.
   -fno-math-errno)
+option(STAGEHAND_WERROR "Treat warnings in our own code as errors (on in CI)" OFF)
+if(STAGEHAND_WERROR)
+  target_compile_options(stagehand_options INTERFACE -Werror)
+endif()
 target_include_directories(stagehand_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 set(STAGEHAND_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources CACHE PATH "Root of the app's resources")
+
+# Where `cmake --install` puts the resources (with the fonts under Fonts/), and the same place seen
+# from the installed binary, which finds it from its own folder.
+include(GNUInstallDirs)
+set(STAGEHAND_INSTALL_RESOURCES ${CMAKE_INSTALL_DATADIR}/stagehand/resources)
+file(RELATIVE_PATH STAGEHAND_RESOURCES_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/stagehand/resources)
 
 # stagehand_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; its tests are listed to ctest when ctest runs.

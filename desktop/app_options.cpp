@@ -38,6 +38,7 @@ const char* appUsage() {
            "  --script FILE         drive the app with a script, one command per frame\n"
            "  --out DIR             where screenshots, dumps and recordings go (default .)\n"
            "  --log FILE            also write the log to FILE\n"
+           "  --resources DIR       read the app's resources from DIR\n"
            "  --audio speakers|offline|null\n"
            "                        the sound output (headless runs default to offline)\n"
            "  --audio-rate HZ, --audio-buffer FRAMES\n"
@@ -71,7 +72,7 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
                 o.audioArguments.push_back(value());
             }
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
-                   a == "--out" || a == "--log" || a == "--scene") {
+                   a == "--out" || a == "--log" || a == "--scene" || a == "--resources") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = value();
             if (a == "--frames") {
@@ -91,6 +92,8 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
                 o.scene = v;
             } else if (a == "--out") {
                 o.outDir = v;
+            } else if (a == "--resources") {
+                o.resourceDir = v;
             } else {
                 o.logFile = v;
             }

@@ -20,7 +20,8 @@ struct AppOptions {
     std::string scene;             // empty: the first scene of the build list
     std::filesystem::path script;  // empty: no script
     std::filesystem::path outDir = ".";
-    std::filesystem::path logFile;  // empty: the console only
+    std::filesystem::path logFile;      // empty: the console only
+    std::filesystem::path resourceDir;  // empty: found from the binary's place
     // The audio options (--audio ..., --mic ...), in order, each with its value when it has one.
     std::vector<std::string> audioArguments;
     bool help = false;

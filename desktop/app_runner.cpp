@@ -1,8 +1,10 @@
 // The app runner: start-up, the frame loop and shut-down. Main thread only.
 #include "desktop/app_runner.h"
 
-#include "backends/sdl2/audio/audio_startup.h"
 #include "desktop/audio_recorder.h"
+#include "desktop/backends/audio_startup.h"
+#include "desktop/backends/system_services.h"
+#include "desktop/resource_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "app/navigation/fps.h"
+#include "backends/bullet/bullet_physics.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
@@ -71,7 +74,7 @@ void AppRunner::handleWindowEvent(const InputEvent& e) {
 }
 
 void AppRunner::installServices() {
-    // Services run in the order they are added: input first, the UI before rendering.
+    // Each service runs in its slot of the frame (frame_phases.h), whatever the order here.
     platform_ = &world_->addService(
         std::make_unique<Platform>(options_.device, options_.width, options_.height));
     platform_->setResizeRequest([this](int w, int h) {
@@ -85,6 +88,7 @@ void AppRunner::installServices() {
     }));
     input_->setWindowEventHandler([this](const InputEvent& e) { handleWindowEvent(e); });
     installAudio();
+    world_->addService<PhysicsEngine>(std::make_unique<bullet::BulletPhysics>());
     world_->addService(std::make_unique<UiSystem>());
 }
 
@@ -133,7 +137,11 @@ bool AppRunner::start() {
                    ec.message());
         return false;
     }
-    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    const auto resourceFolder = findResourceFolder(options_.resourceDir, runningBinary());
+    if (!resourceFolder) return false;
+    resources::setRoot(*resourceFolder);
+    log::info("Resources from " + resourceFolder->string());
+    useDesktopSystemServices();
 
     world_ = std::make_unique<World>();
     if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;
@@ -143,7 +151,8 @@ bool AppRunner::start() {
 
     FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
-    if (!world_->loadSceneNow(options_.scene.empty() ? firstSceneName() : options_.scene.c_str()))
+    if (!world_->scenes().loadNow(options_.scene.empty() ? firstSceneName()
+                                                         : options_.scene.c_str()))
         return false;
     log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
               std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +

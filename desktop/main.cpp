@@ -5,9 +5,12 @@
 
 #include "desktop/app_options.h"
 #include "desktop/app_runner.h"
+#include "desktop/commands/profile_command.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == "profile")
+        return stagehand::runProfileCommand({arguments.begin() + 1, arguments.end()});
     std::string error;
     auto options = stagehand::parseAppOptions(arguments, &error);
     if (!options) {

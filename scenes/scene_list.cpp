@@ -2,10 +2,12 @@
 #include "scenes/scene_list.h"
 
 #include "engine/core/world.h"
+#include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
+#include "scenes/visuals_demo/visuals_demo_scene.h"
 
 namespace stagehand {
 
@@ -14,6 +16,8 @@ void registerScenes(World& world) {
     registerMixerScene(world);
     world.scenes().add(kDemoSceneName, buildDemoScene);
     registerListScenes(world);
+    world.scenes().add(kAnalyzerDemoSceneName, buildAnalyzerDemoScene);
+    world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
 }
 
 const char* firstSceneName() {

@@ -8,7 +8,7 @@ namespace stagehand {
 
 void InfoBox::Initialize(std::string_view PrefabResourceName) {
     Close();
-    SceneObject* instance = world().spawnTemplate(PrefabResourceName);
+    SceneObject* instance = world().templates().spawn(PrefabResourceName);
     const InfoBox* parts = instance ? instance->find<InfoBox>() : nullptr;
     if (!parts) {
         log::warning("The info panel template '" + std::string(PrefabResourceName) +

@@ -1,8 +1,8 @@
 // Filling the text screen.
 #include "app/content/load_file_to_text_field.h"
 
-#include "app/content/load_file.h"
-#include "app/navigation/settings.h"
+#include "app/common/load_file.h"
+#include "app/common/settings.h"
 #include "engine/core/log.h"
 
 namespace stagehand {

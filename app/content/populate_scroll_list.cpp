@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/common/settings.h"
 #include "app/content/accordian_item_vo.h"
 #include "app/content/list_order.h"
 #include "app/content/list_reader.h"
-#include "app/navigation/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"

@@ -1,7 +1,7 @@
 // Restoring the remembered scroll position. Main thread only.
 #include "app/content/scroll_view_position.h"
 
-#include "app/navigation/settings.h"
+#include "app/common/settings.h"
 #include "engine/platform/platform.h"
 
 namespace stagehand {

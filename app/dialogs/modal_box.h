@@ -51,7 +51,7 @@ class ModalBox : public Component {
     // log line, when the template is missing or has no such box (nothing is left behind).
     template <class Box>
     static Box* spawnBox(World& world, const std::string& path, const char* kind) {
-        SceneObject* instance = world.spawnTemplate(path);
+        SceneObject* instance = world.templates().spawn(path);
         Box* box = instance ? instance->find<Box>() : nullptr;
         if (!box) {
             log::error(std::string(kind) + " template '" + path + "' has no " + kind);

@@ -35,7 +35,6 @@ void KnobHandler::onStart() {
     rotationRecognizer = std::make_shared<RotationRecognizer>();
     longPressRecognizer = std::make_shared<LongPressRecognizer>();
 
-    scrollRect = object().findInParents<ScrollView>();
     parentTransform = &object();
     lastX = object().worldPosition().x;
 
@@ -98,13 +97,20 @@ Vec2 KnobHandler::rotationCentre(Vec3 pointer) const {
 void KnobHandler::registerRecognizers(const Rect& boundary, Vec2 centre) {
     rotationRecognizer->setCenter(centre);
     rotationRecognizer->setBoundary(boundary);
+    // Gestures are reported at the start of the frame, before this knob's per-frame step: each
+    // handler takes the two-finger rule from the touches of this frame.
     rotationRecognizer->addHandler([ref = Ref<KnobHandler>(this)](GestureRecognizer& r) {
-        if (KnobHandler* knob = ref.get())
+        if (KnobHandler* knob = ref.get()) {
+            knob->refreshEnabled();
             knob->rotate(static_cast<RotationRecognizer&>(r).stepDegrees());
+        }
     });
     longPressRecognizer->setBoundary(boundary);
     longPressRecognizer->addHandler([ref = Ref<KnobHandler>(this)](GestureRecognizer&) {
-        if (KnobHandler* knob = ref.get()) knob->resetToDefault();
+        if (KnobHandler* knob = ref.get()) {
+            knob->refreshEnabled();
+            knob->resetToDefault();
+        }
     });
     GestureFacility& gestures = GestureFacility::obtain(world());
     gestures.add(rotationRecognizer, this);
@@ -248,23 +254,21 @@ void KnobHandler::onFrame() {
     const int touches = input ? input->touchCount() : 0;
     const bool mouseHeld = input && input->primaryButtonHeld();
     const Label* text = statusText.get();
-    ScrollView* scroll = scrollRect.get();
     if ((touches == 1 || mouseHeld) && text && !text->text.empty()) {
         if (UiImage* box = statusContainer.get()) box->setEnabled(true);
-        if (scroll) scroll->setEnabled(false);
     } else if (statusContainer) {
         disableStatusContainer();
-        if (scroll) scroll->setEnabled(true);
     }
 
-    if (touches == 2) {
-        knobEnabled = false;
-        disableStatusContainer();
-    } else {
-        knobEnabled = true;
-    }
+    refreshEnabled();
+    if (!knobEnabled) disableStatusContainer();
 
     lastX = x;
+}
+
+void KnobHandler::refreshEnabled() {
+    const Input* input = Input::of(world());
+    knobEnabled = !(input && input->touchCount() == 2);
 }
 
 }  // namespace stagehand

@@ -4,7 +4,8 @@
 // to one of three places by `mixerParameter`: the stereo pan of a channel's sound source ("pan"),
 // the channel's trim ("trim"), or the audio mixer's exposed parameter of that name (compressor
 // thresholds also set their make-up gain). While a finger is down the value shows in the status
-// box that all knobs share, and the scroll view around the knobs stands still.
+// box that all knobs share. A turn's touch belongs to the knob's rotation recogniser once it
+// turns, so the scroll view around the knobs does not get that drag (the pointer router decides).
 //
 // Main thread only: start, per-frame and gesture callbacks. The knob owns its two recognisers
 // (the gesture facility shares them and drops them with the knob); everything else it links to
@@ -25,7 +26,6 @@
 #include "engine/input/gestures/rotation_recognizer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
-#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
 
@@ -65,7 +65,6 @@ class KnobHandler : public Component {
     Ref<VolumeHandler> volumeHandler;
     Ref<Label> statusText;
     Ref<UiImage> statusContainer;
-    Ref<ScrollView> scrollRect;
     Ref<SceneObject> parentTransform;  // the knob's own object
     float lastX = 0;
     bool knobEnabled = true;
@@ -90,6 +89,8 @@ class KnobHandler : public Component {
     void registerRecognizers(const Rect& boundary, Vec2 centre);
     Vec2 rotationCentre(Vec3 pointer) const;
     void turnPointerTo(float z);
+    // knobEnabled for the touches of this frame: off while two fingers are down.
+    void refreshEnabled();
 
     bool _reportedMissingDestination = false;
 };

@@ -12,7 +12,7 @@ void LoadSceneOnStart::onStart() {
         audio->microphone().start("", true, 1, 44100);
         audio->microphone().end("");
     }
-    world().loadScene("Main");
+    world().scenes().load("Main");
 }
 
 }  // namespace stagehand

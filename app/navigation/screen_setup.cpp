@@ -1,7 +1,7 @@
 // Per-screen set-up components.
 #include "app/navigation/screen_setup.h"
 
-#include "app/navigation/settings.h"
+#include "app/common/settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -28,7 +28,7 @@ void TargetFramerate::onStart() {
 void DontDestroyGestures::onCreated() {
     SceneObject* facility = gestureFacility.get();
     if (!facility) return;
-    for (const auto& root : world().persistentScene().roots()) {
+    for (const auto& root : world().scenes().persistent().roots()) {
         if (root.get() != facility && root->find<GestureFacility>()) {
             // Kept from an earlier visit: one facility for the whole run.
             world().destroy(*facility);
@@ -36,7 +36,7 @@ void DontDestroyGestures::onCreated() {
             return;
         }
     }
-    world().keepAcrossLoads(*facility);
+    world().scenes().keepAcrossLoads(*facility);
 }
 
 void StartUsageStatistics::onStart() {

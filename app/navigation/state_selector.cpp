@@ -1,9 +1,10 @@
 // The state table and the back-key rule.
 #include "app/navigation/state_selector.h"
 
-#include "app/content/load_file.h"
+#include "app/common/load_file.h"
+#include "app/common/settings.h"
 #include "app/dialogs/message_box.h"
-#include "app/navigation/settings.h"
+#include "app/look/theme.h"
 #include "engine/core/world.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/input/input.h"
@@ -46,11 +47,11 @@ struct HelpRow {
 };
 
 constexpr HelpRow kHelps[] = {
-    {"FFTHelp", "TEXT/FFTHelp", "<color=#e67531>Tips for Frequency Analysis</color>", "FFT"},
-    {"MixerHelp", "TEXT/MixerHelp", "<color=#e67531>Tips for Mixing</color>", "Mixer"},
-    {"VocalHelp", "TEXT/VocalHelp", "<color=#e67531>Tips for Vocals</color>", "Mixer"},
-    {"DrumHelp", "TEXT/DrumHelp", "<color=#e67531>Tips for Drums & Percussion</color>", "Mixer"},
-    {"PianoHelp", "TEXT/GuitarHelp", "<color=#e67531>Tips for Piano & Guitar</color>", "Mixer"},
+    {"FFTHelp", "TEXT/FFTHelp", "Tips for Frequency Analysis", "FFT"},
+    {"MixerHelp", "TEXT/MixerHelp", "Tips for Mixing", "Mixer"},
+    {"VocalHelp", "TEXT/VocalHelp", "Tips for Vocals", "Mixer"},
+    {"DrumHelp", "TEXT/DrumHelp", "Tips for Drums & Percussion", "Mixer"},
+    {"PianoHelp", "TEXT/GuitarHelp", "Tips for Piano & Guitar", "Mixer"},
 };
 
 void removeGestures(World& world) {
@@ -111,7 +112,7 @@ void StateSelector::selectState(const std::string& state) {
 void StateSelector::showHelp(const char* path, const char* title, const char* stateAfter) {
     Settings::stateType = "";
     const std::string message = LoadFile().text(path);
-    MessageBox::Show(world(), message, std::string(title), nullptr, MessageBoxButtons::OK);
+    MessageBox::Show(world(), message, theme::accented(title), nullptr, MessageBoxButtons::OK);
     Settings::currentState = stateAfter;
 }
 
@@ -121,11 +122,11 @@ void StateSelector::LoadURL(const std::string& url) {
 
 Routine StateSelector::LoadAsync(std::string levelName) {
     if (!_showProgress) {
-        world().loadScene(levelName);
+        world().scenes().load(levelName);
         co_return;
     }
-    Ref<SceneObject> ring = world().spawnTemplate(kProgressRingTemplate);
-    std::shared_ptr<SceneOperation> operation = world().loadSceneAsync(levelName);
+    Ref<SceneObject> ring = world().templates().spawn(kProgressRingTemplate);
+    std::shared_ptr<SceneOperation> operation = world().scenes().loadAsync(levelName);
     if (!operation) {
         // No such scene: the app stays where it is, so the ring must not spin on forever.
         if (SceneObject* r = ring.get()) world().destroy(*r);

@@ -47,6 +47,8 @@ nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
                                 {"tag", o.tag()},
                                 {"active", o.activeSelf()},
                                 {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
+    // Turned objects (knob pointers) say by how much, about the screen's normal.
+    if (const float z = o.localEulerAngles().z; z != 0) j["rotation"] = z;
     if (const Label* l = o.find<Label>()) j["text"] = l->text;
     if (const Pressable* control = o.find<Pressable>())
         j["interactable"] = control->isInteractable();
@@ -68,11 +70,12 @@ nlohmann::ordered_json sceneJson(const Scene& s, const DumpContext& d) {
 nlohmann::ordered_json dumpScenes(const World& world) {
     const DumpContext d{UiSystem::screenSize(world), Camera::main(world)};
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < world.loadedSceneCount(); ++i)
-        scenes.push_back(sceneJson(world.loadedScene(i), d));
+    for (std::size_t i = 0; i < world.scenes().loadedCount(); ++i)
+        scenes.push_back(sceneJson(world.scenes().loaded(i), d));
     // The world offers its persistent scene only through a non-const accessor.
     auto& w = const_cast<World&>(world);
-    if (!w.persistentScene().roots().empty()) scenes.push_back(sceneJson(w.persistentScene(), d));
+    if (!w.scenes().persistent().roots().empty())
+        scenes.push_back(sceneJson(w.scenes().persistent(), d));
     return {{"scenes", std::move(scenes)}};
 }
 

@@ -245,10 +245,10 @@ void ScriptDriver::expand(const ScriptCommand& c) {
             break;
         case K::ExpectScene:
             once([this, name = c.text] {
-                if (env_.world.isSceneLoaded(name)) return Outcome::Next;
+                if (env_.world.scenes().isLoaded(name)) return Outcome::Next;
                 std::string loaded;
-                for (std::size_t i = 0; i < env_.world.loadedSceneCount(); ++i)
-                    loaded += (i ? ", " : "") + env_.world.loadedScene(i).name();
+                for (std::size_t i = 0; i < env_.world.scenes().loadedCount(); ++i)
+                    loaded += (i ? ", " : "") + env_.world.scenes().loaded(i).name();
                 fail("the scene \"" + name + "\" is not loaded (loaded: " + loaded + ")");
                 return Outcome::Fail;
             });

@@ -30,6 +30,7 @@ class AudioSystem : public Service {
     // Makes the device used when the output goes away mid-run (the null device).
     using DeviceFactory = std::function<std::unique_ptr<AudioDevice>(int sampleRate, int frames)>;
 
+    ServiceSlot slot() const override { return ServiceSlot::Audio; }
     // Opens and starts the device (a device that fails to open is logged and the system runs
     // without sound: nothing renders, sources stay silent). capture may be null (no microphone).
     AudioSystem(std::unique_ptr<AudioDevice> device, std::unique_ptr<CaptureBackend> capture);

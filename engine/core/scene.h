@@ -30,6 +30,7 @@ class Scene {
 
   private:
     friend class World;
+    friend class SceneLoader;
     friend class SceneObject;
     void adoptRoot(std::unique_ptr<SceneObject> object, std::size_t index);
     std::unique_ptr<SceneObject> releaseRoot(SceneObject& object);

@@ -1,38 +1,21 @@
 // The settings file: JSON of the form {"key": {"int": 3}, "other": {"string": "x"}}.
 #include "engine/core/settings_store.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/file_read.h"
 #include "engine/core/json_member.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
-namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     load();
 }
@@ -189,29 +172,10 @@ bool SettingsStore::save() const {
     }
     std::string text = doc.dump(2) + "\n";
 
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        log::warning("Could not write settings to " + tmp.string() + ": " + std::strerror(errno));
+    std::string error;
+    if (!writeFileAtomically(file_, text, &error)) {
+        log::warning("Could not write settings: " + error);
         return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
-    if (!ok) {
-        log::warning("Could not write settings to " + file_.string() + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

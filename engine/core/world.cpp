@@ -7,184 +7,29 @@
 
 namespace stagehand {
 
-// Defers the created callbacks of components added while a scene or a copy is being built, so
-// that they run once the whole tree exists.
-class World::CreationBatch {
-  public:
-    explicit CreationBatch(World& w) : world_(w) { ++world_.batchDepth_; }
-    ~CreationBatch() {
-        if (--world_.batchDepth_ > 0) return;
-        auto created = std::move(world_.batchCreated_);
-        world_.batchCreated_.clear();
-        for (auto& ref : created)
-            if (Component* c = ref.get()) world_.createComponent(*c);
-    }
-    CreationBatch(const CreationBatch&) = delete;
-    CreationBatch& operator=(const CreationBatch&) = delete;
-
-  private:
-    World& world_;
-};
-
-World::World()
-    : persistent_(std::make_unique<Scene>(*this, "Persistent", -1, true)),
-      library_(std::make_unique<Scene>(*this, "Templates", -1, false)) {
-    loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
+World::CreationBatch::CreationBatch(World& w) : world_(w) {
+    ++world_.batchDepth_;
 }
+
+World::CreationBatch::~CreationBatch() {
+    if (--world_.batchDepth_ > 0) return;
+    auto created = std::move(world_.batchCreated_);
+    world_.batchCreated_.clear();
+    for (auto& ref : created)
+        if (Component* c = ref.get()) world_.createComponent(*c);
+}
+
+World::World() = default;
 
 World::~World() {
-    unloadAll();
-}
-
-void World::unloadAll() {
-    // Callbacks run while the world is still whole.
-    for (auto& s : loaded_) unloadScene(*s);
-    unloadScene(*persistent_);
-    loaded_.clear();
-    pendingLoads_.clear();
-}
-
-// ---------------------------------------------------------------- scenes
-
-int World::buildIndexOf(std::string_view name) const {
-    const int index = sceneCatalog_.indexOf(name);
-    if (index < 0)
-        log::warning("Scene '" + std::string(name) + "' is not in the build list; staying here");
-    return index;
-}
-
-bool World::loadScene(std::string_view name) {
-    const int index = buildIndexOf(name);
-    if (index < 0) return false;
-    return loadScene(index);
-}
-
-bool World::loadScene(int buildIndex) {
-    if (!sceneCatalog_.builderAt(buildIndex)) {
-        log::warning("No scene at build index " + std::to_string(buildIndex));
-        return false;
-    }
-    pendingLoads_.push_back(
-        {PendingLoad::Kind::Replace, buildIndex, std::make_shared<SceneOperation>(), 0});
-    return true;
-}
-
-std::shared_ptr<SceneOperation> World::loadSceneAsync(std::string_view name) {
-    const int index = buildIndexOf(name);
-    if (index < 0) return nullptr;
-    auto op = std::make_shared<SceneOperation>();
-    pendingLoads_.push_back({PendingLoad::Kind::Replace, index, op, 1});
-    return op;
-}
-
-std::shared_ptr<SceneOperation> World::loadSceneAdditiveAsync(int buildIndex) {
-    if (!sceneCatalog_.builderAt(buildIndex)) {
-        log::warning("No scene at build index " + std::to_string(buildIndex));
-        return nullptr;
-    }
-    auto op = std::make_shared<SceneOperation>();
-    pendingLoads_.push_back({PendingLoad::Kind::Additive, buildIndex, op, 1});
-    return op;
-}
-
-std::shared_ptr<SceneOperation> World::unloadSceneAsync(int buildIndex) {
-    auto op = std::make_shared<SceneOperation>();
-    pendingLoads_.push_back({PendingLoad::Kind::Unload, buildIndex, op, 1});
-    return op;
-}
-
-bool World::loadSceneNow(std::string_view name) {
-    const int index = buildIndexOf(name);
-    if (index < 0) return false;
-    for (auto& s : loaded_) unloadScene(*s);
-    loaded_.clear();
-    CreationBatch batch(*this);
-    loaded_.push_back(buildScene(index, true));
-    return true;
-}
-
-bool World::isSceneLoaded(std::string_view name) const {
-    return std::any_of(loaded_.begin(), loaded_.end(),
-                       [&](const auto& s) { return s->name() == name; });
-}
-
-Scene& World::activeScene() {
-    if (loaded_.empty()) loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1, true));
-    return *loaded_.front();
-}
-
-void World::keepAcrossLoads(SceneObject& object) {
-    SceneObject* root = &object;
-    while (root->parent()) root = root->parent();
-    Scene* from = root->scene();
-    if (from == persistent_.get()) return;
-    if (!from || !from->live()) {
-        log::warning("Only objects in a loaded scene can be kept across loads", &object);
-        return;
-    }
-    auto owned = from->releaseRoot(*root);
-    if (owned) persistent_->adoptRoot(std::move(owned), persistent_->roots_.size());
-}
-
-std::unique_ptr<Scene> World::buildScene(int buildIndex, bool live) {
-    auto scene =
-        std::make_unique<Scene>(*this, *sceneCatalog_.nameAt(buildIndex), buildIndex, live);
-    // Callers hold a creation batch, so the created callbacks run once the scene is in place.
-    (*sceneCatalog_.builderAt(buildIndex))(*scene);
-    return scene;
-}
-
-void World::unloadScene(Scene& scene) {
-    while (!scene.roots_.empty()) destroyTreeNow(*scene.roots_.back());
-}
-
-void World::applyPendingLoads() {
-    auto loads = std::move(pendingLoads_);
-    pendingLoads_.clear();
-    for (auto& load : loads) {
-        if (load.framesLeft > 0) {
-            --load.framesLeft;
-            load.op->progress_ = 0.9f;
-            pendingLoads_.push_back(std::move(load));
-            continue;
-        }
-        switch (load.kind) {
-            case PendingLoad::Kind::Replace: {
-                for (auto& s : loaded_) unloadScene(*s);
-                loaded_.clear();
-                CreationBatch batch(*this);
-                loaded_.push_back(buildScene(load.buildIndex, true));
-                break;
-            }
-            case PendingLoad::Kind::Additive: {
-                CreationBatch batch(*this);
-                loaded_.push_back(buildScene(load.buildIndex, true));
-                break;
-            }
-            case PendingLoad::Kind::Unload: {
-                auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& s) {
-                    return s->buildIndex() == load.buildIndex;
-                });
-                if (it == loaded_.end()) {
-                    log::warning("Unload: no loaded scene has build index " +
-                                 std::to_string(load.buildIndex));
-                } else {
-                    unloadScene(**it);
-                    loaded_.erase(it);
-                }
-                break;
-            }
-        }
-        load.op->progress_ = 1;
-        load.op->done_ = true;
-    }
+    scenes_.unloadAll();
 }
 
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return parent ? parent->createChild(std::move(name))
-                  : activeScene().createRoot(std::move(name));
+                  : scenes_.active().createRoot(std::move(name));
 }
 
 void World::componentAttached(Component& c) {
@@ -324,7 +169,8 @@ SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent,
         parent->children_.push_back(std::move(copy));
         ref.refreshActiveInHierarchy(parent->activeInHierarchy_);
     } else {
-        activeScene().adoptRoot(std::move(copy), activeScene().roots_.size());
+        Scene& active = scenes_.active();
+        active.adoptRoot(std::move(copy), active.roots_.size());
     }
     if (keepWorldPlacement) {
         ref.setWorldPosition(original.worldPosition());
@@ -334,40 +180,12 @@ SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent,
     return ref;
 }
 
-// ---------------------------------------------------------------- templates
-
-const SceneObject* World::templateObject(std::string_view path) {
-    for (const auto& r : library_->roots())
-        if (r->name() == path) return r.get();
-    const TemplateBuilder* builder = templateCatalog_.find(path);
-    if (!builder) {
-        log::warning("No template object at '" + std::string(path) + "'");
-        return nullptr;
-    }
-    SceneObject& root = library_->createRoot(std::string(path));
-    (*builder)(root);
-    return &root;
-}
-
-SceneObject* World::spawnTemplate(std::string_view path, SceneObject* parent) {
-    const SceneObject* t = templateObject(path);
-    return t ? &copyTree(*t, parent) : nullptr;
-}
-
 // ---------------------------------------------------------------- finding
-
-std::vector<const Scene*> World::searchOrder() const {
-    std::vector<const Scene*> order;
-    order.reserve(loaded_.size() + 1);
-    for (const auto& s : loaded_) order.push_back(s.get());
-    order.push_back(persistent_.get());
-    return order;
-}
 
 SceneObject* World::findFirst(bool includeInactive,
                               const std::function<bool(const SceneObject&)>& match) const {
     std::vector<SceneObject*> stack;
-    for (const Scene* s : searchOrder()) {
+    for (const Scene* s : scenes_.searchOrder()) {
         for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it)
             stack.push_back(it->get());
         while (!stack.empty()) {
@@ -422,25 +240,35 @@ void World::compactRegistry() {
     registryHasGaps_ = false;
 }
 
-void World::step(float frameSeconds) {
-    if (clock_.fixedFrameSeconds > 0) frameSeconds = clock_.fixedFrameSeconds;
-    if (frameSeconds < 0) frameSeconds = 0;
-    clock_.frameSeconds = frameSeconds;
-    clock_.sinceStart += static_cast<double>(frameSeconds);
-    ++clock_.frameCount;
+void World::insertService(std::type_index type, std::unique_ptr<Service> service) {
+    Service* added = service.get();
+    if (!servicesByType_.emplace(type, added).second)
+        log::warning(std::string("A second service of type ") + type.name() +
+                     " was added; it runs, but lookups find the first");
+    // After every service of its slot or an earlier one.
+    const auto at = std::find_if(services_.begin(), services_.end(),
+                                 [&](const auto& s) { return s->slot() > added->slot(); });
+    services_.insert(at, std::move(service));
+}
 
-    for (auto& s : services_) s->beginFrame(*this);
+template <class Hook>
+void World::forEachStarted(Hook hook) {
+    // Components added meanwhile wait for the next frame.
+    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
+        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) hook(*c);
+}
 
-    // Fixed-rate ticks: as many as the frame's time covers, for started components.
-    tickAccumulator_ += static_cast<double>(std::min(frameSeconds, clock_.maxTickCatchUp));
+void World::runTicks() {
+    // As many as the frame's time covers, at most maxTickCatchUp seconds of them.
+    tickAccumulator_ += static_cast<double>(std::min(clock_.frameSeconds, clock_.maxTickCatchUp));
     const double tick = static_cast<double>(clock_.tickSeconds);
     while (tick > 0 && tickAccumulator_ + 1e-9 >= tick) {
         tickAccumulator_ -= tick;
-        for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-            if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onTick();
+        forEachStarted([](Component& c) { c.onTick(); });
     }
+}
 
-    // Starts, for components that became live since they were created.
+void World::runStarts() {
     auto starting = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& ref : starting) {
@@ -453,22 +281,51 @@ void World::step(float frameSeconds) {
         c->started_ = true;
         c->onStart();
     }
+}
 
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onFrame();
+void World::runPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::BeginServices:
+            for (auto& s : services_) s->beginFrame(*this);
+            break;
+        case FramePhase::Ticks:
+            runTicks();
+            break;
+        case FramePhase::Starts:
+            runStarts();
+            break;
+        case FramePhase::Updates:
+            forEachStarted([](Component& c) { c.onFrame(); });
+            break;
+        case FramePhase::Routines:
+            routines_.resume(clock_.sinceStart);
+            break;
+        case FramePhase::AfterUpdates:
+            forEachStarted([](Component& c) { c.onAfterFrame(); });
+            break;
+        case FramePhase::Render:
+            for (auto& s : services_) s->render(*this);
+            break;
+        case FramePhase::Destroys:
+            runDeferredDestroys();
+            break;
+        case FramePhase::SceneLoads:
+            scenes_.applyPending();
+            compactRegistry();
+            break;
+        case FramePhase::EndServices:
+            for (auto& s : services_) s->endFrame(*this);
+            break;
+    }
+}
 
-    routines_.resume(clock_.sinceStart);
-
-    for (std::size_t i = 0, n = registry_.size(); i < n; ++i)
-        if (Component* c = registry_[i]; c && c->started_ && c->isLive()) c->onAfterFrame();
-
-    for (auto& s : services_) s->render(*this);
-
-    runDeferredDestroys();
-    applyPendingLoads();
-    compactRegistry();
-
-    for (auto& s : services_) s->endFrame(*this);
+void World::step(float frameSeconds) {
+    if (clock_.fixedFrameSeconds > 0) frameSeconds = clock_.fixedFrameSeconds;
+    if (frameSeconds < 0) frameSeconds = 0;
+    clock_.frameSeconds = frameSeconds;
+    clock_.sinceStart += static_cast<double>(frameSeconds);
+    ++clock_.frameCount;
+    for (FramePhase phase : kFramePhases) runPhase(phase);
 }
 
 }  // namespace stagehand

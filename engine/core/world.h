@@ -1,10 +1,8 @@
-// The world: loaded scenes, the persistent scene, the template library, the component registry,
+// The world: the scenes (through its scene loader), the template library, the component registry,
 // routines, the clock and the services, and the frame loop that drives them. One per app run;
 // main thread only. It owns every scene and, through them, every object and component.
 //
-// Frame phases (step): services' beginFrame (input), fixed ticks, starts, per-frame updates,
-// routines, after-updates, render (cameras, then camera-drawn callbacks), deferred destroys,
-// pending scene loads, services' endFrame.
+// The frame (step) runs the phases of frame_phases.h in their order.
 #pragma once
 
 #include <map>
@@ -12,28 +10,18 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_catalog.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/service.h"
-#include "engine/core/template_catalog.h"
+#include "engine/core/template_library.h"
 
 namespace stagehand {
-
-// An asynchronous scene load or unload: progress 0..1, done once the change has happened.
-class SceneOperation {
-  public:
-    float progress() const { return progress_; }
-    bool done() const { return done_; }
-
-  private:
-    friend class World;
-    float progress_ = 0;
-    bool done_ = false;
-};
 
 class World {
   public:
@@ -42,31 +30,12 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // ---- Scenes ----
-    SceneCatalog& scenes() { return sceneCatalog_; }
-    // Replaces the loaded scenes with the named one at the end of this frame. False (and a log
-    // line) when no such scene exists; nothing changes then.
-    bool loadScene(std::string_view name);
-    bool loadScene(int buildIndex);
-    // The same, finishing over the coming frames; null when the scene is unknown.
-    std::shared_ptr<SceneOperation> loadSceneAsync(std::string_view name);
-    // Adds the scene on top of the loaded ones.
-    std::shared_ptr<SceneOperation> loadSceneAdditiveAsync(int buildIndex);
-    std::shared_ptr<SceneOperation> unloadSceneAsync(int buildIndex);
-    // Builds a scene now, replacing everything loaded (start-up and tests).
-    bool loadSceneNow(std::string_view name);
-
-    // Destroys every loaded and persistent object now (shutdown, tests).
-    void unloadAll();
-
-    std::size_t loadedSceneCount() const { return loaded_.size(); }
-    Scene& loadedScene(std::size_t i) const { return *loaded_[i]; }
-    bool isSceneLoaded(std::string_view name) const;
-    // The scene new objects go to: the first loaded scene (an empty one if none is loaded).
-    Scene& activeScene();
-    Scene& persistentScene() { return *persistent_; }
-    // Moves a root object into the persistent scene, where it survives scene loads.
-    void keepAcrossLoads(SceneObject& object);
+    // ---- Scenes and templates ----
+    // The build list, the loaded and persistent scenes, and loading.
+    SceneLoader& scenes() { return scenes_; }
+    const SceneLoader& scenes() const { return scenes_; }
+    // Template objects by path, built once and copied.
+    TemplateLibrary& templates() { return templates_; }
 
     // ---- Objects ----
     // A new object under parent, or a root of the active scene.
@@ -80,14 +49,6 @@ class World {
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent = nullptr,
                           bool keepWorldPlacement = false);
 
-    // ---- Templates ----
-    TemplateCatalog& templates() { return templateCatalog_; }
-    // The stored template object at a resource path, built on first use; null and a log line when
-    // there is none.
-    const SceneObject* templateObject(std::string_view path);
-    // A copy of the template under parent (or the active scene); null when there is none.
-    SceneObject* spawnTemplate(std::string_view path, SceneObject* parent = nullptr);
-
     // ---- Finding (loaded scenes, then the persistent scene, depth first) ----
     SceneObject* findObject(std::string_view name) const;
     SceneObject* findObjectIncludingInactive(std::string_view name) const;
@@ -95,7 +56,7 @@ class World {
     std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const {
-        for (const Scene* s : searchOrder())
+        for (const Scene* s : scenes_.searchOrder())
             for (const auto& r : s->roots())
                 if (T* t = r->findInChildren<T>()) return t;
         return nullptr;
@@ -103,7 +64,7 @@ class World {
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> out;
-        for (const Scene* s : searchOrder())
+        for (const Scene* s : scenes_.searchOrder())
             for (const auto& r : s->roots()) r->collectInChildren<T>(out);
         return out;
     }
@@ -120,63 +81,64 @@ class World {
     int exitCode() const { return exitCode_; }
 
     // ---- Services ----
+    // Adds a service; it runs in its slot (frame_phases.h) and is found by the type it is added
+    // as. A second service of one type runs too, but lookups keep finding the first.
     template <class T>
     T& addService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services_.push_back(std::move(service));
+        insertService(typeid(T), std::move(service));
         return ref;
     }
     template <class T>
     T* service() const {
-        for (const auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const auto it = servicesByType_.find(typeid(T));
+        return it == servicesByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     // Every live component, in registration order (null entries are gaps being compacted).
     const std::vector<Component*>& components() const { return registry_; }
 
+  private:
+    friend class SceneLoader;
+    friend class SceneObject;
     // Called by SceneObject when a component joins an object or an object joins a scene.
     void componentAttached(Component& c);
     void componentAttachedTree(SceneObject& object);
+    // Defers the created callbacks of components added while a scene or a copy is being built,
+    // so that they run once the whole tree exists.
+    class CreationBatch {
+      public:
+        explicit CreationBatch(World& w);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
 
-  private:
-    struct PendingLoad {
-        enum class Kind { Replace, Additive, Unload } kind;
-        int buildIndex;
-        std::shared_ptr<SceneOperation> op;
-        int framesLeft;  // asynchronous loads take effect after this many frame ends
+      private:
+        World& world_;
     };
-    class CreationBatch;
 
-    // The scene's build index, or -1 and a log line when the name is unknown.
-    int buildIndexOf(std::string_view name) const;
-    std::vector<const Scene*> searchOrder() const;
     SceneObject* findFirst(bool includeInactive,
                            const std::function<bool(const SceneObject&)>& match) const;
     void registerTree(SceneObject& object);
     void createComponent(Component& c);
     void destroyTreeNow(SceneObject& object);
     void detachComponentNow(Component& c);
-    std::unique_ptr<Scene> buildScene(int buildIndex, bool live);
-    void unloadScene(Scene& scene);
-    void applyPendingLoads();
     void runDeferredDestroys();
     void compactRegistry();
+    void insertService(std::type_index type, std::unique_ptr<Service> service);
+    void runPhase(FramePhase phase);
+    void runTicks();
+    void runStarts();
+    template <class Hook>
+    void forEachStarted(Hook hook);
     std::unique_ptr<SceneObject> cloneTree(const SceneObject& original, RefCopyRecorder& rec);
 
-    SceneCatalog sceneCatalog_;
-    TemplateCatalog templateCatalog_;
-    std::vector<std::unique_ptr<Scene>> loaded_;
-    std::unique_ptr<Scene> persistent_;
-    std::unique_ptr<Scene> library_;  // built template objects, outside the frame loop
-    std::unique_ptr<Scene> empty_;    // where objects go when no scene is loaded
     std::vector<Component*> registry_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::vector<PendingLoad> pendingLoads_;
-    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::unique_ptr<Service>> services_;  // in slot order
+    std::map<std::type_index, Service*> servicesByType_;
     RoutineScheduler routines_;
     FrameClock clock_;
     double tickAccumulator_ = 0;
@@ -185,6 +147,9 @@ class World {
     std::vector<Ref<Component>> batchCreated_;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    // Last, so that the scenes and templates go first, while the rest of the world still exists.
+    SceneLoader scenes_{*this};
+    TemplateLibrary templates_{*this};
 };
 
 }  // namespace stagehand

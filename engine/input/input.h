@@ -23,6 +23,7 @@ class World;
 
 class Input : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Input; }
     using WindowEventHandler = std::function<void(const InputEvent&)>;
 
     Input() = default;

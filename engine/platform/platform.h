@@ -23,6 +23,7 @@ enum class ScreenOrientation { Portrait, Landscape };
 
 class Platform : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Platform; }
     // Asks the host (the desktop window) for a new size in pixels.
     using ResizeRequest = std::function<void(int width, int height)>;
 

@@ -1,31 +1,13 @@
-// Opening web addresses with posix_spawnp: argv is {opener, address}, no shell is involved.
+// The checks every web address passes before it reaches the system's opener. Main thread.
 #include "engine/platform/web_address.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstring>
-#include <thread>
-
 #include "engine/core/log.h"
-
-extern char** environ;
+#include "engine/platform/system_slot.h"
 
 namespace stagehand::platform {
-namespace {
 
-std::string& opener() {
-    static std::string program = "xdg-open";
-    return program;
-}
-
-}  // namespace
-
-void setWebOpener(std::string program) {
-    opener() = std::move(program);
-}
-const std::string& webOpener() {
-    return opener();
+std::unique_ptr<WebAddressOpener> useWebAddressOpener(std::unique_ptr<WebAddressOpener> opener) {
+    return replaceInSlot(std::move(opener));
 }
 
 bool openWebAddress(std::string_view address) {
@@ -34,18 +16,12 @@ bool openWebAddress(std::string_view address) {
                      "': it is empty or begins with '-'");
         return false;
     }
-    std::string program = opener();
-    std::string arg(address);
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        log::warning("Could not start " + program + " to open " + arg + ": " + std::strerror(rc));
+    if (!systemSlot<WebAddressOpener>()) {
+        log::warning("Cannot open " + std::string(address) +
+                     ": this system has no web address opener; nothing is opened");
         return false;
     }
-    // The opener returns quickly once the browser has the address; reap it off the main thread.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-    return true;
+    return systemSlot<WebAddressOpener>()->open(std::string(address));
 }
 
 }  // namespace stagehand::platform

@@ -50,6 +50,7 @@ class OverlayRegistration {
 
 class RenderService : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Render; }
     RenderService(std::unique_ptr<RenderSurface> surface, std::unique_ptr<RenderBackend> backend);
     ~RenderService() override;
 

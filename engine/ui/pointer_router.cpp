@@ -52,25 +52,35 @@ bool PointerRouter::isTracking(int pointerId) const {
                        [&](const Pointer& p) { return p.id == pointerId; });
 }
 
+void PointerRouter::clear() {
+    pointers_.clear();
+    claims_.clear();
+}
+
 void PointerRouter::route(const std::vector<Touch>& touches, const std::vector<UiElement>& elements,
-                          float dragDistance) {
-    // Pointers whose touch has gone without an end are dropped.
+                          float dragDistance, const GestureFeed& gestures) {
+    // Pointers and claims whose touch has gone without an end are dropped.
     std::erase_if(pointers_, [&](const Pointer& p) {
         return std::none_of(touches.begin(), touches.end(),
                             [&](const Touch& t) { return t.id == p.id; });
     });
-    for (const Touch& t : touches) {
+    claims_.forgetGone(touches);
+    for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began) {
+            claims_.release(t.id);
             begin(t, elements);
-            if (t.isDown()) continue;
         }
+    // Recognisers claim before any drag starts.
+    if (gestures) gestures(claims_);
+    for (const Touch& t : touches) {
         auto it = std::find_if(pointers_.begin(), pointers_.end(),
                                [&](const Pointer& p) { return p.id == t.id; });
         if (it == pointers_.end()) continue;
+        yieldIfTaken(*it);
         if (t.isDown()) {
-            move(*it, t, dragDistance);
+            if (t.phase != TouchPhase::Began && !it->yielded) move(*it, t, dragDistance);
         } else {
-            finish(*it, t, elements);
+            if (!it->yielded) finish(*it, t, elements);
             pointers_.erase(it);
         }
     }
@@ -92,17 +102,27 @@ void PointerRouter::begin(const Touch& t, const std::vector<UiElement>& elements
     pointers_.push_back(p);
 }
 
+void PointerRouter::dropPress(Pointer& p) {
+    PointerTarget* press = pointerTargetOf(p.press.get());
+    if (!press || p.pressDropped) return;
+    press->pressCancelled();
+    p.pressDropped = true;
+}
+
+void PointerRouter::yieldIfTaken(Pointer& p) {
+    // The UI's own claim is its drag's.
+    if (p.yielded || !claims_.heldByOther(p.id, p.drag.get())) return;
+    dropPress(p);
+    p.yielded = true;
+}
+
 void PointerRouter::move(Pointer& p, const Touch& t, float dragDistance) {
     const Vec2 delta = t.position - p.last;
     p.last = t.position;
     PointerTarget* drag = pointerTargetOf(p.drag.get());
     if (!p.dragging && drag && drag->acceptsDrag() &&
-        (t.position - p.start).length() > dragDistance) {
-        PointerTarget* press = pointerTargetOf(p.press.get());
-        if (press && p.press.get() != p.drag.get()) {
-            press->pressCancelled();
-            p.pressDropped = true;
-        }
+        (t.position - p.start).length() > dragDistance && claims_.claim(p.id, p.drag.get())) {
+        if (p.press.get() != p.drag.get()) dropPress(p);
         p.dragging = true;
         // The drag starts where the finger went down, so the content follows it exactly.
         drag->dragStarted(eventFor(p.id, p.start, p.start, {}, p.space));

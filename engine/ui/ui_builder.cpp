@@ -14,7 +14,7 @@ L& addLabel(SceneObject& parent, std::string name, std::string text, float fontS
     L& label = o.add<L>();
     label.text = std::move(text);
     label.fontSize = fontSize;
-    label.color = UiLook::kText;
+    label.color = uiLook().text;
     return label;
 }
 
@@ -63,12 +63,12 @@ RichTextLabel& makeRichLabel(SceneObject& parent, std::string name, std::string 
                              float fontSize) {
     RichTextLabel& label =
         addLabel<RichTextLabel>(parent, std::move(name), std::move(text), fontSize);
-    label.linkColor = UiLook::kAccent;
+    label.linkColor = uiLook().accent;
     return label;
 }
 
 Button& makeButton(SceneObject& parent, std::string name, std::string text, UiAction action) {
-    UiImage& image = makePanel(parent, std::move(name), UiLook::kButton, UiLook::kCorner);
+    UiImage& image = makePanel(parent, std::move(name), uiLook().button, UiLook::kCorner);
     SceneObject& o = image.object();
     o.find<UiRect>()->size = {600, UiLook::kButtonHeight};
     preferHeight(o, UiLook::kButtonHeight);
@@ -86,9 +86,9 @@ Toggle& makeToggle(SceneObject& parent, std::string name, std::string text, bool
     UiImage& hit = o.add<UiImage>();
     hit.color = Color::clear();  // the whole row takes the press
 
-    UiImage& box = makePanel(o, "Box", UiLook::kButton, 12);
+    UiImage& box = makePanel(o, "Box", uiLook().button, 12);
     box.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90});
-    UiImage& mark = makePanel(box.object(), "Mark", UiLook::kAccent, 8);
+    UiImage& mark = makePanel(box.object(), "Mark", uiLook().accent, 8);
     mark.object().find<UiRect>()->fillParent();
     mark.object().find<UiRect>()->size = {-30, -30};
     mark.takesInput = false;
@@ -109,13 +109,13 @@ Toggle& makeToggle(SceneObject& parent, std::string name, std::string text, bool
 
 Slider& makeSlider(SceneObject& parent, std::string name, float minValue, float maxValue,
                    float value, Slider::ChangeAction action, bool vertical) {
-    UiImage& track = makePanel(parent, std::move(name), UiLook::kButton, 12);
+    UiImage& track = makePanel(parent, std::move(name), uiLook().button, 12);
     SceneObject& o = track.object();
     o.find<UiRect>()->size = vertical ? Vec2{60, 600} : Vec2{600, 60};
     preferHeight(o, vertical ? 600.0f : 60.0f);
-    UiImage& fill = makePanel(o, "Fill", UiLook::kAccent, 12);
+    UiImage& fill = makePanel(o, "Fill", uiLook().accent, 12);
     fill.takesInput = false;
-    UiImage& handle = makePanel(o, "Handle", UiLook::kText, 20);
+    UiImage& handle = makePanel(o, "Handle", uiLook().text, 20);
     handle.takesInput = false;
     // The handle spans the track's thickness and a little more; it is 48 units along the track.
     handle.object().find<UiRect>()->size = vertical ? Vec2{24, 48} : Vec2{48, 24};

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_look.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/scroll_view.h"
@@ -23,17 +24,6 @@
 #include "engine/ui/widgets/toggle.h"
 
 namespace stagehand {
-
-// The look the builders give.
-struct UiLook {
-    static constexpr Color kPanel{0.13f, 0.14f, 0.17f, 1};
-    static constexpr Color kButton{0.24f, 0.27f, 0.33f, 1};
-    static constexpr Color kAccent{0.90f, 0.46f, 0.19f, 1};
-    static constexpr Color kText{0.95f, 0.95f, 0.95f, 1};
-    static constexpr float kCorner = 18;
-    static constexpr float kButtonHeight = 120;
-    static constexpr float kFontSize = 44;
-};
 
 // A root object of the scene with an overlay canvas (reference 1080 x 1920).
 SceneObject& makeCanvas(Scene& scene, std::string name = "Canvas");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/input/gestures/gesture_facility.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
@@ -43,7 +44,19 @@ void UiSystem::beginFrame(World& world) {
     const Input* input = Input::of(world);
     if (!input) return;
     collectUiElements(world, screenSize(world), scratch_);
-    router_.route(input->touches(), scratch_, dragDistance(world));
+    // The facility is looked for again only when there are touches to give it.
+    if (!gestures_ && !input->touches().empty()) gestures_ = GestureFacility::find(world);
+    GestureFacility* gestures = gestures_.get();
+    router_.route(input->touches(), scratch_, dragDistance(world), [&](TouchClaims& claims) {
+        if (!gestures || !gestures->isLive()) return;
+        GestureFrame frame;
+        frame.touches = input->touches();
+        frame.frameSeconds = world.clock().frameSeconds;
+        if (const Platform* p = Platform::of(world))
+            frame.pixelsPerCentimetre = p->pixelsPerCentimetre();
+        frame.claims = &claims;
+        gestures->feed(frame);
+    });
 }
 
 void UiSystem::layout(World& world) {

@@ -1,15 +1,17 @@
-// The UI system: a service that, each frame, routes the touches to UI elements (at the start of
-// the frame, against the layout the user saw), lays out every canvas (in the render phase, after
-// all updates) and draws the canvases in an overlay pass of the render service. Main thread only.
+// The UI system: a service that, each frame, routes the touches (at the start of the frame, against
+// the layout the user saw): its pointer router is the one owner of the touches and hands them to
+// the gesture facility's recognisers and to the UI elements. It lays out every canvas (in the
+// render phase, after all updates) and draws the canvases in an overlay pass of the render
+// service. Main thread only.
 // It owns its pointer router and its overlay registration; the elements belong to their scenes.
 //
-// Services are called in the order they were added: add the input service before this one and
-// this one before the render service.
+// Its slot puts it after the input service and before the render service.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/input/gestures/gesture_facility.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_element.h"
@@ -20,6 +22,7 @@ class DrawContext;
 
 class UiSystem : public Service {
   public:
+    ServiceSlot slot() const override { return ServiceSlot::Ui; }
     // Overlay sort key of the UI's drawing pass.
     static constexpr int kOverlaySortKey = 100;
 
@@ -47,6 +50,7 @@ class UiSystem : public Service {
 
   private:
     PointerRouter router_;
+    Ref<GestureFacility> gestures_;  // found once, again when it has gone
     OverlayRegistration overlay_;
     std::vector<UiElement> scratch_;
     UiRoots roots_;  // as of the last layout, for the drawing that follows it

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/look/theme.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -22,7 +23,7 @@ void DemoLines::onCameraDrawn(Camera& camera) {
     draw::multiplyMatrix(object().localToWorld());
 
     const float turn = phase_ * 2 * kPi;
-    const Color warm{0.90f, 0.46f, 0.19f, 1};
+    const Color warm = theme::kAccent;
     const Color cool{0.35f, 0.75f, 0.95f, 1};
     draw::begin(PrimitiveKind::LineStrip);
     for (int i = 0; i <= points; ++i) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/look/theme.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -60,7 +61,7 @@ void buildDemoScene(Scene& scene) {
     screen.fadeGroup = &group;
 
     RichTextLabel& title =
-        makeRichLabel(canvas, "Title", "<b>Stagehand</b> <color=#e67531>demo</color>", 84);
+        makeRichLabel(canvas, "Title", "<b>Stagehand</b> " + theme::accented("demo"), 84);
     title.alignment = TextAlignment::Top;
     title.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, 120});
 
@@ -87,7 +88,7 @@ void buildDemoScene(Scene& scene) {
         });
     slider.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -1085}, {800, 50});
 
-    UiImage& listPanel = makePanel(canvas, "Channel Panel", UiLook::kPanel, UiLook::kCorner);
+    UiImage& listPanel = makePanel(canvas, "Channel Panel", theme::kPanel, UiLook::kCorner);
     UiRect& panelRect = *listPanel.object().find<UiRect>();
     panelRect.place({0.5f, 1}, {0.5f, 1}, {0, -1175}, {860, 540});
     ScrollList list = makeScrollList(listPanel.object(), "Channels");

@@ -2,12 +2,12 @@
 #include "scenes/lists/info_box_template.h"
 
 #include "app/content/info_box.h"
+#include "app/look/theme.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/modal_backdrop.h"
 #include "engine/ui/ui_builder.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/content/list_order.h"
+#include "app/look/theme.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

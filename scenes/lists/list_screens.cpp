@@ -4,17 +4,17 @@
 #include "app/content/populate_scroll_list.h"
 #include "app/content/soundcheck_ticks.h"
 #include "app/dialogs/message_box.h"
+#include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/lists/info_box_template.h"
 #include "scenes/lists/letter_filter.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/lists/list_templates.h"
 #include "scenes/lists/reading_aids.h"
-#include "scenes/shell/screen_frame.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 namespace {
@@ -46,8 +46,8 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     addReadingAids(frame.canvas, scroll);
 
     PopulateScrollList& list = frame.canvas.add<PopulateScrollList>();
-    list.listItemPrefab = scene.world().templateObject(kListItemTemplate);
-    list.checkListItemPrefab = scene.world().templateObject(kChecklistItemTemplate);
+    list.listItemPrefab = scene.world().templates().object(kListItemTemplate);
+    list.checkListItemPrefab = scene.world().templates().object(kChecklistItemTemplate);
     list.contentPanel = scroll.content.find<UiRect>();
     list.sort = sort;
     TextLabel& none = makeLabel(panel.object(), "No Entries", "No entries", 44);

@@ -4,12 +4,12 @@
 #include "app/content/accordian_item_vo.h"
 #include "app/content/soundcheck_ticks.h"
 #include "app/content/url_click_handler.h"
+#include "app/look/theme.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/widgets/accordion.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 namespace {

@@ -1,6 +1,7 @@
 // Building a channel strip.
 #include "scenes/mixer/channel_strip.h"
 
+#include "app/mixer/low_cut_switch.h"
 #include "app/mixer/solo_handler.h"
 #include "app/mixer/volume_handler.h"
 #include "app/navigation/state_selector.h"
@@ -42,7 +43,8 @@ static_assert(std::size(kKnobs) == kStripKnobCentres.size());
 constexpr int kKnobStep = 10;
 // The fader position at which the channel plays at 0 dB with a trim of 1.
 constexpr float kUnityFader = 0.7728f;
-constexpr Vec2 kFaderCentre{430, 450};
+constexpr Vec2 kFaderCentre{406, 450};
+constexpr float kSwitchWidth = 156;
 
 void makeKnobs(SceneObject& strip, const MixerChannel& channel, SoundSource* source,
                const MixerLink& mixer) {
@@ -72,16 +74,18 @@ void makeKnobs(SceneObject& strip, const MixerChannel& channel, SoundSource* sou
 Toggle& makeSwitch(SceneObject& strip, const std::string& name, const char* text, Vec2 centre,
                    Color mark, Toggle::ChangeAction action) {
     Toggle& toggle = makeToggle(strip, name, text, false, std::move(action));
-    placeFromTopLeft(*toggle.object().find<UiRect>(), centre, {300, 80});
+    placeFromTopLeft(*toggle.object().find<UiRect>(), centre,
+                     {kSwitchWidth, mixer_look::kTouchTarget});
     if (UiImage* box = toggle.target.get()) {
         box->object().find<UiRect>()->size = {60, 60};
         if (SceneObject* m = toggle.mark.get())
             if (UiImage* markImage = m->find<UiImage>()) markImage->color = mark;
     }
     if (TextLabel* label = toggle.object().findInChildren<TextLabel>()) {
+        label->fontSize = 34;
         UiRect& r = *label->object().find<UiRect>();
-        r.position = {40, 0};
-        r.size = {-80, 0};
+        r.position = {36, 0};
+        r.size = {-72, 0};
     }
     return toggle;
 }
@@ -89,7 +93,7 @@ Toggle& makeSwitch(SceneObject& strip, const std::string& name, const char* text
 void makeSwitches(SceneObject& strip, const MixerChannel& channel,
                   const std::array<Ref<SoundSource>, 3>& sources) {
     const std::string ch = "CH" + std::to_string(channel.number);
-    Toggle& solo = makeSwitch(strip, ch + "Solo", "Solo", {180, 680}, mixer_look::kSoloMark, {});
+    Toggle& solo = makeSwitch(strip, ch + "Solo", "Solo", {85, 660}, mixer_look::kSoloMark, {});
     SoloHandler& handler = solo.object().add<SoloHandler>();
     handler.as1 = sources[0];
     handler.as2 = sources[1];
@@ -98,27 +102,43 @@ void makeSwitches(SceneObject& strip, const MixerChannel& channel,
     solo.addChangeAction([ref = Ref<SoloHandler>(handler)](bool on) {
         if (SoloHandler* h = ref.get()) h->setSoloed(on);
     });
-    makeSwitch(strip, ch + "Mute", "Mute", {180, 780}, mixer_look::kMuteMark,
+    makeSwitch(strip, ch + "Mute", "Mute", {245, 660}, mixer_look::kMuteMark,
                [ref = Ref<SoloHandler>(handler)](bool on) {
                    if (SoloHandler* h = ref.get()) h->setMuted(on);
                });
+}
+
+// The low cut button under the switches: each press steps to the next corner frequency.
+void makeLowCut(SceneObject& strip, const MixerChannel& channel, const MixerLink& mixer) {
+    const std::string ch = "CH" + std::to_string(channel.number);
+    LowCutSwitch& lowCut = strip.add<LowCutSwitch>();
+    lowCut.audioMixer = mixer;
+    lowCut.mixerParameter = ch + "LowCut";
+    Button& b = makeButton(strip, ch + " Low Cut", "Low cut off", [ref = Ref(lowCut)] {
+        if (LowCutSwitch* l = ref.get()) l->next();
+    });
+    placeFromTopLeft(*b.object().find<UiRect>(), {165, 770}, {310, mixer_look::kTouchTarget});
+    lowCut.caption = b.object().findInChildren<TextLabel>();
 }
 
 void makeFader(SceneObject& strip, const MixerChannel& channel, const MixerLink& mixer) {
     const std::string ch = "CH" + std::to_string(channel.number);
     // The 0 dB mark, across the track behind it.
     const float unityY = kFaderCentre.y + mixer_look::kFaderLength * (0.5f - kUnityFader);
+    // The tick is wider than the fader's cap, so it shows beside the cap that rests on it.
     UiImage& tick = makePanel(strip, "Unity Mark", mixer_look::kKnobTick);
-    placeFromTopLeft(*tick.object().find<UiRect>(), {kFaderCentre.x, unityY}, {100, 4});
+    placeFromTopLeft(*tick.object().find<UiRect>(), {kFaderCentre.x, unityY}, {150, 4});
     tick.takesInput = false;
     TextLabel& zero = makeLabel(strip, "Unity Label", "0", 26);
     zero.color = theme::kDimText;
     zero.alignment = TextAlignment::MiddleRight;
-    placeFromTopLeft(*zero.object().find<UiRect>(), {kFaderCentre.x - 80, unityY}, {40, 30});
+    placeFromTopLeft(*zero.object().find<UiRect>(), {kFaderCentre.x - 95, unityY}, {30, 30});
 
     Slider& fader = makeSlider(strip, ch + "Fader", 0, 1, kUnityFader, {}, true);
-    placeFromTopLeft(*fader.object().find<UiRect>(), kFaderCentre, {50, mixer_look::kFaderLength});
-    if (UiRect* handle = fader.handle.get()) handle->size = {70, 44};
+    placeFromTopLeft(*fader.object().find<UiRect>(), kFaderCentre,
+                     {mixer_look::kTouchTarget, mixer_look::kFaderLength});
+    // The cap: 16 units wider than the track, 44 along it.
+    if (UiRect* handle = fader.handle.get()) handle->size = {16, 44};
     if (UiRect* fill = fader.fill.get())
         if (UiImage* fillImage = fill->object().find<UiImage>())
             fillImage->color = mixer_look::kFaderFill;
@@ -140,21 +160,25 @@ void makeChannelStrip(SceneObject& parent, const MixerChannel& channel, Vec2 top
     SceneObject& strip = panel.object();
     strip.find<UiRect>()->place({0, 1}, {0, 1}, {topLeft.x, -topLeft.y}, mixer_look::kStripSize);
 
-    TextLabel& name = makeLabel(strip, "Name", channel.name, 40);
+    TextLabel& name = makeLabel(strip, "Name", channel.name, 38);
     name.color = theme::kAccent;
     name.bold = true;
     name.alignment = TextAlignment::MiddleLeft;
-    placeFromTopLeft(*name.object().find<UiRect>(), {200, 45}, {360, 60});
+    name.wordWrap = false;
+    placeFromTopLeft(*name.object().find<UiRect>(), {185, 50}, {330, 60});
     Button& help =
         makeButton(strip, std::string(channel.name) + " Help", "?",
                    [ref = Ref<StateSelector>(states), state = std::string(channel.helpState)] {
                        if (StateSelector* s = ref.get()) s->selectState(state);
                    });
-    placeFromTopLeft(*help.object().find<UiRect>(), {470, 45}, {70, 60});
+    const float t = mixer_look::kTouchTarget;
+    placeFromTopLeft(*help.object().find<UiRect>(), {mixer_look::kStripSize.x - 12 - t / 2, 50},
+                     {t, t});
     help.object().find<UiImage>()->color = theme::kHelpButton;
 
     makeKnobs(strip, channel, sources[static_cast<std::size_t>(channel.number - 1)].get(), mixer);
     makeSwitches(strip, channel, sources);
+    makeLowCut(strip, channel, mixer);
     makeFader(strip, channel, mixer);
 }
 

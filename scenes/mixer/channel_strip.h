@@ -1,7 +1,7 @@
 // One channel strip of the mixer screen: its name and help button, the trim, equaliser,
 // compressor threshold and pan knobs, the solo and mute switches (on "CHnSolo" with its
-// SoloHandler) and the fader (on "CHnFader" with its VolumeHandler). Main thread only;
-// everything made belongs to the parent given.
+// SoloHandler), the low cut button and the fader (on "CHnFader" with its VolumeHandler). Main
+// thread only; everything made belongs to the parent given.
 #pragma once
 
 #include <array>
@@ -26,7 +26,7 @@ struct MixerChannel {
 // The knob centres in a strip (canvas units from its top-left corner, y down): two columns of
 // three rows, in the order trim, high, mid, low, compressor threshold, pan.
 inline constexpr std::array<Vec2, 6> kStripKnobCentres{
-    {{95, 165}, {265, 165}, {95, 335}, {265, 335}, {95, 505}, {265, 505}}};
+    {{85, 160}, {245, 160}, {85, 330}, {245, 330}, {85, 500}, {245, 500}}};
 
 // The strip with its top-left corner at `topLeft` of `parent`. `sources` are the three channels'
 // sound sources, in channel order.

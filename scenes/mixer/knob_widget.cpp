@@ -34,7 +34,7 @@ KnobHandler& makeKnob(SceneObject& parent, const std::string& name, const std::s
 
     for (float angle : kScaleDots) {
         UiImage& dot = circle(knob, "Scale Dot", 8, mixer_look::kKnobTick);
-        const float radius = d / 2 + 12;
+        const float radius = d / 2 + 10;
         const float a = angle * kDegToRad;
         dot.object().find<UiRect>()->position = {-std::sin(a) * radius, -std::cos(a) * radius};
     }
@@ -50,11 +50,12 @@ KnobHandler& makeKnob(SceneObject& parent, const std::string& name, const std::s
                                            {10, d * 0.34f});
     pointer.takesInput = false;
 
-    TextLabel& label = makeLabel(knob, "Caption", caption, 30);
+    TextLabel& label = makeLabel(knob, "Caption", caption, 28);
     label.color = theme::kDimText;
     label.alignment = TextAlignment::Top;
     label.wordWrap = false;
-    label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -24},
+    // Below the lowest scale dots, clear of them.
+    label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -30},
                                          {mixer_look::kKnobCell.x, 40});
 
     KnobHandler& handler = knob.add<KnobHandler>();

@@ -1,9 +1,9 @@
-// The mixer screen's look: colours and sizes of the console (canvas units of its 1920 x 1080
-// landscape reference), on top of the shell's theme. Plain constants.
+// The mixer screen's look: colours and sizes of the console (units of its 1920 x 1080 design,
+// which is scaled to fit whatever screen shows it), on top of the shell's theme. Plain constants.
 #pragma once
 
+#include "app/look/theme.h"
 #include "engine/core/math.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand::mixer_look {
 
@@ -17,17 +17,23 @@ inline constexpr Color kKnobCap{0.30f, 0.31f, 0.36f, 1};
 inline constexpr Color kKnobTick{0.45f, 0.47f, 0.52f, 1};
 inline constexpr Color kSoloMark{0.98f, 0.80f, 0.20f, 1};
 inline constexpr Color kMuteMark{0.90f, 0.22f, 0.20f, 1};
-inline constexpr Color kFaderFill{0.90f, 0.46f, 0.19f, 0.45f};
+inline constexpr Color kFaderFill = theme::withAlpha(theme::kAccent, 0.45f);
 inline constexpr Color kMeterGreen{0.25f, 0.80f, 0.35f, 1};
 inline constexpr Color kMeterYellow{0.95f, 0.80f, 0.20f, 1};
 inline constexpr Color kMeterRed{0.92f, 0.25f, 0.20f, 1};
 inline constexpr Color kStatusBox{0.04f, 0.04f, 0.06f, 0.92f};
 
-// A channel strip and what is in it.
-inline constexpr Vec2 kStripSize{520, 870};
+// The smallest side of anything a finger presses: 9 mm at 96 dpi on the smallest screen the
+// console fits (800 x 480, where a design unit is 0.42 pixels).
+inline constexpr float kTouchTarget = 84;
+
+// The master section, and a channel strip and what is in it: three strips and the master fit
+// the design's width side by side.
+inline constexpr float kMasterWidth = 340;
+inline constexpr Vec2 kStripSize{486, 870};
 inline constexpr float kStripGap = 20;
-inline constexpr float kKnobDiameter = 110;
-inline constexpr Vec2 kKnobCell{170, 170};
+inline constexpr float kKnobDiameter = 100;
+inline constexpr Vec2 kKnobCell{160, 170};
 inline constexpr float kFaderLength = 700;
 
 // The status box beside a knob while it turns.

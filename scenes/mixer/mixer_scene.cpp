@@ -13,14 +13,15 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/mixer/channel_strip.h"
 #include "scenes/mixer/knob_widget.h"
 #include "scenes/mixer/layout_at_start.h"
 #include "scenes/mixer/mixer_look.h"
 #include "scenes/mixer/output_meters.h"
 #include "scenes/mixer/screen_pixel_camera.h"
-#include "scenes/shell/screen_frame.h"
 
 namespace stagehand {
 namespace {
@@ -31,7 +32,7 @@ constexpr std::array<MixerChannel, 3> kChannels{{
     {3, "Keys & Guitar", "audio/Mixer/Keys", "PianoHelp"},
 }};
 
-constexpr float kMasterWidth = 380;
+constexpr float kMasterWidth = mixer_look::kMasterWidth;
 constexpr float kViewInset = 10;  // from the strips panel to its scroll view
 constexpr float kStripTop = 10;   // from the top of the scroll view to the strips
 
@@ -130,7 +131,7 @@ void makeMaster(SceneObject& safe, const std::array<Ref<SoundSource>, 3>& source
     title.alignment = TextAlignment::Middle;
     placeFromTopLeft(*title.object().find<UiRect>(), {kMasterWidth / 2, 45}, {340, 60});
 
-    makeOutputMeters(master, {kMasterWidth / 2 + 20, 330}, {70, 400});
+    makeOutputMeters(master, {kMasterWidth / 2 + 20, 330}, {90, 400});
 
     StartPlayback& transport = master.add<StartPlayback>();
     transport.as1 = sources[0];
@@ -159,7 +160,8 @@ void makeMaster(SceneObject& safe, const std::array<Ref<SoundSource>, 3>& source
             makeButton(master, t.text, t.text, [ref = Ref<StartPlayback>(transport), a = t.action] {
                 if (StartPlayback* p = ref.get()) (p->*a)();
             });
-        placeFromTopLeft(*b.object().find<UiRect>(), {kMasterWidth / 2, t.y}, {320, 80});
+        placeFromTopLeft(*b.object().find<UiRect>(), {kMasterWidth / 2, t.y},
+                         {300, mixer_look::kTouchTarget});
         t.shownBy = b.object().find<UiImage>();
     }
 }
@@ -171,11 +173,12 @@ void makeFingerHint(SceneObject& strips, SceneObject& canvas) {
     image.color = Color::clear();
     image.takesInput = false;
     if (TextLabel* glyph = finger.object().findInChildren<TextLabel>()) {
-        glyph->fontSize = 110;
+        glyph->fontSize = 90;
         glyph->color = theme::kText;
     }
+    // Beside the trim knob, clear of its caption and of the next knob.
     const Vec2 knob = kStripKnobCentres[0] + Vec2{kViewInset, kViewInset + kStripTop};
-    placeFromTopLeft(*finger.object().find<UiRect>(), knob + Vec2{0, 60}, {120, 140});
+    placeFromTopLeft(*finger.object().find<UiRect>(), knob + Vec2{85, 45}, {90, 110});
     canvas.add<animateFinger>().finger = &finger;
 }
 
@@ -203,13 +206,19 @@ void buildMixerScene(Scene& scene) {
     canvas.add<SetOrientationLandscape>();
     canvas.add<LayoutAtStart>();
 
+    // The console keeps its design and is scaled to fit the safe area, whatever the screen's
+    // shape: every control shows, none is stretched.
+    SceneObject& console = makeUiObject(frame.safeArea, "Console");
+    console.find<UiRect>()->size = mixer_look::kReference;
+    console.add<ScaleToFit>();
+
     const MixerLink mixer = MixerLink::of(scene.world());
     const std::array<Ref<SoundSource>, 3> sources = makeSources(scene);
-    makeHeader(frame.safeArea, frame.states);
-    SceneObject& strips = makeStrips(frame.safeArea, sources, frame.states, mixer);
-    makeMaster(frame.safeArea, sources);
+    makeHeader(console, frame.states);
+    SceneObject& strips = makeStrips(console, sources, frame.states, mixer);
+    makeMaster(console, sources);
     makeFingerHint(strips, canvas);
-    makeStatusBox(frame.safeArea);
+    makeStatusBox(console);
 }
 
 void registerMixerScene(World& world) {

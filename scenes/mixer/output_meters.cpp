@@ -30,11 +30,17 @@ struct Bar {
     UiImage& lamp;
 };
 
-// One bar with its peak line and, above it, its clip lamp, which a tap puts out.
+// One bar with its peak line and, above it, its clip lamp. A tap on the bar puts the lamps out.
 Bar makeBar(SceneObject& parent, const char* name, const char* caption, Vec2 centre, Vec2 size,
             MeterAnimator& meters) {
     SceneObject& bar = makeUiObject(parent, name);
     placeFromTopLeft(*bar.find<UiRect>(), centre, size);
+    UiImage& hit = bar.add<UiImage>();
+    hit.color = Color::clear();
+    hit.takesInput = true;
+    bar.add<Button>().addPressAction([ref = Ref(meters)] {
+        if (MeterAnimator* m = ref.get()) m->resetClip();
+    });
     const float segment = (size.y - kSegmentGap * (kSegments - 1)) / kSegments;
     for (int i = 0; i < kSegments; ++i) {
         const float bottom = static_cast<float>(i) * (segment + kSegmentGap);
@@ -49,17 +55,19 @@ Bar makeBar(SceneObject& parent, const char* name, const char* caption, Vec2 cen
     hold.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {size.x + 8, 4});
     hold.takesInput = false;
 
-    Button& lamp = makeButton(bar, std::string(name) + " Clip", "CLIP", [ref = Ref(meters)] {
-        if (MeterAnimator* m = ref.get()) m->resetClip();
-    });
+    UiImage& lamp = makePanel(bar, "Clip", meters.clipUnlit, 8);
     lamp.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 0}, {0, 10}, {size.x + 8, kLampHeight});
-    if (TextLabel* text = lamp.object().findInChildren<TextLabel>()) text->fontSize = 22;
+    lamp.takesInput = false;
+    TextLabel& clip = makeLabel(lamp.object(), "Clip Text", "CLIP", 22);
+    clip.color = theme::kText;
+    clip.alignment = TextAlignment::Middle;
+    clip.object().find<UiRect>()->fillParent();
 
     TextLabel& label = makeLabel(bar, "Caption", caption, 34);
     label.color = theme::kDimText;
     label.alignment = TextAlignment::Top;
     label.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 1}, {0, -12}, {size.x + 20, 44});
-    return {mask, hold, *lamp.object().find<UiImage>()};
+    return {mask, hold, lamp};
 }
 
 // The dB marks of the bars, right-aligned beside `bar` (a bar's rectangle).

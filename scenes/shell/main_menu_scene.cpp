@@ -1,4 +1,5 @@
 // The main menu: every tool and reference screen, the help texts, and the book's page.
+#include "app/look/theme.h"
 #include "app/navigation/fps.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
@@ -7,10 +8,9 @@
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/lists/info_box_template.h"
-#include "scenes/shell/screen_frame.h"
 #include "scenes/shell/shell_scenes.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 namespace {

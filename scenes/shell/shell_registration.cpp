@@ -1,4 +1,5 @@
 // Registering the shell's scenes and templates.
+#include "app/look/theme.h"
 #include "engine/core/world.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/shell/shell_templates.h"
@@ -6,6 +7,7 @@
 namespace stagehand {
 
 void registerShellScenes(World& world) {
+    useUiLook(theme::uiLook());  // every screen the app builds takes its look
     world.scenes().add(kStartSceneName, buildStartScene);
     world.scenes().add("Main", buildMainMenu);
     world.scenes().add("text", buildTextScreen);

@@ -13,7 +13,8 @@ void buildStartScene(Scene& scene);
 void buildMainMenu(Scene& scene);
 void buildTextScreen(Scene& scene);
 
-// Registers the three scenes (in this order) and the shell's templates.
+// Registers the three scenes (in this order) and the shell's templates, and gives the UI
+// builders the app's look.
 void registerShellScenes(World& world);
 
 }  // namespace stagehand

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/menu_box.h"
 #include "app/dialogs/message_box.h"
+#include "app/look/theme.h"
 #include "app/navigation/state_selector.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/fit_to_content.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/ui_builder.h"
 #include "scenes/shell/capped_height.h"
 #include "scenes/shell/progress_ring.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

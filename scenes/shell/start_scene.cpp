@@ -1,9 +1,9 @@
 // The start-up scene: a dark screen that hands over to the main menu at once.
+#include "app/look/theme.h"
 #include "app/navigation/load_scene_on_start.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "scenes/shell/shell_scenes.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

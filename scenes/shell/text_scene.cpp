@@ -1,13 +1,13 @@
 // The text screen: a light reading page with the text resource that the navigation record names,
 // under a header with the back button and the title.
 #include "app/content/load_file_to_text_field.h"
+#include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
 #include "scenes/lists/reading_aids.h"
-#include "scenes/shell/screen_frame.h"
 #include "scenes/shell/shell_scenes.h"
-#include "scenes/shell/theme.h"
 
 namespace stagehand {
 

@@ -22,6 +22,18 @@ struct AppResult {
     std::string output;  // stdout and stderr together
 };
 
+// Runs a shell command to its end and collects what it printed and its exit status.
+inline AppResult runCommand(const std::string& command) {
+    AppResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
 class AppRun : public ::testing::Test {
   public:
     AppRun() {
@@ -40,18 +52,9 @@ class AppRun : public ::testing::Test {
         const std::string command =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
             out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() + "' XDG_DATA_HOME='" +
-            (out / "data").string() + "' timeout -s KILL 60 " + launcher +
-            "'" STAGEHAND_BINARY "' --headless --out '" + out.string() + "' " + startArguments +
-            arguments + " 2>&1";
-        AppResult r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            r.output.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+            (out / "data").string() + "' " + wrapper + "timeout -s KILL 60 '" + binary +
+            "' --headless --out '" + out.string() + "' " + startArguments + arguments + " 2>&1";
+        return runCommand(command);
     }
     // Writes a script into the output folder and runs it.
     AppResult runScript(const std::string& text, const std::string& more = "") {
@@ -75,8 +78,9 @@ class AppRun : public ::testing::Test {
     fs::path out;
     // Put before every run's own arguments (e.g. "--scene Demo ").
     std::string startArguments;
-    // Put before the binary, e.g. "env -u HOME " to change its environment.
-    std::string launcher;
+    // The binary to run, and a command that runs it (empty: run it directly).
+    std::string binary = STAGEHAND_BINARY;
+    std::string wrapper;
 };
 
 }  // namespace stagehand

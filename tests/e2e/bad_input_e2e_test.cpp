@@ -50,7 +50,7 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
 }
 
 TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {
-    launcher = "env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR=/no/such/folder ";
+    wrapper = "env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR=/no/such/folder ";
     const AppResult r = runScript(
         "wait 1s\nexpect-no-text \"disconnected\"\ntap \"About\"\nwait 1s\nexpect-scene text\n"
         "quit\n",
@@ -62,7 +62,7 @@ TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {
 
 TEST_F(BadInput, TheSoundOutputGoingAwayMidRunLeavesTheAppRunning) {
     // SDL's disk driver writing into a full device: SDL gives the output up after the first write.
-    launcher = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/full SDL_DISKAUDIODELAY=0 ";
+    wrapper = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/full SDL_DISKAUDIODELAY=0 ";
     const AppResult r = runScript(
         "wait 1s\nexpect-log \"was removed; going on with the null\"\n"
         "expect-text \"The sound output was disconnected\"\ntap \"About\"\nwait 1s\n"

@@ -81,6 +81,98 @@ TEST_F(AppRun, TheMixerPlaysTurnsSolosShowsTipsAndGoesBack) {
     EXPECT_EQ((*canvas)["screen"]["height"], 960);
 }
 
+// The console on every screen shape it is made for: each control lies on the screen, at least
+// 9 mm across (at the desktop's 96 dpi), and answers a tap or a drag at its centre.
+TEST_F(AppRun, TheConsoleFitsEveryScreenShapeAndEveryControlAnswers) {
+    constexpr double kMinimumPixels = 9 / 25.4 * 96;
+    const std::vector<std::string> channels{"Vocals", "Drums", "Keys & Guitar"};
+    const std::vector<std::string> knobs{"Trim", "High", "Mid", "Low", "Comp", "Pan"};
+    // Every shape is measured; the smallest, the widest and a 4:3 tablet are also played.
+    for (const std::string size : {"800x480", "960x540", "2340x1080", "2400x1080", "2048x1536"}) {
+        SCOPED_TRACE(size);
+        const bool play = size == "800x480" || size == "2400x1080" || size == "2048x1536";
+        const std::string open = "wait 1s\ntap \"Mixer\"\nwait 1.5s\n";
+        ASSERT_EQ(runScript(open + "dump layout\n", "--size " + size).status, 0);
+        const auto layout = readJson("layout.json");
+        const auto& objects = layout["scenes"][0]["objects"];
+        const auto* canvas = find(objects, "Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const double width = (*canvas)["screen"]["width"], height = (*canvas)["screen"]["height"];
+
+        std::string script = open, checks;
+        auto control = [&](const std::string& name) -> std::pair<double, double> {
+            const auto* o = find(objects, name);
+            EXPECT_NE(o, nullptr) << name;
+            if (!o) return {0, 0};
+            const auto& r = (*o)["screen"];
+            const double x = r["x"], y = r["y"], w = r["width"], h = r["height"];
+            EXPECT_GE(x, 0) << name;
+            EXPECT_GE(y, 0) << name;
+            EXPECT_LE(x + w, width + 0.5) << name;
+            EXPECT_LE(y + h, height + 0.5) << name;
+            EXPECT_GE(std::min(w, h), kMinimumPixels) << name;
+            return {x + w / 2, y + h / 2};
+        };
+        auto at = [](std::pair<double, double> p) {
+            return std::to_string(int(p.first)) + " " + std::to_string(int(p.second));
+        };
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            const std::string ch = "CH" + std::to_string(c + 1);
+            for (const std::string& k : knobs) {
+                // Across the middle of the knob: rightwards turns it clockwise, leftwards back
+                // (the compressor's threshold starts at the top of its range).
+                const auto [x, y] = control(ch + " " + k + " Knob");
+                const double half = (k == "Comp" ? -1 : 1) * 12;
+                script += "drag " + std::to_string(int(x - half)) + " " + std::to_string(int(y)) +
+                          " " + std::to_string(int(x + half)) + " " + std::to_string(int(y)) +
+                          " 6\nwait 0.1s\n";
+            }
+            for (const char* s : {"Solo", "Mute"}) script += "tap " + at(control(ch + s)) + "\n";
+            script += "tap " + at(control(ch + " Low Cut")) + "\nwait 0.2s\n";
+            const auto [fx, fy] = control(ch + "Fader");
+            script += "drag " + std::to_string(int(fx)) + " " + std::to_string(int(fy)) + " " +
+                      std::to_string(int(fx)) + " " + std::to_string(int(fy + 60)) + " 6\n";
+            script += "tap " + at(control(channels[c] + " Help")) +
+                      "\nwait 0.5s\nexpect-text \"OK\"\ntap \"OK\"\nwait 0.3s\n";
+        }
+        control("Meter Left");
+        control("Meter Right");
+        for (const char* t : {"Pause", "Stop", "Play"}) {
+            const std::string shown = t == std::string("Pause")  ? "Paused"
+                                      : t == std::string("Stop") ? "Stopped"
+                                                                 : "Playing";
+            script += "tap " + at(control(t)) + "\nwait 0.3s\nexpect-text \"" + shown + "\"\n";
+        }
+        script += "dump after\ntap " + at(control("Mixing Tips")) +
+                  "\nwait 1s\nexpect-text \"Tips for Mixing\"\ntap \"OK\"\nwait 0.5s\n";
+        script += "tap " + at(control("Back")) + "\nwait 1.5s\nexpect-scene Main\n";
+        if (!play) continue;
+        const AppResult r = runScript(script, "--size " + size);
+        ASSERT_EQ(r.status, 0) << r.output;
+
+        const auto after = readJson("after.json")["scenes"][0]["objects"];
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            const std::string ch = "CH" + std::to_string(c + 1);
+            for (const char* s : {"Solo", "Mute"})
+                EXPECT_EQ((*find((*find(after, ch + s))["children"], "Mark"))["active"], true)
+                    << ch << s;
+            EXPECT_NE((*find(after, ch + " Low Cut")).dump().find("Low cut 80 Hz"),
+                      std::string::npos);
+            for (const std::string& k : knobs) {
+                const auto& before =
+                    (*find((*find(objects, ch + " " + k + " Knob"))["children"], "Indicator"));
+                const auto& now =
+                    (*find((*find(after, ch + " " + k + " Knob"))["children"], "Indicator"));
+                EXPECT_NE(now.value("rotation", 0.0), before.value("rotation", 0.0))
+                    << ch << " " << k << " did not turn";
+            }
+            const auto* handleBefore = find((*find(objects, ch + "Fader"))["children"], "Handle");
+            const auto* handleAfter = find((*find(after, ch + "Fader"))["children"], "Handle");
+            EXPECT_NE((*handleBefore)["screen"]["y"], (*handleAfter)["screen"]["y"]) << ch;
+        }
+    }
+}
+
 // Whether the finger hint was shown on the visit dumped as `name`.
 bool fingerShown(AppRun& run, const std::string& name) {
     const auto dump = run.readJson(name + ".json");

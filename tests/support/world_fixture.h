@@ -17,14 +17,14 @@ class WorldTest : public ::testing::Test {
         for (int i = 0; i < frames; ++i) world.step(seconds);
     }
     // Scenes go before the test's own members (journals and the like) do.
-    void TearDown() override { world.unloadAll(); }
+    void TearDown() override { world.scenes().unloadAll(); }
 
     // Registers a scene and loads it now.
     Scene& loadNow(
         const std::string& name, SceneBuilder builder = [](Scene&) {}) {
         world.scenes().add(name, std::move(builder));
-        world.loadSceneNow(name);
-        return world.loadedScene(0);
+        world.scenes().loadNow(name);
+        return world.scenes().loaded(0);
     }
 
     LogCapture logs;

@@ -3,10 +3,8 @@
 // path to pixels). Main thread.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "backends/null/render/recording_backend.h"
-#include "backends/sdl2/video/sdl_window.h"
+#include "bench/support/offscreen_display.h"
 #include "engine/render/draw_context.h"
 
 namespace stagehand {
@@ -56,15 +54,8 @@ void BM_ImmediateVerticesRecording(benchmark::State& state) {
 BENCHMARK(BM_ImmediateVerticesRecording)->Unit(benchmark::kMillisecond);
 
 void BM_ImmediateVerticesOpenGlOffscreen(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.headless = true;
-    std::string error;
-    std::optional<GlDisplay> display = openGlDisplay(options, &error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::optional<GlDisplay> display = openOffscreenDisplay(state);
+    if (!display) return;
     DrawContext context(*display->backend);
     const PixelSize size = display->window->size();
     for (auto _ : state) {

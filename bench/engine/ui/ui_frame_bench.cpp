@@ -38,7 +38,7 @@ class UiBench {
                 row.add<HorizontalLayout>().spacing = 2;
                 row.add<LayoutSize>().preferredHeight = 9;
                 for (int c = 0; c < kColumns; ++c) {
-                    UiImage& panel = makePanel(row, "Cell", UiLook::kButton, 2);
+                    UiImage& panel = makePanel(row, "Cell", uiLook().button, 2);
                     panel.object().add<LayoutSize>().preferredWidth = 100;
                     TextLabel& label = makeLabel(panel.object(), "Text",
                                                  "Item " + std::to_string(r * kColumns + c), 8);
@@ -47,7 +47,7 @@ class UiBench {
                 }
             }
         });
-        world.loadSceneNow("Bench");
+        world.scenes().loadNow("Bench");
         context.setViewProjection(screenProjection({1080, 1920}));
         frame();  // first layouts of every text
     }
@@ -118,7 +118,7 @@ void BM_UiFrameLongText(benchmark::State& state) {
         TextLabel& label = makeLabel(canvas, "Text", text, 30);
         label.object().find<UiRect>()->fillParent();
     });
-    world.loadSceneNow("Long");
+    world.scenes().loadNow("Long");
     context.setViewProjection(screenProjection({1080, 1920}));
     ui.layout(world);  // the first layout of the text
     ui.draw(world, context);

@@ -12,6 +12,9 @@ namespace {
 constexpr float kVolumeTime = 0.01f;  // seconds: fader moves
 constexpr float kFilterTime = 0.02f;  // seconds: equaliser and high-pass changes
 constexpr double kHighPassQ = 0.7071067811865476;
+// A high-pass corner at the bottom of its range (20 Hz) switches the filter off, so a layout can
+// offer it as a control that starts off.
+constexpr float kHighPassOffHz = 20.0f;
 
 // The parameters that shape the filter chain, in the order of filterSettings_.
 constexpr std::array<GroupParameter, 8> kFilterParameters{
@@ -100,8 +103,9 @@ void MixGroup::designFilters() {
     filters_.setStage(kLowStage, lowShelf(designed_[1], designed_[0], rate));
     filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
     filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
-    filters_.setStage(kHighPassStage, highPassOn_ ? highPass(designed_[7], kHighPassQ, rate)
-                                                  : BiquadCoefficients{});
+    const bool highPassOn = highPassOn_ && designed_[7] > kHighPassOffHz;
+    filters_.setStage(kHighPassStage,
+                      highPassOn ? highPass(designed_[7], kHighPassQ, rate) : BiquadCoefficients{});
 }
 
 void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {

@@ -5,8 +5,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/platform/platform.h"
 
 namespace stagehand {
 
@@ -18,7 +16,7 @@ GestureFacility& GestureFacility::obtain(World& world) {
     if (GestureFacility* f = find(world)) return *f;
     SceneObject& o = world.createObject("Gesture Facility");
     auto& facility = o.add<GestureFacility>();
-    world.keepAcrossLoads(o);
+    world.scenes().keepAcrossLoads(o);
     return facility;
 }
 
@@ -61,17 +59,6 @@ void GestureFacility::feed(const GestureFrame& frame) {
         keep->update(frame);
     }
     std::erase_if(entries_, [this](const Entry& e) { return !alive(e); });
-}
-
-void GestureFacility::onFrame() {
-    const Input* input = Input::of(world());
-    if (!input) return;
-    GestureFrame frame;
-    frame.touches = input->touches();
-    frame.frameSeconds = world().clock().frameSeconds;
-    if (const Platform* p = Platform::of(world()))
-        frame.pixelsPerCentimetre = p->pixelsPerCentimetre();
-    feed(frame);
 }
 
 }  // namespace stagehand

@@ -1,9 +1,12 @@
-// The gesture facility: a component that feeds every registered recogniser with the frame's
-// touches, in its per-frame update. Main thread only. It shares ownership of the recognisers with
-// the components that made them; a recogniser whose owning component has gone is dropped.
+// The gesture facility: a component that holds the registered recognisers and feeds them one
+// frame of touches when the UI's pointer router, the one owner of the touches, hands it over (at
+// the start of the frame, before the UI's presses and drags are settled). Main thread only. It
+// shares ownership of the recognisers with the components that made them; a recogniser whose
+// owning component has gone is dropped.
 //
-// One facility serves the app; its object may be kept across scene loads (World::keepAcrossLoads),
-// while the recognisers of a screen are removed when the screen is left (removeAll).
+// One facility serves the app; its object may be kept across scene loads
+// (SceneLoader::keepAcrossLoads), while the recognisers of a screen are removed when the screen is
+// left (removeAll).
 #pragma once
 
 #include <memory>
@@ -36,9 +39,8 @@ class GestureFacility : public Component {
     std::size_t count() const;
     bool contains(const GestureRecognizer& recognizer) const;
 
-    // Feeds one frame to every recogniser (onFrame does this from the input service).
+    // Feeds one frame to every recogniser, in the order they were registered.
     void feed(const GestureFrame& frame);
-    void onFrame() override;
 
   private:
     struct Entry {

@@ -29,6 +29,16 @@ void GestureRecognizer::reset() {
     clear();
 }
 
+void GestureRecognizer::setState(GestureState s) {
+    state_ = s;
+    if (s == GestureState::Active) claimFollowed();
+}
+
+void GestureRecognizer::claimFollowed() {
+    if (!claims_ || !claimsTouches_) return;
+    for (int id : followedIds_) claims_->claim(id, this);
+}
+
 void GestureRecognizer::report() {
     // A handler may add handlers; call the ones present now.
     const std::size_t n = handlers_.size();
@@ -45,12 +55,19 @@ void GestureRecognizer::update(const GestureFrame& frame) {
     lastSeenIds_.clear();
     for (const Touch& t : frame.touches)
         if (t.isDown()) lastSeenIds_.push_back(t.id);
+    claims_ = frame.claims;
+
+    // A touch that another owner took ends the gesture in progress.
+    if (std::any_of(followedIds_.begin(), followedIds_.end(),
+                    [this](int id) { return takenByOther(id); }))
+        reset();
 
     // Once a gesture is over or failed, nothing new is followed until every followed touch lifts.
     const bool listening = state_ == GestureState::Waiting || state_ == GestureState::Possible ||
                            state_ == GestureState::Active;
     for (const Touch& t : frame.touches) {
-        if (!listening || t.phase != TouchPhase::Began || isIgnored(t.id) || isFollowed(t.id))
+        if (!listening || t.phase != TouchPhase::Began || isIgnored(t.id) || isFollowed(t.id) ||
+            takenByOther(t.id))
             continue;
         if (boundary_ && !boundary_->contains(t.position)) continue;
         followedIds_.push_back(t.id);
@@ -69,6 +86,7 @@ void GestureRecognizer::update(const GestureFrame& frame) {
     });
 
     track(frame, followedScratch_);
+    if (state_ == GestureState::Active) claimFollowed();  // touches followed since recognition
 
     std::erase_if(followedIds_, [&](int id) {
         return std::any_of(followedScratch_.begin(), followedScratch_.end(),
@@ -78,6 +96,7 @@ void GestureRecognizer::update(const GestureFrame& frame) {
         state_ = GestureState::Waiting;
         clear();
     }
+    claims_ = nullptr;
 }
 
 }  // namespace stagehand

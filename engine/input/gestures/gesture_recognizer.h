@@ -4,6 +4,10 @@
 //
 // A recogniser follows the touches that went down inside its boundary while it was listening;
 // the subclass turns them into reports. Each report calls every handler, in the order added.
+// Touches have one owner (touch_claims.h): a recogniser that claims takes its touches when it
+// recognises its gesture, before its first report, and from then on no button, scroll view or other
+// recogniser gets them; a touch owned by someone else is not followed, and a recogniser whose
+// followed touch is taken starts over.
 #pragma once
 
 #include <functional>
@@ -37,6 +41,10 @@ class GestureRecognizer {
     void setBoundary(std::optional<Rect> boundary) { boundary_ = boundary; }
     const std::optional<Rect>& boundary() const { return boundary_; }
 
+    // Whether recognising takes the touches (on by default; a tap shares its touch, see there).
+    void setClaimsTouches(bool on) { claimsTouches_ = on; }
+    bool claimsTouches() const { return claimsTouches_; }
+
     GestureState state() const { return state_; }
     // Where the gesture is: the tap's point, the fingers' centre, the turning finger.
     Vec2 focus() const { return focus_; }
@@ -53,15 +61,20 @@ class GestureRecognizer {
     virtual void track(const GestureFrame& frame, std::span<const Touch> followed) = 0;
     virtual void clear() {}
 
-    void setState(GestureState s) { state_ = s; }
+    // Active claims the followed touches (when claiming is on).
+    void setState(GestureState s);
     void setFocus(Vec2 p) { focus_ = p; }
     void report();
 
   private:
     bool isFollowed(int id) const;
     bool isIgnored(int id) const;
+    bool takenByOther(int id) const { return claims_ && claims_->heldByOther(id, this); }
+    void claimFollowed();
 
     std::vector<Handler> handlers_;
+    bool claimsTouches_ = true;
+    TouchClaims* claims_ = nullptr;  // the frame's table, during update only
     std::optional<Rect> boundary_;
     GestureState state_ = GestureState::Waiting;
     Vec2 focus_;

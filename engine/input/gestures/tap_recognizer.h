@@ -1,5 +1,7 @@
 // A single tap: one finger goes down inside the boundary and lifts again soon, having barely
-// moved. Reports once, when the finger lifts; focus() is where it lifted. Main thread only.
+// moved. Reports once, when the finger lifts; focus() is where it lifted. It shares its touch
+// rather than claiming it: a tap on a link in a text and the press of a button under the same
+// finger both happen. Main thread only.
 #pragma once
 
 #include "engine/input/gestures/gesture_recognizer.h"
@@ -10,6 +12,8 @@ class TapRecognizer : public GestureRecognizer {
   public:
     static constexpr float kDefaultMaxSeconds = 0.5f;
     static constexpr float kDefaultMaxMovementCentimetres = 0.5f;
+
+    TapRecognizer() { setClaimsTouches(false); }
 
     float maxSeconds = kDefaultMaxSeconds;
     float maxMovementCentimetres = kDefaultMaxMovementCentimetres;

@@ -10,6 +10,7 @@
 #include "engine/ui/axis.h"
 #include "engine/ui/layout/fit_to_content.h"
 #include "engine/ui/layout/layout_size.h"
+#include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/layout/sized_content.h"
 
 namespace stagehand {
@@ -21,6 +22,7 @@ struct Node {
     ChildArranger* arranger = nullptr;
     const LayoutSize* size = nullptr;
     const FitToContent* fit = nullptr;
+    const ScaleToFit* scale = nullptr;
     std::vector<std::size_t> children;  // indices of the active children with rectangles
     std::vector<UiRect*> arranged;      // the ones layout groups place
 };
@@ -45,6 +47,7 @@ class Tree {
         for (std::size_t c : n.children) {
             fit(c, axis, axis::length(n.rect->rect(), axis));
             nodes_[c].rect->placeAlong(axis, n.rect->rect());
+            if (axis == 1) scaleInto(c, n.rect->rect());  // both lengths are known now
             placeDescendants(c, axis);
         }
     }
@@ -56,6 +59,15 @@ class Tree {
         const float length =
             n.fit->along(axis) == FitToContent::Fit::Minimum ? m.minimum : m.preferred;
         n.rect->setLength(axis, length, parentLength);
+    }
+
+    void scaleInto(std::size_t i, const Rect& parent) {
+        const Node& n = nodes_[i];
+        if (!n.scale) return;
+        const Rect& own = n.rect->rect();
+        const float s = n.scale->scaleFor({own.width, own.height}, {parent.width, parent.height});
+        SceneObject& o = n.rect->object();
+        o.setLocalScale({s, s, o.localScale().z});
     }
 
   private:
@@ -82,6 +94,7 @@ class Tree {
             if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
             if (!n.size) n.size = dynamic_cast<const LayoutSize*>(p);
             if (!n.fit) n.fit = dynamic_cast<const FitToContent*>(p);
+            if (!n.scale) n.scale = dynamic_cast<const ScaleToFit*>(p);
         }
         for (const auto& child : rect.object().children()) {
             if (!child->activeSelf()) continue;
@@ -125,6 +138,7 @@ void layoutSubtree(UiRect& root) {
         if (parent) {
             tree.fit(0, axis, axis::length(parent->rect(), axis));
             root.placeAlong(axis, parent->rect());
+            if (axis == 1) tree.scaleInto(0, parent->rect());
         }
         tree.placeDescendants(0, axis);
     }

@@ -4,18 +4,14 @@
 // set up as a list screen is. Main thread only.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/common/settings.h"
 #include "app/content/accordian_item_vo.h"
 #include "app/content/populate_scroll_list.h"
-#include "app/navigation/settings.h"
-#include "engine/resources/resources.h"
 #include "engine/ui/widgets/accordion.h"
+#include "temp_folder.h"
 #include "world_fixture.h"
 
 namespace stagehand::testing {
@@ -23,11 +19,6 @@ namespace stagehand::testing {
 class ListScreenTest : public WorldTest {
   protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("stagehand-lists-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "JSON");
-        previous = resources::root();
-        resources::setRoot(root);
         Settings::reset();
         Settings::listType = "list";
         Settings::interactable = true;
@@ -37,12 +28,10 @@ class ListScreenTest : public WorldTest {
     void TearDown() override {
         WorldTest::TearDown();
         Settings::reset();
-        resources::setRoot(previous);
-        std::filesystem::remove_all(root);
     }
 
     void write(const std::string& name, const std::string& json) {
-        std::ofstream(root / "JSON" / (name + ".json"), std::ios::binary) << json;
+        root.write("JSON/" + name + ".json", json);
     }
     // A list of entries with these headings (texts: "About " + heading).
     static std::string listOf(const std::vector<std::string>& headings) {
@@ -59,12 +48,12 @@ class ListScreenTest : public WorldTest {
         world.scenes().add("list", [this, sort](Scene& s) {
             SceneObject& content = s.createRoot("Content");
             auto& list = s.createRoot("List").add<PopulateScrollList>();
-            list.listItemPrefab = world.templateObject("ListItem");
-            list.checkListItemPrefab = world.templateObject("ChecklistItem");
+            list.listItemPrefab = world.templates().object("ListItem");
+            list.checkListItemPrefab = world.templates().object("ChecklistItem");
             list.contentPanel = &content.add<UiRect>();
             list.sort = sort;
         });
-        world.loadSceneNow("list");
+        world.scenes().loadNow("list");
         return *world.findComponent<PopulateScrollList>();
     }
     // Runs frames until the fill has ended (at most `limit`).
@@ -88,7 +77,8 @@ class ListScreenTest : public WorldTest {
         return out;
     }
 
-    std::filesystem::path root, previous;
+    TempFolder root{"lists"};
+    ResourceRoot useRoot{root.path()};
 
   private:
     static void buildEntry(SceneObject& o, const char* kind) {

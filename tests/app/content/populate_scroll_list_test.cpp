@@ -222,10 +222,10 @@ TEST_F(PopulateScrollListTest, SampleEntriesOfTheScreensDesignAreRemovedAtStart)
         content.createChild("ListItem").add<UiRect>();
         content.createChild("ChecklistItem").add<UiRect>();
         auto& list = s.createRoot("List").add<PopulateScrollList>();
-        list.listItemPrefab = world.templateObject("ListItem");
+        list.listItemPrefab = world.templates().object("ListItem");
         list.contentPanel = content.find<UiRect>();
     });
-    world.loadSceneNow("designed");
+    world.scenes().loadNow("designed");
     PopulateScrollList& list = *world.findComponent<PopulateScrollList>();
     fill(list);
     EXPECT_EQ(headings(list), (Strings{"Gain"}));

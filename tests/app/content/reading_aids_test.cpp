@@ -1,25 +1,21 @@
 // The reading aids: the remembered scroll position, pinch zoom within its limits, links opened by
 // a tap, and the info panel with its paged guide.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
+#include "app/common/settings.h"
 #include "app/content/info_box.h"
 #include "app/content/info_guide.h"
 #include "app/content/pinch_to_zoom.h"
 #include "app/content/scroll_view_position.h"
 #include "app/content/url_click_handler.h"
-#include "app/navigation/settings.h"
 #include "engine/core/log.h"
 #include "engine/input/gestures/gesture_facility.h"
-#include "engine/platform/web_address.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
+#include "recorded_web_addresses.h"
 #include "tests/engine/ui/ui_test_world.h"
 
 namespace stagehand {
@@ -143,6 +139,49 @@ TEST(PinchToZoom, SpreadingFrom100To150PixelsInOneReportAddsAQuarter) {
     w.step(2);
 }
 
+TEST(PinchToZoom, APinchInAListZoomsItAndNeverTapsAnEntry) {
+    // The second finger lands with the first, or a few frames after it.
+    for (int framesApart : {0, 3}) {
+        UiTestWorld w;
+        SceneObject* content = nullptr;
+        std::vector<Vec2> entryCentres;
+        std::vector<int> taps;
+        w.build([&](SceneObject& canvas) {
+            ScrollList list = makeScrollList(canvas, "List");
+            for (int i = 0; i < 12; ++i)
+                makeButton(list.content, "Entry", "Entry", [&taps, i] { taps.push_back(i); });
+            list.content.add<PinchToZoom>();
+            content = &list.content;
+        });
+        for (const auto& child : content->children()) {
+            const Vec3 p = child->worldPosition();
+            entryCentres.push_back({p.x, p.y});
+        }
+        ASSERT_GE(entryCentres.size(), 4u);
+        const Vec2 a = entryCentres[1], b = entryCentres[3];
+
+        w.down(a, 1);
+        if (framesApart > 0) w.step(framesApart);
+        w.down(b, 2);
+        w.step();
+        // A small spread, short of the distance at which the list would start to scroll, with
+        // each finger lifting on the entry it went down on.
+        for (int i = 1; i <= 4; ++i) {
+            w.moveTo(a + Vec2{0, 1.5f * static_cast<float>(i)}, 1);
+            w.moveTo(b - Vec2{0, 1.5f * static_cast<float>(i)}, 2);
+            w.step();
+        }
+        w.up(a + Vec2{0, 6}, 1);
+        w.up(b - Vec2{0, 6}, 2);
+        w.step(2);
+        EXPECT_TRUE(taps.empty()) << framesApart << " frames apart";
+        EXPECT_GT(content->localScale().x, 1.0f) << framesApart << " frames apart";
+
+        w.tap(entryCentres[0]);
+        EXPECT_EQ(taps, (std::vector<int>{0})) << "a tap after the pinch still opens an entry";
+    }
+}
+
 // ---------------------------------------------------------------- links
 
 constexpr const char* kAddress = "https://example.org/gain-staging";
@@ -150,9 +189,6 @@ constexpr const char* kAddress = "https://example.org/gain-staging";
 class UrlClickHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stagehand-links-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         w.build([this](SceneObject& canvas) {
             SceneObject& text = element(canvas, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 400});
             label = &text.add<RichTextLabel>();
@@ -164,10 +200,6 @@ class UrlClickHandlerTest : public ::testing::Test {
         });
         w.step();  // the gesture facility starts
     }
-    void TearDown() override {
-        platform::setWebOpener("xdg-open");
-        std::filesystem::remove_all(dir);
-    }
 
     // The middle of the link's words on screen.
     Vec2 onTheLink() const {
@@ -176,47 +208,27 @@ class UrlClickHandlerTest : public ::testing::Test {
             {r.x + r.width / 2, r.y + r.height / 2, 0});
         return {p.x, p.y};
     }
-    // Points the opener at a program that cannot be started: every attempt to open an address
-    // then shows at once as a log line naming it.
-    void openerThatLogsEveryAttempt() { platform::setWebOpener((dir / "no-opener").string()); }
-    std::size_t attempts() const { return logs.count("Could not start"); }
+    std::size_t attempts() const { return opened.addresses().size(); }
 
-    std::filesystem::path dir;
+    testing::RecordedWebAddresses opened;
     UiTestWorld w;
     RichTextLabel* label = nullptr;
-    LogCapture logs;
 };
 
 TEST_F(UrlClickHandlerTest, ATapOnALinkHandsItsAddressToTheSystem) {
-    // A stand-in opener that writes its arguments, one a line.
-    std::ofstream(dir / "opener") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
-                                  << (dir / "args.tmp").string() << "'\nmv '"
-                                  << (dir / "args.tmp").string() << "' '" << (dir / "args").string()
-                                  << "'\n";
-    std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
-    platform::setWebOpener((dir / "opener").string());
     w.tap(onTheLink());
-    // The opener runs on its own; wait for what it writes (at most five seconds).
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(dir / "args");
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), std::string(kAddress) + "\n");
+    EXPECT_EQ(opened.addresses(), std::vector<std::string>{kAddress});
 }
 
 TEST_F(UrlClickHandlerTest, ATapElsewhereOpensNothing) {
-    openerThatLogsEveryAttempt();
     const Vec2 link = onTheLink();
     for (Vec2 p : {Vec2{link.x, link.y - 120}, Vec2{10, 10}, Vec2{520, 940}}) w.tap(p);
     EXPECT_EQ(attempts(), 0u);
     w.tap(link);
     EXPECT_EQ(attempts(), 1u);
-    EXPECT_TRUE(logs.contains(kAddress));
 }
 
 TEST_F(UrlClickHandlerTest, NoLabelOrAHiddenOneOpensNothing) {
-    openerThatLogsEveryAttempt();
     const Vec2 link = onTheLink();
     label->object().setActive(false);
     w.tap(link);
@@ -228,6 +240,7 @@ TEST_F(UrlClickHandlerTest, NoLabelOrAHiddenOneOpensNothing) {
 }
 
 TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
+    testing::RecordedWebAddresses opened;
     UiTestWorld w;
     RichTextLabel* label = nullptr;
     ScrollView* view = nullptr;
@@ -242,8 +255,6 @@ TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
         handler.linkText = label;
     });
     w.step();
-    LogCapture logs;
-    platform::setWebOpener("/nonexistent/stagehand-opener");
     // Scrolled by 300 units (150 pixels): the link now lies above the view, under the screen's top.
     view->scrollBy({0, 300});
     w.step();
@@ -251,8 +262,7 @@ TEST(UrlClickHandler, ALinkScrolledOutOfItsViewIsNotUnderTheTap) {
     const Vec3 p = label->object().localToWorld().transformPoint({r.x + r.width / 2, r.y, 0});
     ASSERT_GT(p.y, view->viewRect()->worldPoint({0.5f, 1}).y);
     w.tap({p.x, p.y});
-    EXPECT_EQ(logs.count("Could not start"), 0u);
-    platform::setWebOpener("xdg-open");
+    EXPECT_TRUE(opened.addresses().empty());
 }
 
 // ---------------------------------------------------------------- info panel
@@ -311,7 +321,7 @@ TEST_F(InfoBoxTest, ThereIsOnlyEverOnePanel) {
     driver.Initialize(kTestTemplate);
     w.step();
     std::size_t panels = 0;
-    for (const auto& root : w.world.loadedScene(0).roots())
+    for (const auto& root : w.world.scenes().loaded(0).roots())
         if (root->find<InfoBox>() && root.get() != host) ++panels;
     EXPECT_EQ(panels, 1u);
 }

@@ -10,7 +10,7 @@ namespace {
 class DialogTest : public AppTest {
   protected:
     DialogTest() {
-        world.loadSceneNow("Main");
+        world.scenes().loadNow("Main");
         steps(1);
     }
     ~DialogTest() override {

@@ -1,6 +1,6 @@
 // The knob: start-up, quantised and clamped turning, inversion, the long-press reset, the status
-// box's text and place, the scroll view and the second finger, the three destinations with the
-// compressor's make-up gain, and what it does when scene objects are missing.
+// box's text and place, a finger on a knob inside a scroll view, the second finger, the three
+// destinations with the compressor's make-up gain, and what it does when scene objects are missing.
 #include "app/mixer/knob_handler.h"
 
 #include <gtest/gtest.h>
@@ -190,32 +190,54 @@ TEST_F(KnobTest, ShowParametersOffHidesTheBox) {
     EXPECT_NEAR(source.pan(), 0.75f, 1e-5f);
 }
 
-TEST_F(KnobTest, WhileOneFingerTurnsTheBoxShowsAndTheScrollViewStandsStill) {
+TEST_F(KnobTest, AFingerOnTheKnobTurnsItAndShowsTheBoxWhileTheScrollViewAroundItStandsStill) {
+    // A horizontal scroll view over content three screens wide, with the knob on the content.
     SceneObject& viewObject = world.createObject("View", canvas);
     viewObject.add<UiRect>().fillParent();
+    viewObject.add<UiImage>();  // catches the pointer where no knob is
     ScrollView& view = viewObject.add<ScrollView>();
     view.horizontal = true;
-    KnobHandler& knob = knobAt(kCentre, &viewObject);
+    view.vertical = false;
+    view.inertia = false;
+    SceneObject& content = world.createObject("Content", &viewObject);
+    UiRect& contentRect = content.add<UiRect>();
+    contentRect.place({0, 0}, {0, 0}, {0, 0}, {3 * kScreen.x, kScreen.y});
+    view.content = &contentRect;
+    KnobHandler& knob = knobAt(kCentre, &content);
     knob.mixerParameter = "CH1EQHigh";
     knob.minParameterRange = -15;
     knob.maxParameterRange = 15;
     start();
-    ASSERT_EQ(knob.scrollRect.get(), &view);
+    const float contentX = content.worldPosition().x;
+    const float startDegrees = knob.degrees;
 
-    input->push(InputEvent::touchDown(1, {480, 270}));
-    audio.frames(1);
-    EXPECT_FALSE(statusBox->enabled()) << "nothing to show before the knob turns";
-    EXPECT_TRUE(view.enabled());
-    knob.rotate(2);
-    audio.frames(1);
+    auto drag = [&](Vec2 from, Vec2 step, int frames) {
+        input->push(InputEvent::touchDown(1, from));
+        audio.frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            input->push(InputEvent::touchMove(1, from + step * static_cast<float>(i)));
+            audio.frames(1);
+        }
+    };
+    // Sideways across the knob: it turns, the view does not move.
+    drag({460, 270}, {10, 0}, 4);
+    EXPECT_GT(knob.degrees, startDegrees);
     EXPECT_TRUE(statusBox->enabled());
-    EXPECT_FALSE(view.enabled());
-
-    input->push(InputEvent::touchUp(1, {480, 270}));
+    EXPECT_TRUE(view.enabled()) << "the knob takes the touch, the view stays on";
+    EXPECT_FALSE(view.isDragging());
+    EXPECT_NEAR(content.worldPosition().x, contentX, 1e-3f);
+    input->push(InputEvent::touchUp(1, {500, 270}));
     audio.frames(2);
     EXPECT_FALSE(statusBox->enabled());
     EXPECT_EQ(statusLabel->text, "");
-    EXPECT_TRUE(view.enabled());
+
+    // The same drag beside the knob scrolls the view and leaves the knob alone.
+    const float turned = knob.degrees;
+    drag({700, 100}, {-20, 0}, 5);
+    input->push(InputEvent::touchUp(1, {600, 100}));
+    audio.frames(2);
+    EXPECT_NEAR(content.worldPosition().x, contentX - 100, 1e-2f);
+    EXPECT_EQ(knob.degrees, turned);
 }
 
 TEST_F(KnobTest, TwoFingersDisableTurningAndResetAndHideTheBox) {

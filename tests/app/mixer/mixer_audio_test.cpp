@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "app/mixer/low_cut_switch.h"
 #include "app/mixer/solo_handler.h"
 #include "app/mixer/volume_handler.h"
 #include "engine/audio/realtime/compressor.h"
@@ -118,6 +119,31 @@ TEST_F(MixerAudioTest, TheFaderSetsTheChannelsLevel) {
     EXPECT_NEAR(decibels(settled() / unity), -27.28, 0.02);
     volume.setVolume(0);
     EXPECT_EQ(settled(), 0.0) << "the bottom of the fader is off";
+}
+
+TEST_F(MixerAudioTest, TheLowCutStepsThroughItsCornersAndOffLeavesTheChannelAlone) {
+    audio.looping(sineClip(60, 0.5f, 48000), "CH1");
+    SceneObject& strip = world.createObject("Strip", canvas);
+    LowCutSwitch& lowCut = strip.add<LowCutSwitch>();
+    lowCut.audioMixer = MixerLink::of(world);
+    lowCut.mixerParameter = "CH1LowCut";
+    start();
+    audio.frames(64);
+    const double open = settled();
+    EXPECT_NEAR(open, 0.5 / std::sqrt(2.0) * std::sqrt(0.5), 0.01) << "off: the sine as it is";
+    double last = open;
+    for (float corner : {80.0f, 100.0f, 120.0f, 150.0f}) {
+        lowCut.next();
+        EXPECT_FLOAT_EQ(lowCut.frequency(), corner);
+        audio.frames(64);
+        const double cut = settled();
+        EXPECT_LT(cut, last) << "each higher corner takes more of 60 Hz";
+        last = cut;
+    }
+    EXPECT_LT(decibels(last / open), -12) << "150 Hz: a 60 Hz tone loses over 12 dB";
+    lowCut.next();  // off again
+    audio.frames(64);
+    EXPECT_NEAR(decibels(settled() / open), 0, 0.05);
 }
 
 TEST_F(MixerAudioTest, TheTrimShowsWhatIsHeardOverItsWholeTravel) {

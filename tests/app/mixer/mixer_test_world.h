@@ -35,9 +35,9 @@ class MixerTestWorld : public ::testing::Test {
         input = &world.addService(std::make_unique<Input>());
         ui = &world.addService(std::make_unique<UiSystem>());
         world.scenes().add("Test", [this](Scene& s) { buildBase(s); });
-        world.loadSceneNow("Test");
+        world.scenes().loadNow("Test");
     }
-    ~MixerTestWorld() override { world.unloadAll(); }
+    ~MixerTestWorld() override { world.scenes().unloadAll(); }
 
     // A knob centred at a screen point, under `parent` (the canvas by default), linked to the
     // mixer and with its pointer image; the test sets the rest before start().

@@ -18,7 +18,7 @@ namespace {
 class ScreenHelpersTest : public AppTest {};
 
 TEST_F(ScreenHelpersTest, SafeAreaLogsOnceWhenSteadyAndReanchorsOnAChange) {
-    SceneObject& canvas = makeCanvas(world.activeScene());
+    SceneObject& canvas = makeCanvas(world.scenes().active());
     SceneObject& panel = makeUiObject(canvas, "Safe Panel");
     SafeArea& safe = panel.add<SafeArea>();
     steps(5);
@@ -36,7 +36,7 @@ TEST_F(ScreenHelpersTest, SafeAreaLogsOnceWhenSteadyAndReanchorsOnAChange) {
 }
 
 TEST_F(ScreenHelpersTest, FrameCounterShowsTheFramesOfEachSecond) {
-    SceneObject& canvas = makeCanvas(world.activeScene());
+    SceneObject& canvas = makeCanvas(world.scenes().active());
     TextLabel& label = makeLabel(canvas, "FPS", "", 20);
     canvas.add<FPS>().fpsText = &label;
     steps(60);
@@ -47,14 +47,14 @@ TEST_F(ScreenHelpersTest, FrameCounterShowsTheFramesOfEachSecond) {
     EXPECT_NEAR(shown, 60, 1);
     EXPECT_EQ(label.text.substr(label.text.size() - 4), " FPS");
     // Without a label the counting goes on quietly.
-    SceneObject& other = makeCanvas(world.activeScene(), "Other");
+    SceneObject& other = makeCanvas(world.scenes().active(), "Other");
     FPS& quiet = other.add<FPS>();
     steps(30);
     EXPECT_GT(quiet.frameCount, 0);
 }
 
 TEST_F(ScreenHelpersTest, FadeInWaitsItsDelayThenReachesFullOpacity) {
-    SceneObject& canvas = makeCanvas(world.activeScene());
+    SceneObject& canvas = makeCanvas(world.scenes().active());
     OpacityGroup& group = canvas.add<OpacityGroup>();
     canvas.add<FadeInCanvas>();
     EXPECT_EQ(group.opacity, 0);  // transparent from creation
@@ -67,7 +67,7 @@ TEST_F(ScreenHelpersTest, FadeInWaitsItsDelayThenReachesFullOpacity) {
 }
 
 TEST_F(ScreenHelpersTest, FadeOutRunsFromOpaqueToClearOnRequest) {
-    SceneObject& canvas = makeCanvas(world.activeScene());
+    SceneObject& canvas = makeCanvas(world.scenes().active());
     OpacityGroup& group = canvas.add<OpacityGroup>();
     FadeOutCanvas& fade = canvas.add<FadeOutCanvas>();
     steps(1);
@@ -83,8 +83,8 @@ class FingerTest : public AppTest {
   protected:
     // One visit of a screen with the hint; returns the component.
     animateFinger& visit(bool debug = false) {
-        world.unloadAll();
-        SceneObject& canvas = makeCanvas(world.activeScene());
+        world.scenes().unloadAll();
+        SceneObject& canvas = makeCanvas(world.scenes().active());
         Button& finger = makeButton(canvas, "Finger", "", nullptr);
         auto& hint = canvas.add<animateFinger>();
         hint.finger = &finger;
@@ -128,7 +128,7 @@ TEST_F(FingerTest, TurnsOneUnitPastEachBoundThenShrinksAndStops) {
 }
 
 TEST_F(ScreenHelpersTest, HintBoxKeepsTheLastShowAndRunsItsActionOnEveryClose) {
-    SceneObject& canvas = makeCanvas(world.activeScene());
+    SceneObject& canvas = makeCanvas(world.scenes().active());
     SceneObject& panel = makeUiObject(canvas, "Hint");
     TextLabel& text = makeLabel(panel, "Text", "", 30);
     Message& hint = canvas.add<Message>();
@@ -170,8 +170,8 @@ TEST_F(ScreenHelpersTest, TitleAndTextScreenFollowTheNavigationRecord) {
         Settings::url = c.url;
         Settings::title = c.title;
         logs.clear();
-        world.unloadAll();
-        SceneObject& canvas = makeCanvas(world.activeScene());
+        world.scenes().unloadAll();
+        SceneObject& canvas = makeCanvas(world.scenes().active());
         RichTextLabel& title = makeRichLabel(canvas, "Title", "old", 30);
         RichTextLabel& text = makeRichLabel(canvas, "Text", "old", 30);
         canvas.add<setTitle>().title = &title;

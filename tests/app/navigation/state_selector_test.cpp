@@ -18,11 +18,11 @@ class StateSelectorTest : public AppTest {
         for (const char* name :
              {"list", "Checklist", "TipsList", "FFT", "Mixer", "SoundCharacter", "Soundcheck"})
             world.scenes().add(name, [](Scene& s) { s.createRoot("Screen"); });
-        world.loadSceneNow("Main");
+        world.scenes().loadNow("Main");
         steps(1);
     }
     StateSelector& selector() { return *world.findComponent<StateSelector>(); }
-    std::string loadedScene() { return world.loadedScene(0).name(); }
+    std::string loadedScene() { return world.scenes().loaded(0).name(); }
     MessageBox* openBox() { return world.findComponent<MessageBox>(); }
     std::vector<std::string> usageNames() {
         std::vector<std::string> names;
@@ -62,7 +62,7 @@ TEST_F(StateSelectorTest, EveryScreenRowWritesTheRecordAndLoadsItsScene) {
     };
     for (const Row& row : rows) {
         if (!world.findComponent<StateSelector>()) {
-            world.loadSceneNow("Main");
+            world.scenes().loadNow("Main");
             steps(1);
         }
         selector().selectState(row.state);

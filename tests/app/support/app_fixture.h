@@ -4,19 +4,17 @@
 // places. Main thread only.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "app/common/settings.h"
 #include "app/dialogs/message_box.h"
-#include "app/navigation/settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/usage_log.h"
-#include "engine/resources/resources.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/shell/shell_scenes.h"
+#include "temp_folder.h"
 #include "world_fixture.h"
 
 namespace stagehand::testing {
@@ -24,12 +22,6 @@ namespace stagehand::testing {
 class AppTest : public WorldTest {
   protected:
     AppTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("stagehand-app-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        resources::setRoot(STAGEHAND_RESOURCE_DIR);
         Settings::reset();
         MessageBox::PrefabResourceName = "Message Box";
         useStoredSettingsFile(dir_ / "settings.json");
@@ -40,10 +32,7 @@ class AppTest : public WorldTest {
         world.addService(std::make_unique<UiSystem>());
         registerShellScenes(world);
     }
-    ~AppTest() override {
-        platform::UsageLog::instance().reset();
-        std::filesystem::remove_all(dir_);
-    }
+    ~AppTest() override { platform::UsageLog::instance().reset(); }
 
     void pressKey(Key key) {
         input->push(InputEvent::keyDown(key));
@@ -51,13 +40,14 @@ class AppTest : public WorldTest {
         input->push(InputEvent::keyUp(key));
         steps(1);
     }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
 
     Platform* platform = nullptr;
     Input* input = nullptr;
 
   private:
-    std::filesystem::path dir_;
+    TempFolder dir_{"app"};
+    ResourceRoot resources_;
 };
 
 }  // namespace stagehand::testing

@@ -16,6 +16,7 @@
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text/text_drawing.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -177,8 +178,8 @@ TEST_F(GlCoreRenderTest, TheDesktopContextGivesTheSamePixels) {
 
 TEST_F(GlRenderTest, ScreenshotsAreWrittenAsPng) {
     buildScene();
-    auto file = std::filesystem::temp_directory_path() / "stagehand_gl_screenshot.png";
-    std::filesystem::remove(file);
+    const testing::TempFolder dir("gl-shot");
+    const auto file = dir / "shot.png";
     service->requestScreenshot(file);
     world.step(1.0f / 60);
     std::string error;
@@ -186,7 +187,6 @@ TEST_F(GlRenderTest, ScreenshotsAreWrittenAsPng) {
     ASSERT_TRUE(shot) << error;
     expectPixel(*shot, 12, 24, 255, 0, 0);
     expectPixel(*shot, 1, 12, 0, 0, 255);
-    std::filesystem::remove(file);
 }
 
 TEST_F(GlRenderTest, TurningTheWindowSwapsWidthAndHeight) {

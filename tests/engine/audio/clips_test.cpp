@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/resources/resources.h"
 #include "offline_audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand::testing {
 namespace {
@@ -28,7 +28,8 @@ void writeFile(const std::filesystem::path& file, int format, const std::vector<
 }
 
 TEST(Clips, LoadedByPathWithoutExtensionInEachFormat) {
-    const auto root = std::filesystem::path(::testing::TempDir()) / "stagehand_clips";
+    const testing::TempFolder rootFolder("clips");
+    const auto& root = rootFolder.path();
     std::filesystem::create_directories(root / "Audio");
     resources::setRoot(root);
     std::vector<float> sine(4410 * 2);
@@ -56,8 +57,8 @@ TEST(Clips, LoadedByPathWithoutExtensionInEachFormat) {
 }
 
 TEST(Clips, AWrittenWavHasTheStandardFloatHeaderAndReadsBackExactly) {
-    const auto file = std::filesystem::path(::testing::TempDir()) /
-                      ("stagehand_written_" + std::to_string(::getpid()) + ".wav");
+    const testing::TempFolder fileFolder("written");
+    const auto file = fileFolder / "written.wav";
     const std::vector<float> samples{0.5f, -0.25f, 1.0f, -1.0f, 0.125f, 0.0f};
     ASSERT_TRUE(writeWavFile(file, samples, 2, 48000));
     std::ifstream in(file, std::ios::binary);
@@ -73,7 +74,6 @@ TEST(Clips, AWrittenWavHasTheStandardFloatHeaderAndReadsBackExactly) {
         EXPECT_EQ(clip->sample(i, 0), samples[2 * i]);
         EXPECT_EQ(clip->sample(i, 1), samples[2 * i + 1]);
     }
-    std::filesystem::remove(file);
 }
 
 TEST(Clips, AMissingClipLogsAndPlaysNothing) {
@@ -92,7 +92,8 @@ TEST(Clips, AMissingClipLogsAndPlaysNothing) {
 }
 
 TEST(Clips, AFileThatIsNotSoundIsRefused) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_not_sound.wav";
+    const testing::TempFolder fileFolder("not_sound");
+    const auto file = fileFolder / "not_sound.wav";
     {
         std::FILE* f = std::fopen(file.string().c_str(), "w");
         std::fputs("this is text", f);

@@ -7,6 +7,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/resources/resources.h"
 #include "offline_audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand::testing {
 namespace {
@@ -36,8 +37,8 @@ TEST(Listener, OutputIsTheSumOfTheSources) {
 
 TEST(Listener, RecordingWritesWhatWasHeard) {
     OfflineAudio audio;
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_recording.wav";
-    std::filesystem::remove(file);
+    const testing::TempFolder fileFolder("recording");
+    const auto file = fileFolder / "recording.wav";
     auto& s = audio.source(countingClip(48000));
     s.play();
     ASSERT_TRUE(audio.system->recordOutput(file, 0.25));

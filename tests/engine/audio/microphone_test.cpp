@@ -7,6 +7,7 @@
 
 #include "engine/audio/sound_file.h"
 #include "offline_audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand::testing {
 namespace {
@@ -101,7 +102,8 @@ TEST(Microphone, StartingAgainEndsThePreviousCapture) {
 }
 
 TEST(Microphone, AFileIsHeardOverAndOver) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_mic.wav";
+    const testing::TempFolder fileFolder("mic");
+    const auto file = fileFolder / "mic.wav";
     std::vector<float> ramp(1000);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i) / 1000.0f;
     ASSERT_TRUE(writeWavFile(file, ramp, 1, 48000));

@@ -66,19 +66,19 @@ TEST_F(CopyTest, TemplatesAreBuiltOnceAndCopiedWithTheirInnerLinks) {
         SceneObject& gc = root.createChild("Panel").createChild("Label");
         root.add<Linker>().target = &gc;
     });
-    SceneObject* a = world.spawnTemplate("Prefabs/Thing");
-    SceneObject* b = world.spawnTemplate("Prefabs/Thing");
+    SceneObject* a = world.templates().spawn("Prefabs/Thing");
+    SceneObject* b = world.templates().spawn("Prefabs/Thing");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(a->find<Linker>()->target.get(), a->findDescendant("Label"));
     EXPECT_EQ(b->find<Linker>()->target.get(), b->findDescendant("Label"));
     // The stored template takes no part in the loop and is not found in the scenes.
-    EXPECT_EQ(world.templateObject("Prefabs/Thing")->find<Linker>()->createdCalls, 0);
+    EXPECT_EQ(world.templates().object("Prefabs/Thing")->find<Linker>()->createdCalls, 0);
     EXPECT_EQ(world.findObject("Prefabs/Thing"), a);
 }
 
 TEST_F(CopyTest, UnknownTemplateLogsAndGivesNothing) {
-    EXPECT_EQ(world.spawnTemplate("Nope/Missing"), nullptr);
+    EXPECT_EQ(world.templates().spawn("Nope/Missing"), nullptr);
     EXPECT_TRUE(logs.contains("No template object at 'Nope/Missing'"));
 }
 

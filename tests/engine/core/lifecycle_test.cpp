@@ -1,4 +1,5 @@
-// Callback order within frames: created, start, per-frame, after-frame, fixed ticks.
+// Callback order within frames: created, start, per-frame, after-frame, fixed ticks, and the
+// services' phases in their slots.
 #include "recorder.h"
 #include "world_fixture.h"
 
@@ -92,6 +93,50 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     steps(1);
     EXPECT_EQ(j.count("late:start"), 1u);
     EXPECT_EQ(j.count("late:frame"), 1u);
+}
+
+// A service that notes its phases into the journal.
+class JournalService : public Service {
+  public:
+    JournalService(Journal& j, std::string id, ServiceSlot slot)
+        : j_(j), id_(std::move(id)), slot_(slot) {}
+    ServiceSlot slot() const override { return slot_; }
+    void beginFrame(World&) override { j_.add(id_ + ":begin"); }
+    void render(World&) override { j_.add(id_ + ":render"); }
+    void endFrame(World&) override { j_.add(id_ + ":end"); }
+
+  private:
+    Journal& j_;
+    std::string id_;
+    ServiceSlot slot_;
+};
+class OtherJournalService : public JournalService {
+    using JournalService::JournalService;
+};
+
+TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrderAndServicesInTheirSlotsWhateverTheyWereAdded) {
+    // Added back to front: the slots, not the order of adding, decide.
+    auto& render =
+        world.addService(std::make_unique<JournalService>(j, "render", ServiceSlot::Render));
+    world.addService(std::make_unique<OtherJournalService>(j, "ui", ServiceSlot::Ui));
+    world.addService(std::make_unique<JournalService>(j, "input", ServiceSlot::Input));
+    world.createObject("A").add<Recorder>(&j, "a");
+    world.clock().tickSeconds = kFrame;
+    j.lines.clear();
+    steps(1);
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"input:begin", "ui:begin", "render:begin", "a:start",
+                                        "a:frame", "a:after", "input:render", "ui:render",
+                                        "render:render", "input:end", "ui:end", "render:end"}));
+    j.lines.clear();
+    steps(1);
+    EXPECT_EQ(j.first("render:begin") + 1, j.first("a:tick")) << "ticks follow the services";
+    EXPECT_LT(j.first("a:tick"), j.first("a:frame"));
+
+    // Found by the type each was added as.
+    EXPECT_EQ(world.service<JournalService>(), &render) << "the first added of its type";
+    EXPECT_NE(world.service<OtherJournalService>(), nullptr);
+    EXPECT_TRUE(logs.contains("second service")) << "two of one type are reported";
 }
 
 }  // namespace

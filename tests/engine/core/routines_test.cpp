@@ -120,11 +120,11 @@ TEST_F(RoutinesTest, RoutineMayStopItself) {
 TEST_F(RoutinesTest, RoutinesEndWithTheirComponentAndWithTheScene) {
     world.scenes().add("A", [](Scene& sc) { sc.createRoot("S").add<Stepper>(); });
     world.scenes().add("B", [](Scene&) {});
-    world.loadSceneNow("A");
+    world.scenes().loadNow("A");
     auto* s = world.findComponent<Stepper>();
     s->j = &j;
     s->startRoutine(s->everyFrame(100));
-    world.loadScene("B");
+    world.scenes().load("B");
     steps(1);
     EXPECT_EQ(world.routines().count(), 0u);
 

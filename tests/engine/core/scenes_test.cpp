@@ -17,65 +17,66 @@ class ScenesTest : public WorldTest {
 };
 
 TEST_F(ScenesTest, LoadAtOnceReplacesTheSceneAtTheEndOfTheFrame) {
-    world.loadSceneNow("Start");
+    world.scenes().loadNow("Start");
     steps(1);
-    EXPECT_TRUE(world.loadScene("Main"));
-    EXPECT_TRUE(world.isSceneLoaded("Start"));  // still there during this frame
+    EXPECT_TRUE(world.scenes().load("Main"));
+    EXPECT_TRUE(world.scenes().isLoaded("Start"));  // still there during this frame
     steps(1);
-    EXPECT_FALSE(world.isSceneLoaded("Start"));
-    EXPECT_TRUE(world.isSceneLoaded("Main"));
-    EXPECT_EQ(world.loadedSceneCount(), 1u);
+    EXPECT_FALSE(world.scenes().isLoaded("Start"));
+    EXPECT_TRUE(world.scenes().isLoaded("Main"));
+    EXPECT_EQ(world.scenes().loadedCount(), 1u);
     EXPECT_EQ(journal.count("Start:destroyed"), 1u);
     EXPECT_EQ(world.findObject("StartRoot"), nullptr);
     EXPECT_NE(world.findObject("MainRoot"), nullptr);
 }
 
 TEST_F(ScenesTest, UnknownSceneLogsAndLeavesEverythingInPlace) {
-    world.loadSceneNow("Start");
-    EXPECT_FALSE(world.loadScene("Nowhere"));
-    EXPECT_EQ(world.loadSceneAsync("Nowhere"), nullptr);
+    world.scenes().loadNow("Start");
+    EXPECT_FALSE(world.scenes().load("Nowhere"));
+    EXPECT_EQ(world.scenes().loadAsync("Nowhere"), nullptr);
     steps(2);
-    EXPECT_TRUE(world.isSceneLoaded("Start"));
+    EXPECT_TRUE(world.scenes().isLoaded("Start"));
     EXPECT_EQ(logs.count("Scene 'Nowhere' is not in the build list"), 2u);
 }
 
 TEST_F(ScenesTest, AsyncLoadReportsProgressAndTakesOverWhenDone) {
-    world.loadSceneNow("Start");
-    auto op = world.loadSceneAsync("Main");
+    world.scenes().loadNow("Start");
+    auto op = world.scenes().loadAsync("Main");
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->done());
     steps(1);
     EXPECT_FALSE(op->done());
     EXPECT_GT(op->progress(), 0.0f);
-    EXPECT_TRUE(world.isSceneLoaded("Start"));
+    EXPECT_TRUE(world.scenes().isLoaded("Start"));
     steps(1);
     EXPECT_TRUE(op->done());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-    EXPECT_TRUE(world.isSceneLoaded("Main"));
-    EXPECT_FALSE(world.isSceneLoaded("Start"));
+    EXPECT_TRUE(world.scenes().isLoaded("Main"));
+    EXPECT_FALSE(world.scenes().isLoaded("Start"));
 }
 
 TEST_F(ScenesTest, AdditiveLoadAndUnloadByBuildIndex) {
-    world.loadSceneNow("Main");
-    auto add = world.loadSceneAdditiveAsync(world.scenes().indexOf("Extra"));
+    world.scenes().loadNow("Main");
+    auto add = world.scenes().loadAdditiveAsync(world.scenes().catalog().indexOf("Extra"));
     steps(2);
     ASSERT_TRUE(add->done());
-    EXPECT_EQ(world.loadedSceneCount(), 2u);
-    EXPECT_EQ(&world.activeScene(), &world.loadedScene(0));
-    EXPECT_EQ(world.activeScene().name(), "Main");
-    auto un = world.unloadSceneAsync(world.scenes().indexOf("Extra"));
+    EXPECT_EQ(world.scenes().loadedCount(), 2u);
+    EXPECT_EQ(&world.scenes().active(), &world.scenes().loaded(0));
+    EXPECT_EQ(world.scenes().active().name(), "Main");
+    auto un = world.scenes().unloadAsync(world.scenes().catalog().indexOf("Extra"));
     steps(2);
     EXPECT_TRUE(un->done());
-    EXPECT_EQ(world.loadedSceneCount(), 1u);
-    EXPECT_FALSE(world.isSceneLoaded("Extra"));
+    EXPECT_EQ(world.scenes().loadedCount(), 1u);
+    EXPECT_FALSE(world.scenes().isLoaded("Extra"));
 }
 
 TEST_F(ScenesTest, PersistentObjectsSurviveLoads) {
-    world.loadSceneNow("Start");
+    world.scenes().loadNow("Start");
     SceneObject& keeper = world.createObject("Keeper");
     keeper.add<Recorder>(&journal, "keeper");
-    world.keepAcrossLoads(keeper.createChild("Inner"));  // keeps the whole tree from its root
-    world.loadScene("Main");
+    world.scenes().keepAcrossLoads(
+        keeper.createChild("Inner"));  // keeps the whole tree from its root
+    world.scenes().load("Main");
     steps(2);
     EXPECT_EQ(world.findObject("Keeper"), &keeper);
     EXPECT_EQ(journal.count("keeper:destroyed"), 0u);
@@ -83,7 +84,7 @@ TEST_F(ScenesTest, PersistentObjectsSurviveLoads) {
 }
 
 TEST_F(ScenesTest, FindingByNameTagAndType) {
-    world.loadSceneNow("Main");
+    world.scenes().loadNow("Main");
     SceneObject& hidden = world.createObject("Hidden");
     hidden.setTag("statusText");
     hidden.setActive(false);

@@ -12,25 +12,20 @@
 
 #include "engine/core/log.h"
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stagehand-settings-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        file = dir / "settings.json";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void writeFile(const std::string& text) {
         std::filesystem::create_directories(dir);
         std::ofstream(file) << text;
     }
-    std::filesystem::path dir, file;
+    testing::TempFolder folder{"settings"};
+    std::filesystem::path dir = folder / "store";  // made by the first write
+    std::filesystem::path file = dir / "settings.json";
     LogCapture logs;
 };
 

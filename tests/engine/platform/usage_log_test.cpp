@@ -1,20 +1,19 @@
 // Screen views as JSON lines, only once started.
 #include "engine/platform/usage_log.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
 namespace stagehand::platform {
 namespace {
 
 TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("stagehand-usage-" + std::to_string(::getpid())) / "usage.jsonl";
+    testing::TempFolder dir("usage");
+    const auto path = dir / "data" / "usage.jsonl";
     UsageLog& usage = UsageLog::instance();
     usage.reset();
     usage.setPath(path);
@@ -32,7 +31,6 @@ TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     usage.reset();
-    std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(UsageLogTest, WithoutAFolderNothingIsRecordedAndThatIsSaidOnce) {

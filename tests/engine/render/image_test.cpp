@@ -8,12 +8,15 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
 
+// A file in a folder of this test's own, so parallel runs never share it.
 std::filesystem::path tempFile(const char* name) {
-    return std::filesystem::temp_directory_path() / name;
+    static const testing::TempFolder folder("image");
+    return folder / name;
 }
 
 TEST(Image, PixelsAreReadAndWrittenWithRowZeroAtTheBottom) {

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -163,8 +164,8 @@ TEST(OverlayRegistration, MayOutliveItsService) {
 
 TEST_F(RenderServiceTest, ScreenshotsAreWrittenAtTheEndOfTheNextFrame) {
     addCamera("Main", 0, {0, 1, 0, 1});
-    auto file = std::filesystem::temp_directory_path() / "stagehand_render_service_shot.png";
-    std::filesystem::remove(file);
+    const testing::TempFolder dir("shot");
+    const auto file = dir / "shot.png";
     service->requestScreenshot(file);
     int captured = 0;
     service->requestCapture([&](const Image& image) {
@@ -180,7 +181,6 @@ TEST_F(RenderServiceTest, ScreenshotsAreWrittenAtTheEndOfTheNextFrame) {
     EXPECT_EQ(image->height(), 100);
     EXPECT_EQ(image->pixel(5, 5), (Color{0, 1, 0, 1}));
     EXPECT_TRUE(logs.contains("Screenshot written"));
-    std::filesystem::remove(file);
 }
 
 TEST_F(RenderServiceTest, AnUnwritableScreenshotIsLogged) {

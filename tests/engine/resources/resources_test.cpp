@@ -1,12 +1,9 @@
 // Resource lookup by path without extension, refusal of unsafe paths, and text reading.
 #include "engine/resources/resources.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "engine/core/log.h"
 #include "gtest/gtest.h"
+#include "temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -14,20 +11,12 @@ namespace {
 class ResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("stagehand-res-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "Text");
-        std::ofstream(root / "Text" / "About.txt") << "About this app\n";
-        std::ofstream(root / "Text" / "Binary.txt") << std::string("\xff\xfe\x00z", 4);
-        std::ofstream(root / "secret.txt") << "outside";
-        previous = resources::root();
-        resources::setRoot(root / "Text" / "..");
+        root.write("Text/About.txt", "About this app\n");
+        root.write("Text/Binary.txt", std::string("\xff\xfe\x00z", 4));
+        root.write("secret.txt", "outside");
     }
-    void TearDown() override {
-        resources::setRoot(previous);
-        std::filesystem::remove_all(root);
-    }
-    std::filesystem::path root, previous;
+    testing::TempFolder root{"res"};
+    testing::ResourceRoot useRoot{root / "Text" / ".."};
     LogCapture logs;
 };
 

@@ -88,7 +88,7 @@ TEST(Canvas, ThroughACameraElementsProjectOntoTheScreen) {
         // A box in the right half, lower quarter.
         box = &element(c, "Box", {0.75f, 0.25f}, {0, 0}, {200, 200});
     });
-    w.world.loadSceneNow("Cam");
+    w.world.scenes().loadNow("Cam");
     w.step(2);
     const Canvas* canvas = w.world.findComponent<Canvas>();
     ASSERT_NE(canvas->drawingCamera(), nullptr);

@@ -9,6 +9,7 @@
 #include "engine/ui/layout/layout_pass.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/layout/linear_layout.h"
+#include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/ui_rect.h"
 
 namespace stagehand {
@@ -259,6 +260,27 @@ TEST_F(Layout, MinimumFitUsesTheMinimum) {
     run();
     EXPECT_NEAR(r.width(), 120, 1e-3f);
     EXPECT_NEAR(r.height(), 0, 1e-3f);  // nothing asks for a height
+}
+
+TEST_F(Layout, AScaledToFitElementKeepsItsSizeAndFitsTheTighterSideOfItsParent) {
+    struct Case {
+        Vec2 design;
+        float scale;
+    };
+    // The root is 1000 x 500.
+    for (const Case c : {Case{{1920, 1080}, 500.0f / 1080}, Case{{800, 200}, 1.25f},
+                         Case{{2000, 500}, 0.5f}, Case{{0, 100}, 1}}) {
+        SceneObject& o = root.createChild("Console");
+        UiRect& r = o.add<UiRect>();
+        r.size = c.design;
+        o.add<ScaleToFit>();
+        run();
+        EXPECT_NEAR(r.width(), c.design.x, 1e-3f);
+        EXPECT_NEAR(o.localScale().x, c.scale, 1e-5f) << c.design.x << " x " << c.design.y;
+        EXPECT_NEAR(o.localScale().y, c.scale, 1e-5f);
+        EXPECT_EQ(o.localScale().z, 1);
+        o.setActive(false);
+    }
 }
 
 }  // namespace

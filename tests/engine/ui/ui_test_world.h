@@ -34,7 +34,7 @@ class UiTestWorld {
             c.add<Canvas>();
             builder(c);
         });
-        world.loadSceneNow("Test");
+        world.scenes().loadNow("Test");
         step(2);
     }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/toggle.h"
@@ -125,6 +126,31 @@ TEST(Pressable, ShowsHeldAndDisabledColoursOnItsImage) {
     button->interactable = false;
     w.step();
     EXPECT_EQ(image.tint, button->disabledColor);
+}
+
+TEST(UiLook, BuildersTakeTheLookGivenAndKeepItForWhatTheyMadeBefore) {
+    const UiLook previous = uiLook();
+    UiTestWorld w;
+    Toggle* before = nullptr;
+    Toggle* after = nullptr;
+    Slider* slider = nullptr;
+    Button* button = nullptr;
+    const UiLook look{
+        {0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1}, {0.9f, 0.1f, 0.1f, 1}, {0.2f, 0.9f, 0.2f, 1}};
+    w.build([&](SceneObject& canvas) {
+        before = &makeToggle(canvas, "Before", "Before", true, nullptr);
+        useUiLook(look);
+        after = &makeToggle(canvas, "After", "After", true, nullptr);
+        slider = &makeSlider(canvas, "Slider", 0, 1, 0.5f, nullptr);
+        button = &makeButton(canvas, "Button", "Go", nullptr);
+    });
+    useUiLook(previous);
+    auto color = [](SceneObject* o) { return o->find<UiImage>()->color; };
+    EXPECT_EQ(color(before->mark.get()), previous.accent);
+    EXPECT_EQ(color(after->mark.get()), look.accent);
+    EXPECT_EQ(color(&slider->fill->object()), look.accent);
+    EXPECT_EQ(button->object().find<UiImage>()->color, look.button);
+    EXPECT_EQ(button->object().findInChildren<TextLabel>()->color, look.text);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/audio/spectrum_analyzer.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace stagehand {
 namespace {
@@ -72,7 +73,8 @@ TEST(StandInMicrophone, FileLoopsAndIsMixedToMonoAtTheCaptureRate) {
     ASSERT_EQ(doubled.size(), 6u);
     EXPECT_FLOAT_EQ(doubled[1], 0.25f);
 
-    const auto file = std::filesystem::path(::testing::TempDir()) / "stagehand_loop.wav";
+    const testing::TempFolder fileFolder("loop");
+    const auto file = fileFolder / "loop.wav";
     ASSERT_TRUE(writeWavFile(file, std::vector<float>{0.1f, 0.2f, 0.3f}, 1, 8000));
     auto in = FileInput::open(file, 8000);
     ASSERT_TRUE(in);

@@ -1,5 +1,5 @@
-// Tests of the gesture facility: registration, removal, owners, and feeding from the input
-// service inside a world.
+// Tests of the gesture facility: registration, removal, owners, and feeding with the input
+// service's touches inside a world (the UI system's router hands them over).
 #include "engine/input/gestures/gesture_facility.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/gestures/tap_recognizer.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace stagehand {
 namespace {
@@ -20,10 +21,11 @@ class FacilityInWorld : public ::testing::Test {
   protected:
     FacilityInWorld() {
         input = &world.addService(std::make_unique<Input>());
+        world.addService(std::make_unique<UiSystem>());
         world.clock().fixedFrameSeconds = 1.0f / 60.0f;
         world.scenes().add("A", [](Scene& s) { s.createRoot("Thing").add<Holder>(); });
         world.scenes().add("B", [](Scene&) {});
-        world.loadSceneNow("A");
+        world.scenes().loadNow("A");
     }
     void tapAt(Vec2 p) {
         input->push(InputEvent::touchDown(1, p));
@@ -39,7 +41,7 @@ class FacilityInWorld : public ::testing::Test {
 TEST_F(FacilityInWorld, ObtainMakesOneFacilityThatSurvivesSceneLoads) {
     GestureFacility& f = GestureFacility::obtain(world);
     EXPECT_EQ(&GestureFacility::obtain(world), &f);
-    world.loadSceneNow("B");
+    world.scenes().loadNow("B");
     EXPECT_EQ(GestureFacility::find(world), &f);
 }
 
@@ -81,7 +83,7 @@ TEST_F(FacilityInWorld, ARecogniserGoesWithItsOwner) {
     tap->addHandler([&](GestureRecognizer&) { ++taps; });
     f.add(tap, owner);
     EXPECT_TRUE(f.contains(*tap));
-    world.loadSceneNow("B");
+    world.scenes().loadNow("B");
     EXPECT_FALSE(f.contains(*tap));
     world.step(0);
     tapAt({1, 1});

@@ -1,5 +1,6 @@
 // A test helper: fingers put down, moved and lifted through a real input service, frame by
-// frame, with every frame fed to one recogniser. Counts the recogniser's reports.
+// frame, with every frame fed to one recogniser, with a claim table when the test gives one.
+// Counts the recogniser's reports.
 #pragma once
 
 #include <vector>
@@ -34,11 +35,13 @@ class TouchStream {
             f.touches = input_.touches();
             f.frameSeconds = seconds;
             f.pixelsPerCentimetre = kDpi / 2.54f;
+            f.claims = claims;
             recognizer_.update(f);
         }
     }
 
     int reports = 0;
+    TouchClaims* claims = nullptr;
 
   private:
     GestureRecognizer& recognizer_;

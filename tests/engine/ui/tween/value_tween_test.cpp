@@ -27,7 +27,7 @@ class Tweening : public ::testing::Test {
     Tweening() {
         world.clock().fixedFrameSeconds = kFrame;
         world.scenes().add("S", [](Scene& s) { s.createRoot("O").add<Owner>(); });
-        world.loadSceneNow("S");
+        world.scenes().loadNow("S");
         owner = world.findComponent<Owner>();
     }
     RoutineId start(float from, float to, float duration, float delay = 0) {
