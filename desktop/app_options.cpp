@@ -19,6 +19,12 @@ bool parseSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0;
 }
 
+// The options the audio system reads (as "--name value" or "--name=value").
+bool isAudioOption(const std::string& name) {
+    return name == "--mic" || name == "--audio" || name == "--audio-rate" ||
+           name == "--audio-buffer";
+}
+
 }  // namespace
 
 const char* appUsage() {
@@ -61,9 +67,12 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             o.help = true;
         } else if (a == "--show-fps") {
             o.showFrameRate = true;
-        } else if (a.rfind("--mic", 0) == 0 || a.rfind("--audio", 0) == 0) {
+        } else if (const std::string name = a.substr(0, a.find('=')); isAudioOption(name)) {
             o.audioArguments.push_back(a);
-            if (hasValue && args[i + 1].rfind("--", 0) != 0) o.audioArguments.push_back(value());
+            if (name == a) {
+                if (!hasValue || args[i + 1].rfind("--", 0) == 0) return fail(a + " needs a value");
+                o.audioArguments.push_back(value());
+            }
         } else if (a == "--frames" || a == "--size" || a == "--device" || a == "--script" ||
                    a == "--out" || a == "--log" || a == "--scene" || a == "--resources" ||
                    a == "--samples") {

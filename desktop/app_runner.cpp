@@ -102,19 +102,21 @@ void AppRunner::installAudio() {
     recorder_ = std::make_unique<AudioRecorder>(audio);
 }
 
-bool AppRunner::loadScript() {
+bool AppRunner::readScript() {
     if (options_.script.empty()) return true;
     std::vector<std::string> errors;
-    auto script = stagehand::loadScript(options_.script, &errors);
-    if (!script) {
-        for (const std::string& e : errors)
-            std::fprintf(stderr, "script %s: %s\n", options_.script.string().c_str(), e.c_str());
-        return false;
-    }
+    script_ = stagehand::loadScript(options_.script, &errors);
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "script %s: %s\n", options_.script.string().c_str(), e.c_str());
+    return script_.has_value();
+}
+
+void AppRunner::startScript() {
+    if (!script_) return;
     ScriptEnvironment env{*world_,  *input_,         options_.outDir, render_,
                           &runLog_, recorder_.get(), options_.device};
-    driver_ = std::make_unique<ScriptDriver>(std::move(*script), env);
-    return true;
+    driver_ = std::make_unique<ScriptDriver>(std::move(*script_), env);
+    script_.reset();
 }
 
 bool AppRunner::start() {
@@ -146,7 +148,7 @@ bool AppRunner::start() {
     if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;
     installServices();
     if (!openDisplay()) return false;
-    if (!loadScript()) return false;
+    startScript();
 
     FPS::shown = options_.showFrameRate;
     registerScenes(*world_);
@@ -188,6 +190,8 @@ int AppRunner::run() {
             "--headless to render offscreen");
         return 2;
     }
+    // A script that cannot be read is a usage error, found before anything opens.
+    if (!readScript()) return 2;
     if (!start()) return 1;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

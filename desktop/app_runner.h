@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "desktop/app_options.h"
 #include "desktop/script/script_driver.h"
@@ -29,7 +30,8 @@ class AppRunner {
     AppRunner& operator=(const AppRunner&) = delete;
 
     // Runs the app; returns the process's exit status: 0 when the app quits, the frame limit is
-    // reached or the script finishes; 1 when a script expectation fails or the app cannot start.
+    // reached or the script finishes; 1 when a script expectation fails or the app cannot start;
+    // 2 when the script cannot be read or has lines that cannot be read.
     int run();
 
   private:
@@ -38,7 +40,8 @@ class AppRunner {
     static bool windowSystemReachable();
     bool openDisplay();
     void installServices();
-    bool loadScript();
+    bool readScript();
+    void startScript();
     void installAudio();
     void frame(float seconds);
     void pace(std::chrono::steady_clock::time_point frameStart);
@@ -54,6 +57,7 @@ class AppRunner {
     Input* input_ = nullptr;
     RenderService* render_ = nullptr;
     std::unique_ptr<ScriptRecorder> recorder_;
+    std::optional<Script> script_;  // read before start, handed to the driver once it can run
     std::unique_ptr<ScriptDriver> driver_;
     int screenshots_ = 0;
 };

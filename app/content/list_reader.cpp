@@ -1,23 +1,11 @@
 // JSON list reading with nlohmann-json, without exceptions.
 #include "app/content/list_reader.h"
 
-#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/core/json_member.h"
 
 namespace stagehand {
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 ListReadResult readListItems(std::string_view json) {
     ListReadResult result;
@@ -33,22 +21,24 @@ ListReadResult readListItems(std::string_view json) {
     result.items.reserve(doc.size());
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& element = doc[i];
+        const std::string where = "List element " + std::to_string(i);
         if (!element.is_object()) {
-            result.error = "List element " + std::to_string(i) + " is not an object. ";
+            result.error = where + " is not an object. ";
             break;
         }
         ListItem item;
-        for (const auto& [key, value] : element.items()) {
-            std::string* field = equalsIgnoringCase(key, "heading") ? &item.heading
-                                 : equalsIgnoringCase(key, "text")  ? &item.text
-                                                                    : nullptr;
-            if (!field) continue;
-            if (!value.is_string()) {
-                result.error = "Member \"" + key + "\" of list element " + std::to_string(i) +
-                               " is not a string. ";
+        // A member of another type makes the whole list unreadable, not an entry with a gap.
+        const std::pair<const char*, std::string*> fields[] = {{"heading", &item.heading},
+                                                               {"text", &item.text}};
+        for (auto [name, field] : fields) {
+            const nlohmann::json* member = findMember(element, name, MemberMatch::IgnoringCase);
+            if (!member) continue;
+            if (auto text = jsonAs<std::string>(*member)) {
+                *field = std::move(*text);
+            } else {
+                result.error = wrongMemberText<std::string>(where, name, *member) + ". ";
                 break;
             }
-            *field = value.get<std::string>();
         }
         if (!result.error.empty()) break;
         result.items.push_back(std::move(item));

@@ -67,6 +67,7 @@ AudioSystem& startAudio(World& world, const AudioOptions& options) {
     const bool hardware = options.output != AudioOutput::Speakers || soundOutputAvailable();
     auto& system = world.addService(std::make_unique<AudioSystem>(
         chooseDevice(options, hardware), chooseCapture(options, hardware)));
+    system.setFallbackDevice(&makeNullDevice);
     if (!options.mixerLayout.empty()) system.loadMixer(options.mixerLayout);
     return system;
 }

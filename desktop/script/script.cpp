@@ -3,12 +3,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/core/file_read.h"
 
 namespace stagehand {
 namespace {
+
+// Bounds that keep a script from running for ever or queueing without end.
+constexpr int kMaxFrames = 1'000'000;
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxCoordinate = 1'000'000;
 
 bool number(const std::string& word, float& out) {
     const char* end = word.data() + word.size();
@@ -16,13 +21,20 @@ bool number(const std::string& word, float& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
-bool wholeNumber(const std::string& word, float& out) {
-    int n = 0;
+// A frame count: digits only, read as an integer (never through a float).
+std::string frameCount(const std::string& word, int& out) {
     const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, n);
-    if (ec != std::errc() || p != end || n < 0) return false;
-    out = static_cast<float>(n);
-    return true;
+    auto [p, ec] = std::from_chars(word.data(), end, out);
+    if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range) || out < 0)
+        return "'" + word + "' is not a frame count";
+    if (ec == std::errc::result_out_of_range || out > kMaxFrames)
+        return "'" + word + "' frames is more than the limit of " + std::to_string(kMaxFrames);
+    return {};
+}
+
+std::string secondsLimit(const std::string& word, float seconds) {
+    if (seconds <= kMaxSeconds) return {};
+    return "'" + word + "' seconds is more than the limit of an hour (3600 s)";
 }
 
 // A name that stays inside the output folder: no separators, not "." or "..".
@@ -73,9 +85,11 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         if (!v.empty() && v.back() == 's') {
             v.pop_back();
             if (!number(v, n) || n < 0) return "'" + w[1] + "' is not a time in seconds";
+            if (std::string why = secondsLimit(v, n); !why.empty()) return why;
             c.kind = K::WaitSeconds;
         } else {
-            if (!wholeNumber(v, n)) return "'" + w[1] + "' is not a frame count";
+            if (std::string why = frameCount(v, c.frames); !why.empty()) return why;
+            n = static_cast<float>(c.frames);
             c.kind = K::WaitFrames;
         }
         c.numbers = {n};
@@ -84,6 +98,8 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
     if (verb == "tap") {
         float x = 0, y = 0;
         if (args == 2 && number(w[1], x) && number(w[2], y)) {
+            if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
+                return "tap's coordinates must be within 1000000 pixels";
             c.kind = K::Tap;
             c.numbers = {x, y};
             return {};
@@ -99,8 +115,16 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         for (std::size_t i = 1; i <= args; ++i) {
             float n = 0;
             const bool last = static_cast<int>(i) == s.numbers;
-            if (!(last && s.wholeLast ? wholeNumber(w[i], n) : number(w[i], n)))
+            if (last && s.wholeLast) {
+                if (std::string why = frameCount(w[i], c.frames); !why.empty()) return why;
+                n = static_cast<float>(c.frames);
+            } else if (!number(w[i], n)) {
                 return "'" + w[i] + "' is not a number";
+            } else if (!last && std::abs(n) > kMaxCoordinate) {
+                return verb + "'s coordinates must be within 1000000 pixels";
+            } else if (last) {
+                if (std::string why = secondsLimit(w[i], n); !why.empty()) return why;
+            }
             if (last && s.positiveLast && n <= 0) return verb + "'s last number must be above 0";
             c.numbers.push_back(n);
         }
@@ -124,6 +148,7 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         float seconds = 0;
         if (args != 2 || !number(w[2], seconds) || seconds <= 0)
             return "record takes a name and a time in seconds above 0";
+        if (std::string why = secondsLimit(w[2], seconds); !why.empty()) return why;
         c.kind = K::Record;
         c.text = w[1];
         c.numbers = {seconds};
@@ -218,14 +243,13 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
 
 std::optional<Script> loadScript(const std::filesystem::path& file,
                                  std::vector<std::string>* errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (errors) errors->push_back("cannot read the script " + file.string());
+    const FileText text = readFileText(file, kMaxScriptBytes);
+    if (!text.ok()) {
+        if (errors)
+            errors->push_back("cannot read the script " + file.string() + ": " + text.error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), file.filename().string(), errors);
+    return parseScript(text.text, file.filename().string(), errors);
 }
 
 }  // namespace stagehand

@@ -7,9 +7,11 @@
 //   screenshot NAME | dump NAME | expect-scene NAME | expect-text "words"
 //   expect-no-text "words" | expect-log "words" | record NAME SECONDS | quit
 //
-// Coordinates are screen pixels from the top-left corner.
+// Coordinates are screen pixels from the top-left corner (within 1000000). Frame counts are
+// whole numbers up to 1000000, durations at most an hour, script files at most kMaxScriptBytes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,9 +46,12 @@ struct ScriptCommand {
     int line = 0;        // 1-based line in the file
     std::string source;  // the line as written
     std::vector<float> numbers;
+    int frames = 0;    // the frame count of wait N, drag and pinch
     std::string text;  // label text, words, or a file or scene name
     Key key = Key::Escape;
 };
+
+constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 struct Script {
     std::string name;  // the file's name, for messages

@@ -75,24 +75,28 @@ void ScriptDriver::queueTapAt(Vec2 p) {
     });
 }
 
+void ScriptDriver::queueEachFrame(int frames, std::function<void(float share)> each) {
+    if (frames <= 0) return;
+    steps_.push_back([frames, each = std::move(each), done = 0]() mutable {
+        ++done;
+        if (each) each(static_cast<float>(done) / static_cast<float>(frames));
+        return done < frames ? Outcome::Repeat : Outcome::Next;
+    });
+}
+
 void ScriptDriver::queueDrag(Vec2 from, Vec2 to, int frames, int holdFrames, int settleFrames) {
     steps_.push_back([this, from] {
         pointerDown(from);
         return Outcome::Next;
     });
-    for (int i = 1; i <= frames; ++i) {
-        const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-        steps_.push_back([this, p] {
-            pointerMove(p);
-            return Outcome::Next;
-        });
-    }
-    for (int i = 0; i < holdFrames; ++i) steps_.push_back([] { return Outcome::Next; });
+    queueEachFrame(frames,
+                   [this, from, to](float share) { pointerMove(from + (to - from) * share); });
+    queueEachFrame(holdFrames, {});
     steps_.push_back([this, to] {
         pointerUp(to);
         return Outcome::Next;
     });
-    for (int i = 0; i < settleFrames; ++i) steps_.push_back([] { return Outcome::Next; });
+    queueEachFrame(settleFrames, {});
 }
 
 ScriptDriver::Step ScriptDriver::waitFor(float seconds, std::function<void()> atEnd) {
@@ -161,7 +165,7 @@ void ScriptDriver::expand(const ScriptCommand& c) {
     auto once = [this](std::function<Outcome()> f) { steps_.push_back(std::move(f)); };
     switch (c.kind) {
         case K::WaitFrames:
-            for (int i = 0; i < static_cast<int>(n[0]); ++i) once([] { return Outcome::Next; });
+            queueEachFrame(c.frames, {});
             break;
         case K::WaitSeconds:
             once(waitFor(n[0], {}));
@@ -175,26 +179,21 @@ void ScriptDriver::expand(const ScriptCommand& c) {
             once([this, tap] { return planLabelTap(tap); });
         } break;
         case K::Drag:
-            queueDrag(toScreen(n[0], n[1]), toScreen(n[2], n[3]), static_cast<int>(n[4]), 0, 0);
+            queueDrag(toScreen(n[0], n[1]), toScreen(n[2], n[3]), c.frames, 0, 0);
             break;
         case K::Pinch: {
             const Vec2 centre = toScreen(n[0], n[1]);
             const float from = n[2] * 0.5f, to = n[3] * 0.5f;
-            const int frames = static_cast<int>(n[4]);
             once([this, centre, from] {
                 env_.input.push(InputEvent::touchDown(kPinchFingerA, centre - Vec2{from, 0}));
                 env_.input.push(InputEvent::touchDown(kPinchFingerB, centre + Vec2{from, 0}));
                 return Outcome::Next;
             });
-            for (int i = 1; i <= frames; ++i) {
-                const float half =
-                    from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-                once([this, centre, half] {
-                    env_.input.push(InputEvent::touchMove(kPinchFingerA, centre - Vec2{half, 0}));
-                    env_.input.push(InputEvent::touchMove(kPinchFingerB, centre + Vec2{half, 0}));
-                    return Outcome::Next;
-                });
-            }
+            queueEachFrame(c.frames, [this, centre, from, to](float share) {
+                const float half = from + (to - from) * share;
+                env_.input.push(InputEvent::touchMove(kPinchFingerA, centre - Vec2{half, 0}));
+                env_.input.push(InputEvent::touchMove(kPinchFingerB, centre + Vec2{half, 0}));
+            });
             once([this, centre, to] {
                 env_.input.push(InputEvent::touchUp(kPinchFingerA, centre - Vec2{to, 0}));
                 env_.input.push(InputEvent::touchUp(kPinchFingerB, centre + Vec2{to, 0}));

@@ -64,6 +64,9 @@ class ScriptDriver {
     void pointerDown(Vec2 p);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
+    // One step that calls `each` (if any) in each of `frames` frames with the share done so far
+    // (1/frames .. 1): a long wait or drag is one counting step, not a step per frame.
+    void queueEachFrame(int frames, std::function<void(float share)> each);
     // Steps that press, move over `frames` frames and lift, then hold still `settle` frames.
     void queueDrag(Vec2 from, Vec2 to, int frames, int holdFrames, int settleFrames);
     void queueTapAt(Vec2 p);

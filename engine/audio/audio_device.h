@@ -33,6 +33,10 @@ class AudioDevice {
     // After this returns, the callback is never called again (the audio thread has been joined).
     virtual void stop() = 0;
 
+    // Whether a started device went away (unplugged, its driver failed). Main thread, once a
+    // frame; the audio system then stops it and carries on with its fallback device.
+    virtual bool lost() const { return false; }
+
     // Frame-driven devices render here; devices with their own thread ignore it.
     virtual bool frameDriven() const { return false; }
     virtual void advance(double /*seconds*/) {}

@@ -26,6 +26,18 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
     return value;
 }
 
+const char* outputName(AudioOutput output) {
+    switch (output) {
+        case AudioOutput::Speakers:
+            return "speakers";
+        case AudioOutput::Offline:
+            return "offline";
+        case AudioOutput::Null:
+            return "null";
+    }
+    return "speakers";
+}
+
 void badMicrophone(std::string_view text, std::string_view why) {
     log::error("--mic " + std::string(text) + ": " + std::string(why) +
                " (use sine:HZ:AMPLITUDE, noise:AMPLITUDE, file:PATH, silence or none)");
@@ -109,7 +121,8 @@ AudioOptions parseAudioOptions(std::span<const std::string_view> args) {
                 options.output = AudioOutput::Null;
             else
                 log::error("--audio " + std::string(*out) +
-                           ": unknown output (use speakers, offline or null); using speakers");
+                           ": unknown output (use speakers, offline or null); keeping " +
+                           outputName(options.output));
         } else if (auto rate = valueOf(args, i, "--audio-rate")) {
             if (auto r = wholeNumber(*rate, 8000, 192000))
                 options.sampleRate = *r;

@@ -51,6 +51,29 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::beginFrame(World&) {
     context_->link().collect();
+    if (running_ && device_->lost()) replaceLostDevice();
+    microphone_->checkDevices();
+}
+
+void AudioSystem::replaceLostDevice() {
+    const std::string lost = description_;
+    device_->stop();  // joins the device's thread: from here the main thread may render
+    running_ = false;
+    std::unique_ptr<AudioDevice> next =
+        fallback_ ? fallback_(context_->sampleRate(), device_->bufferFrames()) : nullptr;
+    if (next && next->open()) {
+        device_ = std::move(next);
+        description_ = device_->description();
+        running_ = true;
+        if (device_->frameDriven()) context_->link().setDrain([this] { applyCommandsHere(); });
+        device_->start(feed_);
+    } else {
+        context_->link().setDrain([this] { applyCommandsHere(); });
+    }
+    log::warning("Sound output '" + lost + "' was removed; " +
+                 (running_ ? "going on with the " + description_ : std::string("going on")) +
+                 " without sound until the app starts again");
+    outputNotice_ = "The sound output was disconnected. Restart the app to hear sound again.";
 }
 
 void AudioSystem::endFrame(World& world) {

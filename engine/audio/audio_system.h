@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ namespace stagehand {
 
 class AudioSystem : public Service {
   public:
+    // Makes the device used when the output goes away mid-run (the null device).
+    using DeviceFactory = std::function<std::unique_ptr<AudioDevice>(int sampleRate, int frames)>;
+
     ServiceSlot slot() const override { return ServiceSlot::Audio; }
     // Opens and starts the device (a device that fails to open is logged and the system runs
     // without sound: nothing renders, sources stay silent). capture may be null (no microphone).
@@ -36,6 +40,13 @@ class AudioSystem : public Service {
 
     void beginFrame(World& world) override;
     void endFrame(World& world) override;
+
+    // Replaces a device that reports lost() (checked at the start of each frame): the old one is
+    // stopped and the renderer goes on, at the same rate, on the fallback device (or with no
+    // device when there is none). Said once in the log; outputNotice() says it for the screen.
+    void setFallbackDevice(DeviceFactory factory) { fallback_ = std::move(factory); }
+    // For the user, while the sound output is gone: empty when all is well.
+    const std::string& outputNotice() const { return outputNotice_; }
 
     bool running() const { return running_; }
     const std::string& deviceDescription() const { return description_; }
@@ -69,11 +80,14 @@ class AudioSystem : public Service {
     };
     // Applies queued commands on the main thread when no audio thread does (no sound).
     void applyCommandsHere() { feed_.render(nullptr, 0); }
+    void replaceLostDevice();
 
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<CaptureBackend> capture_;
     bool running_ = false;
     std::string description_;
+    DeviceFactory fallback_;
+    std::string outputNotice_;
     std::shared_ptr<AudioContext> context_;
     Listener listener_;
     std::unique_ptr<Microphone> microphone_;

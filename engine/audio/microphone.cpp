@@ -54,6 +54,7 @@ std::shared_ptr<SoundClip> Microphone::start(std::string_view device, bool loop,
     }
     auto input = backend_->open(std::string(device), sampleRate);
     if (!input) return nullptr;  // the backend has logged why
+    notice_.clear();
 
     auto capture = std::make_shared<Capture>();
     capture->clip = SoundClip::createEmpty(
@@ -84,6 +85,20 @@ void Microphone::end(std::string_view device) {
     if (it == captures_.end()) return;
     release(it->second);
     captures_.erase(it);
+}
+
+void Microphone::checkDevices() {
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        if (!it->second->input->disconnected()) {
+            ++it;
+            continue;
+        }
+        log::warning("Microphone '" + it->first +
+                     "' was disconnected; its capture ends (connect a microphone and start again)");
+        notice_ = "The microphone was disconnected. Connect one and open this screen again.";
+        release(it->second);
+        it = captures_.erase(it);
+    }
 }
 
 void Microphone::endAll() {

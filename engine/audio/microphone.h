@@ -39,6 +39,12 @@ class Microphone {
     std::int64_t position(std::string_view device) const;
     // Ends every capture (shutdown).
     void endAll();
+    // Ends the captures whose device went away (the audio system calls it once a frame); each is
+    // logged once, and its clip keeps what was captured.
+    void checkDevices();
+    // For the user, after a microphone went away: empty when all is well; cleared by the next
+    // start of a capture.
+    const std::string& notice() const { return notice_; }
 
   private:
     struct Capture;
@@ -48,6 +54,7 @@ class Microphone {
     AudioContext& context_;
     CaptureBackend* backend_;
     std::map<std::string, std::shared_ptr<Capture>, std::less<>> captures_;
+    std::string notice_;
 };
 
 }  // namespace stagehand

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/number_text.h"
+#include "engine/core/json_member.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -21,14 +22,20 @@ using realtime::kGroupParameters;
 // The JSON member holding a parameter: "eq.midGain" is member "midGain" of object "eq".
 const json* memberFor(const json& group, std::string_view parameterName) {
     const std::size_t dot = parameterName.find('.');
-    if (dot == std::string_view::npos) {
-        auto it = group.find(std::string(parameterName));
-        return it == group.end() ? nullptr : &*it;
+    if (dot == std::string_view::npos) return findMember(group, parameterName);
+    const json* section = findMember(group, parameterName.substr(0, dot));
+    return section ? findMember(*section, parameterName.substr(dot + 1)) : nullptr;
+}
+
+// The array member `name`; none (logged when it is there but not an array) otherwise.
+const json* arrayMember(const json& doc, std::string_view name, std::string_view where) {
+    const json* member = findMember(doc, name);
+    if (member && !member->is_array()) {
+        log::warning(std::string(where) + ": member '" + std::string(name) + "' is " +
+                     jsonKind(*member) + ", not an array; ignored");
+        return nullptr;
     }
-    auto section = group.find(std::string(parameterName.substr(0, dot)));
-    if (section == group.end() || !section->is_object()) return nullptr;
-    auto it = section->find(std::string(parameterName.substr(dot + 1)));
-    return it == section->end() ? nullptr : &*it;
+    return member;
 }
 
 int indexOfGroup(const MixerLayout& layout, std::string_view name) {
@@ -42,35 +49,32 @@ void readValues(const json& group, MixerGroupLayout& out, std::string_view where
         const auto& info = kGroupParameters[i];
         const json* v = memberFor(group, info.name);
         if (!v) continue;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
-            log::warning(std::string(where) + ": " + std::string(info.name) +
-                         " is not a number; using " + numberText(info.defaultValue));
+        const std::optional<double> value = jsonAs<double>(*v);
+        if (!value) {
+            log::warning(wrongMemberText<double>(where, info.name, *v) + "; using " +
+                         numberText(double(info.defaultValue)));
             continue;
         }
-        const float value = v->get<float>();
-        const float clamped = std::clamp(value, info.minimum, info.maximum);
-        if (clamped != value)
+        const double clamped = std::clamp(*value, double(info.minimum), double(info.maximum));
+        if (clamped != *value)
             log::warning(std::string(where) + ": " + std::string(info.name) + " " +
-                         numberText(value) + " is outside " + numberText(info.minimum) + " .. " +
-                         numberText(info.maximum) + "; clamped");
-        out.values[i] = clamped;
+                         numberText(*value) + " is outside " + numberText(double(info.minimum)) +
+                         " .. " + numberText(double(info.maximum)) + "; clamped");
+        out.values[i] = static_cast<float>(clamped);
     }
-    if (auto hp = group.find("highPass"); hp != group.end() && hp->is_object()) {
-        auto on = hp->find("on");
-        out.highPassOn = on != hp->end() && on->is_boolean() && on->get<bool>();
-    }
+    if (const json* hp = findMember(group, "highPass"))
+        out.highPassOn = optionalMember(*hp, "on", false, std::string(where) + ", highPass");
 }
 
 void readGroups(const json& groups, MixerLayout& layout, std::string_view origin) {
     for (const json& g : groups) {
         const std::string where = "Mixer layout " + std::string(origin);
-        if (!g.is_object() || !g.contains("name") || !g["name"].is_string() ||
-            g["name"].get<std::string>().empty()) {
+        MixerGroupLayout group;
+        group.name = optionalMember(g, "name", std::string(), where);
+        if (group.name.empty()) {
             log::warning(where + ": a group without a name is skipped");
             continue;
         }
-        MixerGroupLayout group;
-        group.name = g["name"].get<std::string>();
         group.values = defaultGroupValues();
         const std::string groupWhere = where + ", group " + group.name;
         if (indexOfGroup(layout, group.name) >= 0) {
@@ -79,7 +83,7 @@ void readGroups(const json& groups, MixerLayout& layout, std::string_view origin
         }
         readValues(g, group, groupWhere);
         if (!layout.groups.empty()) {
-            const std::string parent = g.value("parent", std::string());
+            const std::string parent = optionalMember(g, "parent", std::string(), groupWhere);
             group.parent = indexOfGroup(layout, parent);
             if (group.parent < 0) {
                 log::warning(groupWhere + ": parent '" + parent +
@@ -96,10 +100,9 @@ void readGroups(const json& groups, MixerLayout& layout, std::string_view origin
 void readExposed(const json& exposed, MixerLayout& layout, std::string_view origin) {
     const std::string where = "Mixer layout " + std::string(origin);
     for (const json& e : exposed) {
-        const std::string name = e.is_object() ? e.value("name", std::string()) : std::string();
-        const std::string group = e.is_object() ? e.value("group", std::string()) : std::string();
-        const std::string parameter =
-            e.is_object() ? e.value("parameter", std::string()) : std::string();
+        const std::string name = optionalMember(e, "name", std::string(), where);
+        const std::string group = optionalMember(e, "group", std::string(), where);
+        const std::string parameter = optionalMember(e, "parameter", std::string(), where);
         const int groupIndex = indexOfGroup(layout, group);
         const auto kind = realtime::groupParameterNamed(parameter);
         if (name.empty() || groupIndex < 0 || !kind) {
@@ -141,14 +144,14 @@ std::optional<MixerLayout> parseMixerLayout(std::string_view text, std::string_v
         return std::nullopt;
     }
     MixerLayout layout;
-    layout.name = doc.value("name", std::string(origin));
-    if (auto groups = doc.find("groups"); groups != doc.end() && groups->is_array())
-        readGroups(*groups, layout, origin);
+    const std::string where = "Mixer layout " + std::string(origin);
+    layout.name = optionalMember(doc, "name", std::string(origin), where);
+    if (const json* groups = arrayMember(doc, "groups", where)) readGroups(*groups, layout, origin);
     if (layout.groups.empty()) {
         log::error("Mixer layout " + std::string(origin) + " has no groups");
         return std::nullopt;
     }
-    if (auto exposed = doc.find("exposed"); exposed != doc.end() && exposed->is_array())
+    if (const json* exposed = arrayMember(doc, "exposed", where))
         readExposed(*exposed, layout, origin);
     return layout;
 }

@@ -3,12 +3,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -24,23 +26,49 @@ using SoundFileHandle = std::unique_ptr<SNDFILE, FileCloser>;
 }  // namespace
 
 std::shared_ptr<SoundClip> readSoundFile(const std::filesystem::path& file, std::string name) {
+    if (const std::string why = unreadableFileReason(file); !why.empty()) {
+        log::error("Cannot read sound file '" + file.string() + "': " + why);
+        return nullptr;
+    }
     SF_INFO info{};
     SoundFileHandle handle(sf_open(file.string().c_str(), SFM_READ, &info));
     if (!handle) {
         log::error("Cannot read sound file '" + file.string() + "': " + sf_strerror(nullptr));
         return nullptr;
     }
-    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
+    if (info.channels < 1 || info.channels > 64 || info.samplerate < 1 || info.frames < 0) {
         log::error("Sound file '" + file.string() + "' has no usable format");
         return nullptr;
     }
-    std::vector<float> samples(std::size_t(info.frames) * std::size_t(info.channels));
-    const sf_count_t read = sf_readf_float(handle.get(), samples.data(), info.frames);
-    if (read < info.frames) {
-        log::warning("Sound file '" + file.string() + "' ended early: " + std::to_string(read) +
-                     " of " + std::to_string(info.frames) + " frames");
-        samples.resize(std::size_t(read) * std::size_t(info.channels));
+    // Read in pieces rather than trusting the header's length: a damaged file may claim more
+    // than it holds, or more than memory allows.
+    const auto channels = std::size_t(info.channels);
+    const std::size_t maxFrames = kMaxClipSamples / channels;
+    std::vector<float> samples;
+    // The header's length is a hint: reserve at most a minute's worth up front.
+    samples.reserve(
+        std::min({std::size_t(info.frames), maxFrames, std::size_t(info.samplerate) * 60}) *
+        channels);
+    constexpr sf_count_t kChunkFrames = 65536;
+    std::vector<float> chunk(std::size_t(kChunkFrames) * channels);
+    std::size_t frames = 0;
+    while (frames < maxFrames) {
+        const auto want = sf_count_t(std::min<std::size_t>(kChunkFrames, maxFrames - frames));
+        const sf_count_t got = sf_readf_float(handle.get(), chunk.data(), want);
+        if (got <= 0) break;
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        frames += std::size_t(got);
     }
+    if (frames == maxFrames && sf_readf_float(handle.get(), chunk.data(), 1) > 0)
+        log::warning("Sound file '" + file.string() + "' is longer than the " +
+                     std::to_string(kMaxClipSamples) + " samples a clip may hold; the rest is cut");
+    else if (sf_error(handle.get()) != SF_ERR_NO_ERROR)
+        log::warning("Sound file '" + file.string() + "' could not be decoded to its end (" +
+                     sf_strerror(handle.get()) + "): " + std::to_string(frames) + " of " +
+                     std::to_string(info.frames) + " frames are played");
+    else if (sf_count_t(frames) < info.frames)
+        log::warning("Sound file '" + file.string() + "' ends early: " + std::to_string(frames) +
+                     " of " + std::to_string(info.frames) + " frames are played");
     return std::make_shared<SoundClip>(std::move(name), std::move(samples), info.channels,
                                        info.samplerate);
 }

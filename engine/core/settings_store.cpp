@@ -1,12 +1,18 @@
 // The settings file: JSON of the form {"key": {"int": 3}, "other": {"string": "x"}}.
 #include "engine/core/settings_store.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_member.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
@@ -15,58 +21,96 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 std::filesystem::path SettingsStore::defaultPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
+    const std::filesystem::path base = userDataFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) return {};
     return base / "stagehand" / "settings.json";
 }
 
-void SettingsStore::load() {
+void SettingsStore::removeStaleTemporaries() const {
+    // "settings.json.tmp.<pid>" of a writer that was killed midway; a live writer's file stays.
+    const std::string prefix = file_.filename().string() + ".tmp.";
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::filesystem::directory_iterator it(file_.parent_path().empty() ? "." : file_.parent_path(),
+                                           ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        pid_t pid = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            log::info("Removed " + it->path().string() +
+                      ", left by a settings write that was interrupted");
+    }
+}
+
+// One entry {"int": 3}, {"float": 0.5} or {"string": "x"}. Nothing when it has another shape.
+std::optional<SettingsStore::Value> SettingsStore::readEntry(const std::string& key,
+                                                             const nlohmann::json& entry,
+                                                             bool& skip) const {
+    skip = false;
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const std::string where = "Settings file " + file_.string() + ", key '" + key + "'";
+    if (const nlohmann::json* i = findMember(entry, "int")) {
+        if (auto v = jsonAs<std::int32_t>(*i)) return *v;
+        return std::nullopt;
+    }
+    if (const nlohmann::json* f = findMember(entry, "float")) {
+        if (!f->is_number()) return std::nullopt;
+        if (auto v = jsonAs<float>(*f)) return *v;
+        // A number beyond float range (1e300) must not wipe the other settings.
+        log::warning(wrongMemberText<float>(where, "float", *f) + "; the key is skipped");
+        skip = true;
+        return std::nullopt;
+    }
+    if (const nlohmann::json* t = findMember(entry, "string")) {
+        if (auto v = jsonAs<std::string>(*t)) return *v;
+    }
+    return std::nullopt;
+}
+
+void SettingsStore::load() {
+    if (file_.empty()) {
+        log::warning(
+            "No folder for the settings file (HOME is not set and the temporary folder is not "
+            "usable); settings are kept in memory for this run");
+        return;
+    }
+    removeStaleTemporaries();
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec) && !ec) return;
+    const FileText text = readFileText(file_, kMaxFileBytes);
+    nlohmann::json doc = text.ok() ? nlohmann::json::parse(text.text, nullptr, false)
+                                   : nlohmann::json(nlohmann::json::value_t::discarded);
     bool valid = !doc.is_discarded() && doc.is_object();
     if (valid) {
         for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || entry.size() != 1) {
+            bool skip = false;
+            std::optional<Value> value = readEntry(key, entry, skip);
+            if (skip) continue;
+            if (!value) {
                 valid = false;
                 break;
             }
-            if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer()) {
-                auto v = it->get<std::int64_t>();
-                if (v < INT32_MIN || v > INT32_MAX) {
-                    valid = false;
-                    break;
-                }
-                values_[key] = static_cast<std::int32_t>(v);
-            } else if (auto f = entry.find("float"); f != entry.end() && f->is_number()) {
-                values_[key] = f->get<float>();
-            } else if (auto s = entry.find("string"); s != entry.end() && s->is_string()) {
-                values_[key] = s->get<std::string>();
-            } else {
-                valid = false;
-                break;
-            }
+            values_[key] = std::move(*value);
         }
     }
-    if (!valid) {
-        values_.clear();
-        std::filesystem::path aside = file_;
-        aside += ".corrupt";
-        std::filesystem::rename(file_, aside, ec);
-        log::warning("Settings file " + file_.string() +
-                     " is corrupt; using defaults (the old file is kept as " + aside.string() +
-                     ")");
-    }
+    if (valid) return;
+    values_.clear();
+    const std::string why = text.ok() ? "is corrupt" : "cannot be read (" + text.error + ")";
+    std::filesystem::path aside = file_;
+    aside += ".corrupt";
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        log::warning("Settings file " + file_.string() + " " + why +
+                     "; using defaults (it could not be kept as " + aside.string() + ": " +
+                     ec.message() + ")");
+    else
+        log::warning("Settings file " + file_.string() + " " + why +
+                     "; using defaults (the old file is kept as " + aside.string() + ")");
 }
 
 bool SettingsStore::has(std::string_view key) const {
@@ -94,6 +138,15 @@ std::optional<std::string> SettingsStore::getString(std::string_view key) const 
     return std::nullopt;
 }
 
+bool SettingsStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::warning("Setting '" + std::string(key) + "' refused: " + std::to_string(value) +
+                     " is not a finite number; the stored value stays");
+        return false;
+    }
+    return set(key, value);
+}
+
 bool SettingsStore::set(std::string_view key, Value value) {
     values_[std::string(key)] = std::move(value);
     return save();
@@ -107,6 +160,7 @@ bool SettingsStore::remove(std::string_view key) {
 }
 
 bool SettingsStore::save() const {
+    if (file_.empty()) return false;  // kept in memory; said once at load
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (auto* i = std::get_if<std::int32_t>(&value))

@@ -1,24 +1,22 @@
 // Screen views as JSON lines in a local file.
 #include "engine/platform/usage_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace stagehand::platform {
 
 std::filesystem::path UsageLog::defaultPath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
+    const std::filesystem::path base = userDataFolder("XDG_DATA_HOME", ".local/share");
+    if (base.empty()) return {};
     return base / "stagehand" / "usage.jsonl";
 }
 
@@ -32,18 +30,24 @@ UsageLog& UsageLog::instance() {
 bool UsageLog::start() {
     if (started_) return false;
     started_ = true;
-    log::info("Usage statistics started: screen views go to " + path_.string());
+    if (path_.empty())
+        log::warning(
+            "No folder for the usage log (HOME is not set and the temporary folder is not "
+            "usable); screen views are not recorded in this run");
+    else
+        log::info("Usage statistics started: screen views go to " + path_.string());
     return true;
 }
 
 bool UsageLog::recordScreenView(std::string_view name) {
-    if (!started_) return false;
+    if (!started_ || path_.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(path_.parent_path(), ec);
-    std::ofstream out(path_, std::ios::app);
-    if (!out) {
+    // Private to the user, like the settings file.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
         log::warning("Could not record the screen view '" + std::string(name) + "' in " +
-                     path_.string());
+                     path_.string() + ": " + std::strerror(errno));
         return false;
     }
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -51,8 +55,10 @@ bool UsageLog::recordScreenView(std::string_view name) {
         {"event", "screen_view"},
         {"name", std::string(name)},
         {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
-    out << line.dump() << '\n';
-    return bool(out);
+    const std::string text = line.dump() + "\n";
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return written;
 }
 
 }  // namespace stagehand::platform

@@ -10,7 +10,8 @@ namespace stagehand::platform {
 
 class UsageLog {
   public:
-    // $XDG_DATA_HOME/stagehand/usage.jsonl, else ~/.local/share/stagehand/usage.jsonl.
+    // $XDG_DATA_HOME/stagehand/usage.jsonl, else ~/.local/share/stagehand/usage.jsonl, else the
+    // temporary folder's; empty when none is usable (nothing is recorded then). The file is 0600.
     static std::filesystem::path defaultPath();
 
     static UsageLog& instance();

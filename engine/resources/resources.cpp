@@ -1,9 +1,7 @@
 // Resource lookup and text reading.
 #include "engine/resources/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace stagehand::resources {
@@ -73,13 +71,11 @@ ResourceFile locate(std::string_view path, std::initializer_list<std::string_vie
 TextResource readText(std::string_view path) {
     ResourceFile f = locate(path, {".txt", ".json", ".md", ".csv", ""});
     if (!f.ok()) return {{}, f.error};
-    std::ifstream in(f.path, std::ios::binary);
-    if (!in) return {{}, "Resource could not be opened: " + std::string(path) + ". "};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    if (!isUtf8(text)) return {{}, "Resource is not text: " + std::string(path) + ". "};
-    return {std::move(text), {}};
+    FileText file = readFileText(f.path, kMaxTextBytes);
+    if (!file.ok())
+        return {{}, "Resource could not be read (" + file.error + "): " + std::string(path) + ". "};
+    if (!isUtf8(file.text)) return {{}, "Resource is not text: " + std::string(path) + ". "};
+    return {std::move(file.text), {}};
 }
 
 }  // namespace stagehand::resources

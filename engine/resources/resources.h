@@ -3,6 +3,7 @@
 // reads, safe from any thread once the root is set). Nothing is cached or owned here.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -31,8 +32,12 @@ const std::filesystem::path& root();
 // Finds the file for a resource path. Refuses (with a log line) paths that are absolute or climb
 // out of the root.
 ResourceFile locate(std::string_view path, std::initializer_list<std::string_view> extensions);
+// The largest text resource read (texts and lists): 4 MiB, far above any shipped text, so that a
+// stray file cannot stall the app.
+constexpr std::uintmax_t kMaxTextBytes = 4 * 1024 * 1024;
+
 // Reads a text resource whole (.txt, .json, .md, .csv or no extension, in that order). Text that is
-// not valid UTF-8 is refused as "not text".
+// not valid UTF-8 is refused as "not text"; a file above kMaxTextBytes as too large.
 TextResource readText(std::string_view path);
 // A path a caller can trust: relative, no "..", no empty parts.
 bool isSafePath(std::string_view path);

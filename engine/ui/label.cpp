@@ -31,7 +31,15 @@ float Label::preferredHeight() const {
 }
 
 float Label::preferredWidth() const {
-    return preferredTextWidth(text, settings());
+    // Measured again only when the text or its settings change: a long text costs once.
+    const TextSettings s = settings();
+    if (!width_.valid || width_.settings != s || width_.text != text) {
+        width_.width = preferredTextWidth(text, s);
+        width_.text = text;
+        width_.settings = s;
+        width_.valid = true;
+    }
+    return width_.width;
 }
 
 const TextLayout& Label::layout(float pixelsPerUnit) const {

@@ -1,6 +1,7 @@
 // Drawing UI elements. Main thread only.
 #include "engine/ui/ui_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -36,6 +37,32 @@ std::optional<PixelRect> clipPixels(const std::optional<Rect>& clip) {
     const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
     const int y1 = static_cast<int>(std::ceil(clip->y + clip->height));
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The part of an overlay element's local space that can show: its clip (or the screen) mapped
+// back through its placement. Nothing for elements seen through a camera (no culling there).
+std::optional<Rect> visibleLocalRegion(const UiElement& e, Vec2 screen) {
+    if (e.space.camera) return std::nullopt;
+    Rect shown{0, 0, screen.x, screen.y};
+    if (e.clip) {
+        const float x0 = std::max(shown.x, e.clip->x), y0 = std::max(shown.y, e.clip->y);
+        const float x1 = std::min(shown.x + shown.width, e.clip->x + e.clip->width);
+        const float y1 = std::min(shown.y + shown.height, e.clip->y + e.clip->height);
+        shown = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    const Mat4 toLocal = e.localToWorld.inverse();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Vec2 corner : {Vec2{shown.x, shown.y}, Vec2{shown.x + shown.width, shown.y},
+                        Vec2{shown.x, shown.y + shown.height},
+                        Vec2{shown.x + shown.width, shown.y + shown.height}}) {
+        const Vec3 p = toLocal.transformPoint({corner.x, corner.y, 0});
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!std::isfinite(minX + maxX + minY + maxY)) return std::nullopt;
+    return Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
 void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity) {
@@ -74,7 +101,9 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
         context.setClip(clipPixels(e.clip));
         context.setMatrix(e.localToWorld);
         if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity);
-        if (drawsText) drawText(context, label->layout(e.pixelsPerUnit), Color{1, 1, 1, e.opacity});
+        if (drawsText)
+            drawText(context, label->layout(e.pixelsPerUnit), Color{1, 1, 1, e.opacity},
+                     FontLibrary::shared(), visibleLocalRegion(e, screen));
     }
     context.setViewProjection(screenProjection);
     context.setMatrix(savedMatrix);

@@ -2,6 +2,7 @@
 #include "scenes/frame/screen_frame.h"
 
 #include "app/look/theme.h"
+#include "app/navigation/audio_fault_notice.h"
 #include "app/navigation/fade_canvas.h"
 #include "app/navigation/safe_area.h"
 #include "app/navigation/screen_setup.h"
@@ -29,6 +30,18 @@ ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize) {
     SceneObject& safe = makeUiObject(canvas, "Safe Area");
     safe.find<UiRect>()->fillParent();
     safe.add<SafeArea>();
+
+    // Over everything the screen builds inside the safe area: what to do about a lost device.
+    UiImage& notice = makePanel(canvas, "Audio Notice", theme::kPanel);
+    notice.object().find<UiRect>()->place({0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 150});
+    TextLabel& noticeText = makeLabel(notice.object(), "Text", "", 34);
+    noticeText.color = theme::kText;
+    noticeText.alignment = TextAlignment::Middle;
+    noticeText.object().find<UiRect>()->fillParent();
+    notice.object().setActive(false);
+    AudioFaultNotice& watch = canvas.add<AudioFaultNotice>();
+    watch.panel = &notice.object();
+    watch.text = &noticeText;
     return {canvas, safe, states};
 }
 

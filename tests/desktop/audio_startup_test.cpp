@@ -180,6 +180,79 @@ TEST(AudioStartup, StartUpChoosesTheOfflineAndNullDevicesAndTheStandInMicrophone
     }
 }
 
+// The output going away mid-run, in each way SDL reports it: the disk driver failing to write
+// (SDL gives the device up), and SDL's device-removed event. The app goes on on the null
+// device, says so once, and what plays is still heard by the listener.
+TEST(AudioStartup, AnOutputThatGoesAwayIsReplacedByTheNullDevice) {
+    struct Case {
+        const char* driver;
+        bool pushEvent;
+    };
+    for (const Case c : {Case{"disk", false}, Case{"dummy", true}}) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);  // every write fails
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        LogCapture logs;
+        World world;
+        AudioSystem& system = startAudio(world, speakers());
+        ASSERT_TRUE(system.running()) << c.driver;
+        ASSERT_FALSE(system.device().frameDriven()) << c.driver;
+        auto& s = world.createObject("S").add<SoundSource>();
+        s.setClip(counting(48000));
+        s.setLoop(true);
+        s.play();
+        if (c.pushEvent) {
+            SDL_Event e{};
+            e.type = SDL_AUDIODEVICEREMOVED;
+            e.adevice.which = static_cast<sdl2::PlaybackDevice&>(system.device()).id();
+            e.adevice.iscapture = 0;
+            SDL_PushEvent(&e);
+        }
+        EXPECT_TRUE(eventually([&] {
+            world.step(0.01f);
+            return system.device().frameDriven();
+        })) << c.driver;
+        EXPECT_NE(system.deviceDescription().find("null"), std::string::npos);
+        EXPECT_EQ(logs.count("was removed; going on with the null"), 1u) << c.driver;
+        EXPECT_FALSE(system.outputNotice().empty());
+        std::vector<float> last(1);
+        for (int i = 0; i < 5; ++i) world.step(0.01f);
+        system.listener().outputSamples(last, 0);
+        EXPECT_NE(last[0], 0.0f) << c.driver;
+        EXPECT_EQ(logs.count("was removed"), 1u) << c.driver;  // said once
+    }
+}
+
+TEST(AudioStartup, AMicrophoneThatGoesAwayEndsItsCaptureOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogCapture logs;
+    World world;
+    AudioSystem& system = startAudio(world, speakers());
+    ASSERT_TRUE(system.microphone().start("", true, 1, 44100));
+    world.step(0.01f);
+    EXPECT_TRUE(system.microphone().notice().empty());
+    // The capture device's id is SDL's own; announce the removal of every capture id it may have.
+    for (Uint32 id = 1; id <= 16; ++id) {
+        SDL_Event e{};
+        e.type = SDL_AUDIODEVICEREMOVED;
+        e.adevice.which = id;
+        e.adevice.iscapture = 1;
+        SDL_PushEvent(&e);
+    }
+    for (int i = 0; i < 3; ++i) world.step(0.01f);
+    EXPECT_FALSE(system.microphone().isRecording(""));
+    EXPECT_EQ(logs.count("was disconnected; its capture ends"), 1u);
+    EXPECT_FALSE(system.microphone().notice().empty());
+    EXPECT_FALSE(system.device().frameDriven());  // the output was not touched
+    EXPECT_EQ(logs.count("was removed"), 0u);
+    // Once the audio thread has let the old stream go, a new capture can start.
+    EXPECT_TRUE(eventually([&] {
+        world.step(0.01f);
+        return system.microphone().start("", true, 1, 44100) != nullptr;
+    }));
+    EXPECT_TRUE(system.microphone().notice().empty());
+}
+
 TEST(AudioStartup, StartUpLoadsTheMixerLayout) {
     resources::setRoot(STAGEHAND_RESOURCE_DIR);
     World world;

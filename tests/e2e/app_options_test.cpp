@@ -38,10 +38,11 @@ TEST(AppOptions, ReadsEveryOption) {
 }
 
 TEST(AppOptions, MicrophoneOptionsPassThroughInOrder) {
-    const auto o = parse({"--mic", "file.wav", "--headless", "--mic-gain", "--mic-rate", "48000"});
+    const auto o =
+        parse({"--mic", "file:a.wav", "--headless", "--audio=null", "--audio-rate", "44100"});
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->audioArguments,
-              (std::vector<std::string>{"--mic", "file.wav", "--mic-gain", "--mic-rate", "48000"}));
+    EXPECT_EQ(o->audioArguments, (std::vector<std::string>{"--mic", "file:a.wav", "--audio=null",
+                                                           "--audio-rate", "44100"}));
     EXPECT_TRUE(o->headless);
 }
 
@@ -55,7 +56,11 @@ TEST(AppOptions, RefusesBadValuesWithAReason) {
           Case{{"--size", "540"}, "--size"}, Case{{"--size", "0x10"}, "--size"},
           Case{{"--device", "phone"}, "--device"}, Case{{"--script"}, "--script"},
           Case{{"--samples", "17"}, "--samples"}, Case{{"--samples", "-1"}, "--samples"},
-          Case{{"--fast"}, "unknown option"}}) {
+          Case{{"--fast"}, "unknown option"},
+          Case{{"--audio-volume", "11"}, "unknown option '--audio-volume'"},
+          Case{{"--microphone", "x"}, "unknown option '--microphone'"},
+          Case{{"--mic"}, "--mic needs a value"},
+          Case{{"--audio", "--headless"}, "--audio needs a value"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;

@@ -96,7 +96,7 @@ TEST_F(DemoRun, RecordWritesTheOutputOfTheNextSecondsAsWav) {
 
 TEST_F(DemoRun, AScriptThatCannotBeReadStopsBeforeTheAppRuns) {
     const AppResult r = runScript("wait 2\njump 4\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("line 2: unknown command 'jump'"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Running headless"), std::string::npos) << r.output;
 }

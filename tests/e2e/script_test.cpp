@@ -86,11 +86,56 @@ TEST(Script, AnEmptyScriptHasNoCommands) {
     EXPECT_TRUE(s->commands.empty());
 }
 
+TEST(Script, CountsAndDurationsAreBounded) {
+    struct Case {
+        const char* line;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"wait 1000000", ""},
+        {"wait 1000001", "'1000001' frames is more than the limit of 1000000"},
+        {"wait 1000000000", "frames is more than the limit"},
+        {"wait 99999999999999999999", "frames is more than the limit"},
+        {"wait 2147483648", "frames is more than the limit"},
+        {"wait 1e6", "'1e6' is not a frame count"},
+        {"wait 3600s", ""},
+        {"wait 3601s", "more than the limit of an hour"},
+        {"wait 1e30s", "more than the limit of an hour"},
+        {"wait 1e39s", "is not a time in seconds"},
+        {"hold 10 10 1e30", "more than the limit of an hour"},
+        {"record mix 4000", "more than the limit of an hour"},
+        {"drag 1 2 3 4 2000000", "frames is more than the limit"},
+        {"pinch 1 2 3 4 1000000", ""},
+        {"tap 1e30 5", "within 1000000 pixels"},
+        {"drag 1 2 3e9 4 5", "within 1000000 pixels"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        const auto s = parseScript(c.line, "limits.txt", &errors);
+        if (*c.error == 0) {
+            EXPECT_TRUE(s) << c.line << ": " << (errors.empty() ? "" : errors[0]);
+            continue;
+        }
+        EXPECT_FALSE(s) << c.line;
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0].rfind("line 1: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+    const auto s = parseScript("wait 1000000\ndrag 1 2 3 4 7\n", "frames.txt", nullptr);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->commands[0].frames, 1000000);
+    EXPECT_EQ(s->commands[1].frames, 7);
+}
+
 TEST(Script, AMissingFileIsAnError) {
     std::vector<std::string> errors;
     EXPECT_FALSE(loadScript("no/such/script.txt", &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no/such/script.txt"), std::string::npos);
+    errors.clear();
+    EXPECT_FALSE(loadScript(std::filesystem::temp_directory_path(), &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("a folder, not a regular file"), std::string::npos) << errors[0];
 }
 
 }  // namespace

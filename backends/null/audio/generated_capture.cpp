@@ -7,6 +7,7 @@
 #include "backends/null/audio/file_input.h"
 #include "backends/null/audio/pink_noise_input.h"
 #include "backends/null/audio/sine_input.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
@@ -47,10 +48,12 @@ std::string nameOf(const MicrophoneInput& in) {
 
 GeneratedCapture::GeneratedCapture(MicrophoneInput input)
     : input_(std::move(input)), deviceName_(nameOf(input_)) {
-    if (input_.kind == MicrophoneInput::Kind::File &&
-        !std::filesystem::is_regular_file(input_.path)) {
-        log::error("Microphone file '" + input_.path + "' not found; there is no microphone");
-        deviceName_.clear();
+    if (input_.kind == MicrophoneInput::Kind::File) {
+        if (const std::string why = unreadableFileReason(input_.path); !why.empty()) {
+            log::error("Microphone file '" + input_.path + "' cannot be read (" + why +
+                       "); there is no microphone");
+            deviceName_.clear();
+        }
     }
     log::info(deviceName_.empty() ? std::string("Microphone: none") : "Microphone: " + deviceName_);
 }

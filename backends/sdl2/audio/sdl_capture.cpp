@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <memory>
 
+#include "backends/sdl2/audio/sdl_device_watch.h"
 #include "engine/audio/realtime/spsc_queue.h"
 #include "engine/core/log.h"
 
@@ -17,6 +19,7 @@ class CaptureStream final : public realtime::CaptureInput {
     // Two seconds of samples between SDL's thread and the audio thread.
     explicit CaptureStream(int sampleRate) : queue_(std::size_t(sampleRate) * 2) {}
     ~CaptureStream() override {
+        watch_.reset();
         if (device_ != 0) SDL_CloseAudioDevice(device_);
     }
     CaptureStream(const CaptureStream&) = delete;
@@ -38,6 +41,7 @@ class CaptureStream final : public realtime::CaptureInput {
                          "': " + SDL_GetError());
             return false;
         }
+        watch_ = std::make_unique<DeviceWatch>(device_, true);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
@@ -45,6 +49,7 @@ class CaptureStream final : public realtime::CaptureInput {
     std::size_t read(float* out, std::size_t, std::size_t capacity) noexcept override {
         return queue_.pop(out, capacity);
     }
+    bool disconnected() const override { return watch_ && watch_->removed(); }
 
   private:
     // SDL's capture thread. When the audio thread falls behind, the newest samples are dropped.
@@ -56,6 +61,7 @@ class CaptureStream final : public realtime::CaptureInput {
 
     realtime::SpscQueue<float> queue_;
     SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<DeviceWatch> watch_;
 };
 
 }  // namespace

@@ -35,6 +35,7 @@ bool PlaybackDevice::open() {
         log::warning("Cannot open sound output: " + std::string(SDL_GetError()));
         return false;
     }
+    watch_ = std::make_unique<DeviceWatch>(device_, false);
     sampleRate_ = have.freq;
     bufferFrames_ = have.samples;
     std::string name = "default output";
@@ -59,6 +60,7 @@ void PlaybackDevice::start(AudioRenderCallback& callback) {
 void PlaybackDevice::stop() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);  // joins SDL's audio thread
+    watch_.reset();
     device_ = 0;
     callback_ = nullptr;
 }

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "backends/sdl2/audio/sdl_audio_subsystem.h"
+#include "backends/sdl2/audio/sdl_device_watch.h"
 #include "engine/audio/audio_device.h"
 
 namespace stagehand::sdl2 {
@@ -24,6 +26,8 @@ class PlaybackDevice final : public AudioDevice {
     int bufferFrames() const override { return bufferFrames_; }
     void start(AudioRenderCallback& callback) override;
     void stop() override;
+    bool lost() const override { return watch_ && watch_->removed(); }
+    SDL_AudioDeviceID id() const { return device_; }
 
   private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
@@ -34,6 +38,7 @@ class PlaybackDevice final : public AudioDevice {
     std::string description_ = "SDL2 (not open)";
     SDL_AudioDeviceID device_ = 0;
     AudioRenderCallback* callback_ = nullptr;
+    std::unique_ptr<DeviceWatch> watch_;  // while open
 };
 
 }  // namespace stagehand::sdl2

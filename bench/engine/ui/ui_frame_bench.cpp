@@ -101,5 +101,34 @@ void BM_UiFrame2000ChangingTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_UiFrame2000ChangingTexts)->Unit(benchmark::kMillisecond);
 
+// One label holding a long text (the size in bytes is the argument) taller than the screen, as
+// the text screen shows a big file: after the first frame a frame should cost what shows.
+void BM_UiFrameLongText(benchmark::State& state) {
+    World world;
+    world.addService(std::make_unique<Platform>(DeviceType::Handheld, 1080, 1920));
+    UiSystem& ui = world.addService(std::make_unique<UiSystem>());
+    RecordingBackend backend;
+    backend.setKeepBatches(false);
+    DrawContext context(backend);
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    world.scenes().add("Long", [bytes](Scene& s) {
+        SceneObject& canvas = makeCanvas(s);
+        std::string text;
+        while (text.size() < bytes) text += "A line of a long reference text, with some words.\n";
+        TextLabel& label = makeLabel(canvas, "Text", text, 30);
+        label.object().find<UiRect>()->fillParent();
+    });
+    world.scenes().loadNow("Long");
+    context.setViewProjection(screenProjection({1080, 1920}));
+    ui.layout(world);  // the first layout of the text
+    ui.draw(world, context);
+    for (auto _ : state) {
+        ui.layout(world);
+        ui.draw(world, context);
+        context.flush();
+    }
+}
+BENCHMARK(BM_UiFrameLongText)->Arg(1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace stagehand

@@ -13,6 +13,8 @@ class CaptureInput {
     // delivers exactly `wanted` samples; a stream with its own clock (a device) delivers what has
     // arrived, at most `capacity`. Returns the count written to out (mono).
     virtual std::size_t read(float* out, std::size_t wanted, std::size_t capacity) noexcept = 0;
+    // Main thread: whether the device behind the stream went away (a generator never does).
+    virtual bool disconnected() const { return false; }
 };
 
 }  // namespace stagehand::realtime

@@ -31,6 +31,8 @@ TEST(ListReaderTest, WrongShapesGiveAnErrorAndNoItems) {
         EXPECT_FALSE(r.ok()) << bad;
         EXPECT_TRUE(r.items.empty()) << bad;
     }
+    EXPECT_EQ(readListItems(R"([{"heading": "a"}, {"Text": {}}])").error,
+              "List element 1: member 'text' is an object, not a string. ");
 }
 
 // The public JSON parsing test suite: whatever the file, no crash and no sanitizer report; a

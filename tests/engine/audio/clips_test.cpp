@@ -104,5 +104,42 @@ TEST(Clips, AFileThatIsNotSoundIsRefused) {
     EXPECT_TRUE(logs.contains("Cannot read sound file"));
 }
 
+// Files cut short or damaged after a good start: what could be decoded plays, with one warning;
+// paths that are not files are refused before the decoder sees them.
+TEST(Clips, DamagedFilesKeepWhatDecodes) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "stagehand_damaged";
+    std::filesystem::create_directories(dir);
+    std::vector<float> sine(48000 * 2);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = 0.5f * float(std::sin(0.01 * double(i)));
+    struct Case {
+        const char* name;
+        int format;
+        double keptShare;  // of the file's bytes
+    };
+    // (A WAV file cut short only reads as shorter: its length comes from the file's size.)
+    for (const Case c : {Case{"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5},
+                         Case{"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5}}) {
+        const auto file = dir / c.name;
+        writeFile(file, c.format, sine, 2, 48000);
+        std::filesystem::resize_file(
+            file, std::uintmax_t(double(std::filesystem::file_size(file)) * c.keptShare));
+        LogCapture logs;
+        const auto clip = readSoundFile(file, c.name);
+        if (!clip) {  // a decoder may refuse the file outright: that is logged too
+            EXPECT_TRUE(logs.contains("Cannot read sound file")) << c.name;
+            continue;
+        }
+        EXPECT_GT(clip->frames(), 0u) << c.name;
+        EXPECT_LT(clip->frames(), 48000u) << c.name;
+        EXPECT_EQ(logs.count(LogLevel::Warning), 1u) << c.name;
+        EXPECT_TRUE(logs.contains("frames are played")) << c.name;
+    }
+    LogCapture logs;
+    EXPECT_FALSE(readSoundFile(dir, "folder"));
+    EXPECT_TRUE(logs.contains("a folder, not a regular file"));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace stagehand::testing

@@ -249,9 +249,42 @@ TEST(MixerLayout, ProblemsAreLoggedAndTheRestKept) {
     EXPECT_EQ(layout->groups[1].values[std::size_t(GroupParameter::CompRatio)], 1.0f);
     ASSERT_EQ(layout->exposed.size(), 1u);
     EXPECT_EQ(layout->exposed[0].parameter, GroupParameter::Volume);
-    for (const char* text : {"not a group listed before it", "clamped", "not a number",
-                             "listed twice", "without a name", "does not name"})
+    for (const char* text :
+         {"not a group listed before it", "clamped", "is a string, not a finite number",
+          "listed twice", "without a name", "does not name"})
         EXPECT_TRUE(logs.contains(text)) << text;
+}
+
+TEST(MixerLayout, MistypedMembersAreLoggedAndTheLayoutStillLoads) {
+    // Each layout: which member is wrong, and what the warning says about it.
+    struct Case {
+        const char* json;
+        const char* says;
+        std::size_t groups;
+    };
+    const Case cases[] = {
+        {R"({"name": 5, "groups": [{"name": "M"}]})",
+         "member 'name' is the integer 5, not a string", 1},
+        {R"({"groups": [{"name": "M"}, {"name": "A", "parent": {}}]})",
+         "group A: member 'parent' is an object, not a string; using ''", 2},
+        {R"({"groups": [{"name": "M"}, {"name": 7}]})", "member 'name' is the integer 7", 1},
+        {R"({"groups": [{"name": "M"}], "exposed": [{"name": null, "group": "M",
+             "parameter": "volume"}]})",
+         "member 'name' is null, not a string", 1},
+        {R"({"groups": [{"name": "M", "volume": 1e300}]})", "volume 1e+300 is outside", 1},
+        {R"({"groups": [{"name": "M", "highPass": {"on": "yes"}}]})",
+         "group M, highPass: member 'on' is a string, not true or false; using false", 1},
+        {R"({"groups": {"name": "M"}})", "member 'groups' is an object, not an array", 0},
+        {R"({"groups": [{"name": "M"}], "exposed": "all"})",
+         "member 'exposed' is a string, not an array; ignored", 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        const auto layout = parseMixerLayout(c.json, "Mixers/Typed");
+        EXPECT_EQ(layout ? layout->groups.size() : 0u, c.groups) << c.json;
+        EXPECT_TRUE(logs.contains(c.says)) << c.json;
+        EXPECT_TRUE(logs.contains("Mixer layout Mixers/Typed")) << c.json;
+    }
 }
 
 TEST(MixerLayout, MissingLayoutKeepsTheCurrentMixer) {

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "engine/core/log.h"
@@ -60,6 +62,56 @@ TEST_F(SettingsStoreTest, CorruptFilesGiveDefaultsAWarningAndAreKeptAside) {
     }
 }
 
+TEST_F(SettingsStoreTest, BadFilesAndValuesAreHandledOneByOne) {
+    struct Case {
+        std::string text;
+        bool keepsOthers;     // "Finger" (an int) is still read
+        const char* logLine;  // what the warning says
+    };
+    const Case cases[] = {
+        // A float beyond float range only loses its own key.
+        {R"({"Finger": {"int": 2}, "Gain": {"float": 1e300}})", true,
+         "key 'Gain': member 'float' is the number 1e+300, not a number within float range; the "
+         "key is skipped"},
+        {R"({"Finger": {"int": 2}, "Gain": {"float": -1e39}})", true, "the key is skipped"},
+        // A file above the limit is not read at all.
+        {R"({"Finger": {"int": 2}, "pad": {"string": ")" + std::string(1024 * 1024, 'x') + "\"}}",
+         false, "cannot be read (larger than the limit of 1048576 bytes)"},
+        {R"({"Finger": {"int": 2}, "Gain": {"float": "loud"}})", false, "is corrupt"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.text);
+        logs.clear();
+        SettingsStore store(file);
+        EXPECT_EQ(store.has("Finger"), c.keepsOthers) << c.logLine;
+        EXPECT_FALSE(store.has("Gain")) << c.logLine;
+        EXPECT_EQ(logs.count(LogLevel::Warning), 1u) << c.logLine;
+        EXPECT_TRUE(logs.contains(c.logLine)) << c.logLine;
+        std::filesystem::remove(dir / "settings.json.corrupt");
+    }
+    logs.clear();
+    SettingsStore store(file);
+    EXPECT_FALSE(store.setFloat("Gain", std::numeric_limits<float>::infinity()));
+    EXPECT_FALSE(store.setFloat("Gain", std::nanf("")));
+    EXPECT_FALSE(store.has("Gain"));
+    EXPECT_EQ(logs.count("is not a finite number"), 2u);
+}
+
+TEST_F(SettingsStoreTest, ACorruptFileThatCannotBeMovedAsideIsLoggedAsSuch) {
+    writeFile("{not json");
+    std::filesystem::create_directories(dir / "settings.json.corrupt" / "full");
+    SettingsStore store(file);
+    EXPECT_TRUE(logs.contains("it could not be kept as"));
+    EXPECT_FALSE(logs.contains("the old file is kept"));
+}
+
+TEST_F(SettingsStoreTest, WithoutAFileTheSettingsLiveInMemory) {
+    SettingsStore store{std::filesystem::path()};
+    EXPECT_FALSE(store.setInt("Finger", 3));  // not written
+    EXPECT_EQ(store.getInt("Finger"), 3);     // but kept for the run
+    EXPECT_EQ(logs.count("settings are kept in memory for this run"), 1u);
+}
+
 // A child process writes the store over and over and is killed at a random moment; the file it
 // leaves must always read back as a whole old or new version.
 TEST_F(SettingsStoreTest, AWriteKilledAtAnyPointLeavesTheOldOrTheNewFile) {
@@ -87,6 +139,8 @@ TEST_F(SettingsStoreTest, AWriteKilledAtAnyPointLeavesTheOldOrTheNewFile) {
         logs.clear();
         SettingsStore check(file);
         ASSERT_EQ(logs.count(LogLevel::Warning), 0u) << "attempt " << attempt;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))  // the dead writer's
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
         auto payload = check.getString("payload");
         ASSERT_TRUE(payload.has_value());
         ASSERT_EQ(payload->size(), 20000u);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "gtest/gtest.h"
 #include "temp_folder.h"
 
@@ -27,7 +28,24 @@ TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
     std::vector<std::string> names;
     while (std::getline(in, line)) names.push_back(nlohmann::json::parse(line).at("name"));
     EXPECT_EQ(names, (std::vector<std::string>{"FFTHelp", "Say \"hi\""}));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     usage.reset();
+}
+
+TEST(UsageLogTest, WithoutAFolderNothingIsRecordedAndThatIsSaidOnce) {
+    UsageLog& usage = UsageLog::instance();
+    const std::filesystem::path saved = usage.path();
+    usage.reset();
+    usage.setPath({});
+    LogCapture logs;
+    EXPECT_TRUE(usage.start());
+    EXPECT_FALSE(usage.recordScreenView("Main"));
+    EXPECT_FALSE(usage.recordScreenView("FFTHelp"));
+    EXPECT_EQ(logs.count("screen views are not recorded in this run"), 1u);
+    EXPECT_EQ(logs.count(LogLevel::Warning), 1u);
+    usage.reset();
+    usage.setPath(saved);
 }
 
 }  // namespace
