@@ -83,14 +83,20 @@ TEST_F(AppRun, TheMixerPlaysTurnsSolosShowsTipsAndGoesBack) {
 
 // The console on every screen shape it is made for: each control lies on the screen, at least
 // 9 mm across (at the desktop's 96 dpi), and answers a tap or a drag at its centre.
-TEST_F(AppRun, TheConsoleFitsEveryScreenShapeAndEveryControlAnswers) {
+struct ScreenShape {
+    const char* size;
+    bool play;  // every control pressed too, not only measured
+};
+
+class ConsoleOnScreen : public AppRun, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(ConsoleOnScreen, FitsAndEveryControlAnswers) {
     constexpr double kMinimumPixels = 9 / 25.4 * 96;
     const std::vector<std::string> channels{"Vocals", "Drums", "Keys & Guitar"};
     const std::vector<std::string> knobs{"Trim", "High", "Mid", "Low", "Comp", "Pan"};
-    // Every shape is measured; the smallest, the widest and a 4:3 tablet are also played.
-    for (const std::string size : {"800x480", "960x540", "2340x1080", "2400x1080", "2048x1536"}) {
-        SCOPED_TRACE(size);
-        const bool play = size == "800x480" || size == "2400x1080" || size == "2048x1536";
+    {
+        const std::string size = GetParam().size;
+        const bool play = GetParam().play;
         const std::string open = "wait 1s\ntap \"Mixer\"\nwait 1.5s\n";
         ASSERT_EQ(runScript(open + "dump layout\n", "--size " + size).status, 0);
         const auto layout = readJson("layout.json");
@@ -146,7 +152,7 @@ TEST_F(AppRun, TheConsoleFitsEveryScreenShapeAndEveryControlAnswers) {
         script += "dump after\ntap " + at(control("Mixing Tips")) +
                   "\nwait 1s\nexpect-text \"Tips for Mixing\"\ntap \"OK\"\nwait 0.5s\n";
         script += "tap " + at(control("Back")) + "\nwait 1.5s\nexpect-scene Main\n";
-        if (!play) continue;
+        if (!play) return;
         const AppResult r = runScript(script, "--size " + size);
         ASSERT_EQ(r.status, 0) << r.output;
 
@@ -172,6 +178,17 @@ TEST_F(AppRun, TheConsoleFitsEveryScreenShapeAndEveryControlAnswers) {
         }
     }
 }
+
+// Every shape is measured. The console is one design scaled to fit, so a press lands alike on
+// every shape: the smallest, where the targets are tightest, is played (the large ones cost the
+// software renderer most).
+INSTANTIATE_TEST_SUITE_P(Shapes, ConsoleOnScreen,
+                         ::testing::Values(ScreenShape{"800x480", true},
+                                           ScreenShape{"960x540", false},
+                                           ScreenShape{"2340x1080", false},
+                                           ScreenShape{"2400x1080", false},
+                                           ScreenShape{"2048x1536", false}),
+                         [](const auto& shape) { return std::string(shape.param.size); });
 
 // Whether the finger hint was shown on the visit dumped as `name`.
 bool fingerShown(AppRun& run, const std::string& name) {

@@ -23,18 +23,26 @@ static_assert((SampleTap::kCapacity & kMask) == 0, "capacity must be a power of 
 #endif
 
 #ifdef STAGEHAND_TAP_ATOMIC_SAMPLES
+// ThreadSanitizer does not model fences: there the samples and the announcement are sequentially
+// consistent atomics instead, which order them the way the fences do.
+constexpr std::memory_order kOrder = std::memory_order_seq_cst;
 float loadSample(const float& s) {
-    return std::atomic_ref<float>(const_cast<float&>(s)).load(std::memory_order_relaxed);
+    return std::atomic_ref<float>(const_cast<float&>(s)).load(kOrder);
 }
 void storeSample(float& s, float v) {
-    std::atomic_ref<float>(s).store(v, std::memory_order_relaxed);
+    std::atomic_ref<float>(s).store(v, kOrder);
 }
+void fence(std::memory_order) {}
 #else
+constexpr std::memory_order kOrder = std::memory_order_relaxed;
 float loadSample(const float& s) {
     return s;
 }
 void storeSample(float& s, float v) {
     s = v;
+}
+void fence(std::memory_order order) {
+    std::atomic_thread_fence(order);
 }
 #endif
 
@@ -57,8 +65,8 @@ SampleTap::SampleTap() : samples_(std::make_unique<float[]>(kCapacity * kChannel
 void SampleTap::write(const float* interleaved, std::size_t frames) noexcept {
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
     // Announced before any sample changes: a reader that sees one of the new samples sees this.
-    writing_.store(start + frames, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    writing_.store(start + frames, kOrder);
+    fence(std::memory_order_release);
     float* ring = samples_.get();
     forEachRun(start, frames, [&](std::size_t slot, std::size_t done, std::size_t n) {
         float* to = ring + kChannels * slot;
@@ -79,8 +87,8 @@ void SampleTap::writeSilence(std::size_t frames) noexcept {
 std::uint64_t SampleTap::oldestIntactAfterCopy() const noexcept {
     // Orders the copy's reads before the load below: if the copy saw any sample of a write, this
     // sees that write's announcement.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    const std::uint64_t writing = writing_.load(std::memory_order_relaxed);
+    fence(std::memory_order_acquire);
+    const std::uint64_t writing = writing_.load(kOrder);
     return writing > kCapacity ? writing - kCapacity : 0;
 }
 
