@@ -7,7 +7,9 @@
 
 namespace stagehand {
 
-void SimulationSpeed::onStart() { ps = Ref<ParticleEmitter>(object().find<ParticleEmitter>()); }
+void SimulationSpeed::onStart() {
+    ps = Ref<ParticleEmitter>(object().find<ParticleEmitter>());
+}
 
 void SimulationSpeed::OnLevel(PropertyDriver& driver) {
     if (ParticleEmitter* emitter = ps.get()) emitter->simulationSpeed = driver.LevelScalar() + 1;

@@ -55,9 +55,7 @@ TEST_F(LevelEffectsTest, SimulationSpeedIsOnePlusTheLevel) {
     ASSERT_EQ(speed.ps.get(), &emitter);
     EXPECT_EQ(lonely.ps.get(), nullptr);
 
-    const struct {
-        float level, expected;
-    } cases[] = {{0.5f, 1.5f}, {0, 1}, {1, 2}, {3, 4}};
+    const struct { float level, expected; } cases[] = {{0.5f, 1.5f}, {0, 1}, {1, 2}, {3, 4}};
     for (const auto& c : cases) {
         speed.OnLevel(at(c.level));
         lonely.OnLevel(at(c.level));
@@ -203,7 +201,9 @@ TEST_F(LevelEffectsTest, TranslateLocalMotionMovesInTheParentsFrame) {
         Vec3 direction;
         float rate;
         Vec3 localAfterOneSecond;
-    } cases[] = {{{0, 0, 1}, 1, {0, 0, 1}}, {{1, 0, 0}, 2, {2, 0, 0}}, {{0, 1, 1}, -0.5f, {0, -0.5f, -0.5f}}};
+    } cases[] = {{{0, 0, 1}, 1, {0, 0, 1}},
+                 {{1, 0, 0}, 2, {2, 0, 0}},
+                 {{0, 1, 1}, -0.5f, {0, -0.5f, -0.5f}}};
     for (const auto& c : cases) {
         auto& parent = world.createObject("Parent");
         parent.setLocalRotation(Quat::fromAxisAngle({0, 1, 0}, 90));
@@ -227,7 +227,8 @@ TEST_F(LevelEffectsTest, LookAtTurnsTheForwardAxisToTheTarget) {
     auto& target = world.createObject("Target");
     auto& look = viewer.add<LookAt>();
     look.target = target;
-    const Vec3 cases[] = {{5, 1, 1}, {1, 1, -4}, {-2, 3, -1}, {1, 9, 1}, {1, -9, 1}, {1.001f, 1, 8}};
+    const Vec3 cases[] = {{5, 1, 1}, {1, 1, -4}, {-2, 3, -1},
+                          {1, 9, 1}, {1, -9, 1}, {1.001f, 1, 8}};
     for (Vec3 p : cases) {
         SCOPED_TRACE(::testing::Message() << p.x << " " << p.y << " " << p.z);
         target.setLocalPosition(p);

@@ -1,6 +1,7 @@
 // The scene cycler over five scenes of its own list (a base and four styles) through the real
-// scene loader, in a build list that starts with another scene: the arrow keys and next()/previous()
-// step, clamp, log the unclamped index, unload the shown style and load the chosen one on top.
+// scene loader, in a build list that starts with another scene: the arrow keys and
+// next()/previous() step, clamp, log the unclamped index, unload the shown style and load the
+// chosen one on top.
 #include "app/visuals/effects/scene_cycler.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ class SceneCyclerTest : public WorldTest {
     // Shows style i alone above the base, as a previous switch would have left it.
     void show(int i) {
         for (const std::string& name : loaded())
-            if (name != "Base")
-                world.scenes().unloadAsync(world.scenes().catalog().indexOf(name));
+            if (name != "Base") world.scenes().unloadAsync(world.scenes().catalog().indexOf(name));
         cycler->sceneIndex = i;
         world.scenes().loadAdditiveAsync(world.scenes().catalog().indexOf(kCycled[i]));
         settle();
@@ -77,15 +77,16 @@ struct Switch {
     int shown;
     enum Way { Keys, Calls } way;
     bool left, right;
-    int index;             // sceneIndex after the switch
-    const char* logged;    // the index before clamping
-    const char* onTop;     // the style above the base afterwards
-    const char* rebuilt;   // the style built by the switch
+    int index;            // sceneIndex after the switch
+    const char* logged;   // the index before clamping
+    const char* onTop;    // the style above the base afterwards
+    const char* rebuilt;  // the style built by the switch
 };
 
 TEST_F(SceneCyclerTest, StepsClampsLogsAndSwapsTheStyleAboveTheBase) {
     const Switch cases[] = {
-        {"right at the last stays and reloads", 4, Switch::Keys, false, true, 4, "5", "Bars", "Bars"},
+        {"right at the last stays and reloads", 4, Switch::Keys, false, true, 4, "5", "Bars",
+         "Bars"},
         {"left at the first stays and reloads", 1, Switch::Keys, true, false, 1, "0", "Ribbon",
          "Ribbon"},
         {"both arrows reload the shown one", 2, Switch::Keys, true, true, 2, "2", "Columns",
