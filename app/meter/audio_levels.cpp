@@ -92,7 +92,8 @@ void AudioLevels::step(float seconds) {
 
 void AudioLevels::CalcLevels() {
     const SoundSource* source = audioSource.get();
-    if (!source || !source->outputSamples(samples, 0)) std::fill(samples.begin(), samples.end(), 0.0f);
+    if (!source || !source->outputSamples(samples, 0))
+        std::fill(samples.begin(), samples.end(), 0.0f);
     heard_ = std::any_of(samples.begin(), samples.end(), [](float x) { return x != 0.0f; });
     aWeight.process(samples);
     splValue = ComputeDB(samples, 0, std::int32_t(samples.size()));
@@ -102,8 +103,8 @@ float AudioLevels::ComputeRMS(std::span<const float> buffer, std::int32_t offset
                               std::int32_t length) {
     const auto size = std::int64_t(buffer.size());
     if (offset < 0 || offset > size) {
-        log::warning("AudioLevels: window at " + std::to_string(offset) + " lies outside a buffer of " +
-                         std::to_string(size),
+        log::warning("AudioLevels: window at " + std::to_string(offset) +
+                         " lies outside a buffer of " + std::to_string(size),
                      &object());
         rmsValue = std::numeric_limits<float>::quiet_NaN();
         return rmsValue;

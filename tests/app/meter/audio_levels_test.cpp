@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -110,9 +111,9 @@ TEST(AudioLevelsTest, TheReadingRefreshesOnlyBeyondThreeTenthsOfASecond) {
         std::vector<int> refreshedAt;  // frame indices whose step refreshed
     };
     const Case cases[] = {
-        {{0.3f, 0.3f}, {1}},                 // exactly 0.3 does not refresh
-        {{0.1f, 0.1f, 0.1f, 0.01f}, {3}},    // three tenths add up to 0.3 exactly
-        {{0.31f, 0.29f, 0.02f}, {0, 2}},     // restarts from 0, not from 0.01
+        {{0.3f, 0.3f}, {1}},               // exactly 0.3 does not refresh
+        {{0.1f, 0.1f, 0.1f, 0.01f}, {3}},  // three tenths add up to 0.3 exactly
+        {{0.31f, 0.29f, 0.02f}, {0, 2}},   // restarts from 0, not from 0.01
         {{0.25f, 0.05f, 0.0001f}, {2}},
     };
     for (const Case& c : cases) {
@@ -217,7 +218,8 @@ TEST(AudioLevelsTest, TheMicrophoneCheckShowsTheHintOnceWhenNothingIsHeardInTwoS
     };
     for (const Case& c : cases) {
         int opened = 0;
-        auto previous = platform::useAppSettingsPage(std::make_unique<CountingSettingsPage>(opened));
+        auto previous =
+            platform::useAppSettingsPage(std::make_unique<CountingSettingsPage>(opened));
         {
             MeterScreen screen(mic(MicrophoneInput::Kind::Silence));
             std::vector<float> clip(2 * 48000, 0.0f);
@@ -278,11 +280,14 @@ TEST(AudioLevelsTest, ASilentOrMissingMicrophoneShowsTheHintAndLaterVisitsDoNotC
 }
 
 // An independent model: the filter written from its recipe, its coefficients from their formula,
-// run over an ideal sine at the output rate, then the meter's figure in doubles.
-double modelReading(double hz, float amplitude, int rate) {
+// run at the output rate over the windows the meter reads of an ideal sine (the newest 2048
+// samples before each refreshing frame, the state carried from one window to the next), then the
+// figure of the last window in doubles.
+double modelReading(double hz, float amplitude, int rate, const std::vector<std::size_t>& ends) {
     const auto corner = [rate](float f) {
         const float a = f / float(rate);
-        return std::pair{(6.2831855f * a) * float(1.0 - 3.0 * double(a)), 2.0f / (2.0f - 6.2831855f * a)};
+        return std::pair{(6.2831855f * a) * float(1.0 - 3.0 * double(a)),
+                         2.0f / (2.0f - 6.2831855f * a)};
     };
     const auto [w1, k1] = corner(20.599f);
     const auto [w2, k2] = corner(107.652f);
@@ -290,26 +295,52 @@ double modelReading(double hz, float amplitude, int rate) {
     const float w4 = rate == 48000 ? 0.817f : 0.846f;
     testing_support::AWeightSequentialRecipe model(
         {w1, w2, w3, w4, k3 * (k2 * (k1 * (k1 * 1.2502f)))});
-    std::vector<float> x(static_cast<std::size_t>(rate));
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / rate));
-    model.process(x);
+    std::vector<float> window(2048);
+    for (std::size_t end : ends) {
+        for (std::size_t i = 0; i < window.size(); ++i) {
+            const double n = double(end - window.size() + i);
+            window[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * n / rate));
+        }
+        model.process(window);
+    }
     double sum = 0;
-    for (std::size_t i = x.size() - 2048; i < x.size(); ++i) sum += double(x[i]) * double(x[i]);
-    return 10.0 * std::log10(std::sqrt(sum / 2048.0) / 0.1);
+    for (float x : window) sum += double(x) * double(x);
+    return 10.0 * std::log10(std::sqrt(sum / double(window.size())) / 0.1);
 }
 
-TEST(AudioLevelsTest, TheReadingOfAGeneratedSineMatchesTheModelToTheShownDigit) {
-    MeterScreen screen(mic(MicrophoneInput::Kind::Sine, 1000, 0.5f));
-    screen.audio.frames(128);  // several refreshes: the weighting has settled
-    const double expected = modelReading(1000, 0.5f, 48000);
-    // The 44100 Hz capture reaches the 48000 Hz output through the audio system's linear
-    // interpolation between clip frames, about 0.015 dB low at 1 kHz (0.0075 in this figure).
-    EXPECT_NEAR(screen.meter->splValue, expected, 0.01)
-        << "model " << expected << ", meter " << screen.meter->splValue;
-    EXPECT_EQ(screen.reading->text, AudioLevels::readingText(screen.meter->splValue));
-    EXPECT_TRUE(AudioLevels::micReady);
-    EXPECT_FALSE(screen.hintPanel->activeSelf());
+// At 44100 Hz the capture plays frame for frame, so the meter must give the model's figure. At
+// 48000 Hz the audio system's linear interpolation between clip frames reads low by about
+// 0.015 dB at 1 kHz and 0.23 dB at 4 kHz (half that in this figure); the bounds allow for it.
+TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
+    struct Case {
+        float hz;
+        int rate;
+        double bound;
+    };
+    const Case cases[] = {
+        {1000, 44100, 0.001}, {100, 44100, 0.001}, {4000, 44100, 0.001},
+        {1000, 48000, 0.01},  {100, 48000, 0.001}, {4000, 48000, 0.13},
+    };
+    for (const Case& c : cases) {
+        MeterScreen screen(mic(MicrophoneInput::Kind::Sine, c.hz, 0.5f), c.rate);
+        // Frames of 1/64 s: the counter passes 0.3 s every 20th frame, which reads what the
+        // frames before it rendered.
+        std::vector<std::size_t> ends;
+        for (int frame = 20; frame <= 120; frame += 20)
+            ends.push_back(std::size_t(std::int64_t(frame - 1) * c.rate / 64));
+        screen.audio.frames(128);
+        const double expected = modelReading(c.hz, 0.5f, c.rate, ends);
+        const float shown = screen.meter->splValue;
+        EXPECT_NEAR(shown, expected, c.bound) << c.hz << " Hz at " << c.rate;
+        std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
+                    expected, double(shown), screen.reading->text.c_str());
+        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown));
+        if (c.rate == 44100) {
+            EXPECT_EQ(screen.reading->text, AudioLevels::readingText(float(expected)));
+        }
+        EXPECT_TRUE(AudioLevels::micReady);
+        EXPECT_FALSE(screen.hintPanel->activeSelf());
+    }
 }
 
 }  // namespace
