@@ -102,10 +102,13 @@ void DrawContext::begin(PrimitiveKind kind) {
     }
     if (stateChanged_) {
         stateChanged_ = false;
-        if (!(pending_ == batchState_)) {
+        DrawState untinted = pending_;
+        untinted.tint = Color::white();
+        if (!(untinted == batchState_)) {
             flush();
-            batchState_ = pending_;
+            batchState_ = std::move(untinted);
         }
+        primitiveTint_ = pending_.tint;
     }
     open_ = OpenPrimitive{kind, static_cast<std::uint32_t>(vertices_.size())};
 }
@@ -126,8 +129,8 @@ void DrawContext::vertex(Vec3 position) {
         }
         return;
     }
-    vertices_.push_back(
-        {matrixIsIdentity_ ? position : matrix_.transformPoint(position), color_, uv_});
+    vertices_.push_back({matrixIsIdentity_ ? position : matrix_.transformPoint(position),
+                         multiply(color_, primitiveTint_), uv_});
     ++stats_.vertices;
 }
 

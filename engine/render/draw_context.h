@@ -118,7 +118,10 @@ class DrawContext {
 
     RenderBackend* backend_;
     DrawState pending_;     // as set; taken up by the next begin()
-    DrawState batchState_;  // of the primitives collected so far
+    DrawState batchState_;  // of the primitives collected so far (its tint always white)
+    // The tint of the open primitive, folded into its vertex colours so that primitives that
+    // differ only in tint (materials of one kind in many colours) share a batch.
+    Color primitiveTint_ = Color::white();
     bool stateChanged_ = false;
     Mat4 matrix_;
     bool matrixIsIdentity_ = true;

@@ -286,11 +286,29 @@ TEST_F(DrawContextTest, AMaterialPassBecomesTheDrawState) {
     context.flush();
     const DrawState& s = backend.batches()[0].state;
     EXPECT_EQ(s.blend, BlendMode::Additive);
-    EXPECT_EQ(s.tint, (Color{0.5f, 0.5f, 1, 1}));
+    // The colour is folded into the vertices (white here), so the batch's own tint is white.
+    EXPECT_EQ(s.tint, Color::white());
+    EXPECT_EQ(backend.batches()[0].vertices[0].color, (Color{0.5f, 0.5f, 1, 1}));
     EXPECT_EQ(s.emission, (Color{0.5f, 0.25f, 0, 0.5f}));
     EXPECT_EQ(s.texture, Texture::white());
     EXPECT_TRUE(s.depthTest);
     EXPECT_FALSE(s.depthWrite);
+}
+
+TEST_F(DrawContextTest, MaterialsThatDifferOnlyInColourShareABatch) {
+    Material red("Red"), green("Green");
+    red.setColor(Material::colorId(), {1, 0, 0, 1});
+    green.setColor(Material::colorId(), {0, 1, 0, 0.5f});
+    context.color({0.5f, 0.5f, 0.5f, 1});
+    context.useMaterial(red);
+    emit(PrimitiveKind::Triangles, 3);
+    context.useMaterial(green);
+    emit(PrimitiveKind::Triangles, 3);
+    context.flush();
+    ASSERT_EQ(backend.batches().size(), 1u);
+    const auto& v = backend.batches()[0].vertices;
+    EXPECT_EQ(v[0].color, (Color{0.5f, 0, 0, 1}));
+    EXPECT_EQ(v[3].color, (Color{0, 0.5f, 0, 0.5f}));
 }
 
 TEST_F(DrawContextTest, UnlitMaterialsAddNoEmission) {
