@@ -37,14 +37,21 @@ void BandSetSwitch::select(std::int32_t set) {
         return;
     }
     spectrum->setBandType(BandType(set));
-    // The old bars and markers go at the end of the frame; the new ones are made now.
+    // The old bars and markers go at the end of the frame (idle until then); the new ones are
+    // made now.
     std::vector<SceneObject*> old;
     for (const auto& child : setup->object().children()) old.push_back(child.get());
-    for (SceneObject* o : old) world().destroy(*o);
+    for (SceneObject* o : old) {
+        o->setActive(false);
+        world().destroy(*o);
+    }
     if (SceneObject* l = labels.get()) {
         old.clear();
         for (const auto& child : l->children()) old.push_back(child.get());
-        for (SceneObject* o : old) world().destroy(*o);
+        for (SceneObject* o : old) {
+        o->setActive(false);
+        world().destroy(*o);
+    }
     }
     const std::size_t before = setup->object().childCount();
     setup->build();

@@ -51,6 +51,9 @@ void buildSoundCharacterScene(Scene& scene) {
     frame.canvas.add<SetOrientationPortrait>();
     SceneObject& safe = frame.safeArea;
     SceneObject& header = makeScreenHeader(safe, frame.states, theme::kHeaderHeight);
+    // The navigation record has no title for this screen: it names itself.
+    header.find<setTitle>()->title = {};
+    header.find<RichTextLabel>()->text = "Sound Character";
     Button& help = makeButton(*header.parent(), "Help", "?", [s = Ref<StateSelector>(frame.states)] {
         if (StateSelector* states = s.get()) states->selectState("FFTHelp");
     });
