@@ -15,11 +15,11 @@ void IndicatorPeak::onFrame() {
     const AudioSpectrum* spectrum = analyzer.get();
     if (!spectrum || index < 0 || std::size_t(index) >= spectrum->peakLevels.size()) {
         if (!_reportedNoBand)
-            log::warning("IndicatorPeak: band " + std::to_string(index) +
-                             (spectrum ? " is not in the analyzer's band set"
-                                       : " has no analyzer") +
-                             "; the marker stays as it is",
-                         &object());
+            log::warning(
+                "IndicatorPeak: band " + std::to_string(index) +
+                    (spectrum ? " is not in the analyzer's band set" : " has no analyzer") +
+                    "; the marker stays as it is",
+                &object());
         _reportedNoBand = true;
         return;
     }

@@ -49,9 +49,9 @@ void BandSetSwitch::select(std::int32_t set) {
         old.clear();
         for (const auto& child : l->children()) old.push_back(child.get());
         for (SceneObject* o : old) {
-        o->setActive(false);
-        world().destroy(*o);
-    }
+            o->setActive(false);
+            world().destroy(*o);
+        }
     }
     const std::size_t before = setup->object().childCount();
     setup->build();
@@ -127,7 +127,7 @@ void BandSetSwitch::decorate() {
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (UiImage* b = buttons[i].get())
             b->color = std::int32_t(i) == std::int32_t(spectrum->bandType) ? theme::kAccent
-                                                                          : theme::kButton;
+                                                                           : theme::kButton;
 }
 
 }  // namespace stagehand

@@ -21,12 +21,12 @@ class BandSetSwitch : public Component {
 
   public:
     Ref<AudioSpectrum> analyzer;
-    Ref<IndicatorSetup> bars;          // on the analyzer's object, the row the bars go in
-    Ref<SceneObject> peakTemplate;     // a marker with an IndicatorPeak
-    Ref<SceneObject> labels;           // where the centre labels go, as wide as the row
+    Ref<IndicatorSetup> bars;       // on the analyzer's object, the row the bars go in
+    Ref<SceneObject> peakTemplate;  // a marker with an IndicatorPeak
+    Ref<SceneObject> labels;        // where the centre labels go, as wide as the row
     std::array<Ref<UiImage>, kBandTypeCount> buttons;  // one per set, lit for the current one
-    float width = 1000;                // canvas units the row spans
-    float height = 800;                // canvas units of a bar at full height (100 bar units)
+    float width = 1000;                                // canvas units the row spans
+    float height = 800;  // canvas units of a bar at full height (100 bar units)
 
     // "1k" for 1000 Hz, "31.5" for 31.5 Hz, "12.5k" for 12500 Hz.
     static std::string centreLabel(float hertz);

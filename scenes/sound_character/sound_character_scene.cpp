@@ -24,9 +24,9 @@ namespace stagehand {
 namespace {
 
 constexpr float kRowLeft = 40;
-constexpr float kRowBottom = 560;   // canvas units above the safe area's bottom
+constexpr float kRowBottom = 560;  // canvas units above the safe area's bottom
 constexpr float kRowWidth = 1000;
-constexpr float kRowHeight = 800;   // a bar at full height
+constexpr float kRowHeight = 800;  // a bar at full height
 constexpr float kDefaultSensitivity = 100;
 
 struct BandChoice {
@@ -35,8 +35,8 @@ struct BandChoice {
 };
 
 constexpr BandChoice kChoices[kBandTypeCount] = {
-    {"4 Bands", BandType::FourBand},     {"4 Visual", BandType::FourBandVisual},
-    {"8 Bands", BandType::EightBand},    {"10 Bands", BandType::TenBand},
+    {"4 Bands", BandType::FourBand},       {"4 Visual", BandType::FourBandVisual},
+    {"8 Bands", BandType::EightBand},      {"10 Bands", BandType::TenBand},
     {"26 Bands", BandType::TwentySixBand}, {"31 Bands", BandType::ThirtyOneBand},
 };
 
@@ -54,9 +54,10 @@ void buildSoundCharacterScene(Scene& scene) {
     // The navigation record has no title for this screen: it names itself.
     header.find<setTitle>()->title = {};
     header.find<RichTextLabel>()->text = "Sound Character";
-    Button& help = makeButton(*header.parent(), "Help", "?", [s = Ref<StateSelector>(frame.states)] {
-        if (StateSelector* states = s.get()) states->selectState("FFTHelp");
-    });
+    Button& help =
+        makeButton(*header.parent(), "Help", "?", [s = Ref<StateSelector>(frame.states)] {
+            if (StateSelector* states = s.get()) states->selectState("FFTHelp");
+        });
     help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
     help.object().find<UiImage>()->color = theme::kHelpButton;
 
@@ -103,7 +104,8 @@ void buildSoundCharacterScene(Scene& scene) {
                                [s = Ref<BandSetSwitch>(bands), set = std::int32_t(c.type)] {
                                    if (BandSetSwitch* sw = s.get()) sw->select(set);
                                });
-        const float x = 40 + float(i % 3) * 340, y = -(theme::kHeaderHeight + 30 + float(i / 3) * 120);
+        const float x = 40 + float(i % 3) * 340,
+                    y = -(theme::kHeaderHeight + 30 + float(i / 3) * 120);
         b.object().find<UiRect>()->place({0, 1}, {0, 1}, {x, y}, {320, 100});
         bands.buttons[std::size_t(i)] = b.object().find<UiImage>();
     }
@@ -113,12 +115,12 @@ void buildSoundCharacterScene(Scene& scene) {
     value.color = theme::kText;
     value.alignment = TextAlignment::MiddleLeft;
     value.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 300}, {kRowWidth, 60});
-    Slider& slider = makeSlider(
-        safe, "Sensitivity Slider", 10, 400, kDefaultSensitivity,
-        [a = Ref<AudioSpectrum>(analyzer), t = Ref<TextLabel>(value)](float v) {
-            if (AudioSpectrum* spectrum = a.get()) spectrum->setSensitivity(v);
-            if (TextLabel* text = t.get()) text->text = sensitivityText(v);
-        });
+    Slider& slider =
+        makeSlider(safe, "Sensitivity Slider", 10, 400, kDefaultSensitivity,
+                   [a = Ref<AudioSpectrum>(analyzer), t = Ref<TextLabel>(value)](float v) {
+                       if (AudioSpectrum* spectrum = a.get()) spectrum->setSensitivity(v);
+                       if (TextLabel* text = t.get()) text->text = sensitivityText(v);
+                   });
     slider.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 180}, {kRowWidth, 90});
 }
 

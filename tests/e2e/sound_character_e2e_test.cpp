@@ -39,7 +39,8 @@ class SoundCharacterRun : public AppRun {
 };
 
 TEST_F(SoundCharacterRun, TheTonesBandStandsTallestInEveryBandSet) {
-    const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/sound_character.txt' --mic sine:1000:0.5");
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/sound_character.txt' --mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
 
     const struct {

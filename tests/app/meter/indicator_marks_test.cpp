@@ -73,8 +73,7 @@ TEST_F(IndicatorMarksTest, BarsAreColouredByTheirHeight) {
     steps(1);
     setup.audioAnalyzer->meanLevels = {0.0f, 0.5f, 1.0f, 2.0f};
     steps(2);
-    const Color want[] = {theme::kLevelLow, theme::kLevelMid, theme::kLevelHigh,
-                          theme::kLevelHigh};
+    const Color want[] = {theme::kLevelLow, theme::kLevelMid, theme::kLevelHigh, theme::kLevelHigh};
     for (std::size_t i = 0; i < 4; ++i) {
         SceneObject& bar = setup.object().child(i);
         expectColor(bar.find<UiImage>()->color, want[i], "bar " + std::to_string(i));
