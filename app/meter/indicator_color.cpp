@@ -10,19 +10,10 @@
 #include "engine/ui/ui_image.h"
 
 namespace stagehand {
-namespace {
-
-Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-}  // namespace
-
 Color IndicatorColor::colorAt(float fraction) {
     const float f = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
-    return f < 0.5f ? mix(theme::kLevelLow, theme::kLevelMid, f * 2)
-                    : mix(theme::kLevelMid, theme::kLevelHigh, f * 2 - 1);
+    return f < 0.5f ? lerp(theme::kLevelLow, theme::kLevelMid, f * 2)
+                    : lerp(theme::kLevelMid, theme::kLevelHigh, f * 2 - 1);
 }
 
 void IndicatorColor::onAfterFrame() {

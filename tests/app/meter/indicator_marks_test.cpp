@@ -14,7 +14,7 @@
 #include "app/meter/indicator_setup.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "world_fixture.h"
+#include "indicator_fixture.h"
 
 namespace stagehand::testing {
 namespace {
@@ -46,30 +46,10 @@ TEST(IndicatorColorTest, GreenThroughYellowToRed) {
         expectColor(IndicatorColor::colorAt(c.fraction), c.want, std::to_string(c.fraction));
 }
 
-class IndicatorMarksTest : public WorldTest {
-  protected:
-    // A row of UI bars (image, colour) with the analyzer; sensibility 0 holds the means.
-    IndicatorSetup& makeRow(BandType bands) {
-        loadNow("Bars", [bands](Scene& scene) {
-            SceneObject& holder = scene.createRoot("Templates");
-            holder.setActive(false);
-            SceneObject& bar = holder.world().createObject("Bar", &holder);
-            bar.add<UiRect>();
-            bar.add<UiImage>();
-            bar.add<IndicatorElement>();
-            bar.add<IndicatorColor>().fullHeight = 100;
-            SceneObject& row = scene.createRoot("Row");
-            AudioSpectrum& a = row.add<AudioSpectrum>();
-            a.bandType = bands;
-            a.sensibility = 0;
-            row.add<IndicatorSetup>().elementPrefab = &bar;
-        });
-        return *world.findComponent<IndicatorSetup>();
-    }
-};
+using IndicatorMarksTest = IndicatorTest;
 
 TEST_F(IndicatorMarksTest, BarsAreColouredByTheirHeight) {
-    IndicatorSetup& setup = makeRow(BandType::FourBand);
+    IndicatorSetup& setup = makeRow(BandType::FourBand, true);
     steps(1);
     setup.audioAnalyzer->meanLevels = {0.0f, 0.5f, 1.0f, 2.0f};
     steps(2);
@@ -129,7 +109,7 @@ TEST_F(IndicatorMarksTest, APeakMarkerSitsAtItsBandsPeakTimesTheGain) {
 
 // A screen that switches band sets removes the old bars and builds the row again.
 TEST_F(IndicatorMarksTest, ARowIsRebuiltForANewBandSet) {
-    IndicatorSetup& setup = makeRow(BandType::ThirtyOneBand);
+    IndicatorSetup& setup = makeRow(BandType::ThirtyOneBand, true);
     steps(1);
     ASSERT_EQ(setup.object().childCount(), 31u);
     AudioSpectrum& a = *setup.audioAnalyzer;

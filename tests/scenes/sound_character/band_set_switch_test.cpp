@@ -18,7 +18,7 @@ TEST(BandSetSwitchLabels, CentresAreWrittenShort) {
     const struct {
         float hertz;
         const char* text;
-    } cases[] = {{20, "20"},       {31.5f, "31.5"}, {630, "630"},   {1000, "1k"},
+    } cases[] = {{20, "20"},      {31.5f, "31.5"}, {630, "630"},     {1000, "1k"},
                  {1250, "1.25k"}, {3150, "3.15k"}, {12500, "12.5k"}, {20000, "20k"}};
     for (const auto& c : cases) EXPECT_EQ(BandSetSwitch::centreLabel(c.hertz), c.text);
 }
