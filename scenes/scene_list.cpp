@@ -7,6 +7,7 @@
 #include "scenes/lists/list_scenes.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
+#include "scenes/sound_character/sound_character_scene.h"
 #include "scenes/visuals_demo/visuals_demo_scene.h"
 
 namespace stagehand {
@@ -18,6 +19,7 @@ void registerScenes(World& world) {
     registerListScenes(world);
     world.scenes().add(kAnalyzerDemoSceneName, buildAnalyzerDemoScene);
     world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
+    world.scenes().add(kSoundCharacterSceneName, buildSoundCharacterScene);
 }
 
 const char* firstSceneName() {

@@ -29,6 +29,10 @@ inline constexpr Color kDimText{0.62f, 0.64f, 0.70f, 1};
 inline constexpr Color kPage{0.64f, 0.60f, 0.52f, 1};
 inline constexpr Color kPageAccent = rgb8(0x4f, 0x1c, 0x06);
 inline constexpr Color kScrim{0, 0, 0, 0.6f};
+// Level bars: green while low, yellow at half height, red at the top.
+inline constexpr Color kLevelLow = rgb8(0x3c, 0xc8, 0x5a);
+inline constexpr Color kLevelMid = rgb8(0xf0, 0xd2, 0x32);
+inline constexpr Color kLevelHigh = rgb8(0xe6, 0x32, 0x28);
 
 inline constexpr float kTitleSize = 84;
 inline constexpr float kSectionSize = 40;

@@ -58,6 +58,12 @@ class AudioSpectrum : public Component {
     const std::vector<float>& MeanLevels() const { return meanLevels; }
     float getSensitivity() const { return _sensitivity; }
     void setSensitivity(float newSensitivity) { _sensitivity = newSensitivity; }
+    // Switches the band set and re-makes the band buffers at once (back to zero), so a row of
+    // bars can be rebuilt for the new set in the same frame.
+    void setBandType(BandType type) {
+        bandType = type;
+        CheckBuffers();
+    }
 
     // The centres of a band set; empty for a value outside the enumeration.
     static std::span<const float> centresOf(BandType type);

@@ -4,10 +4,11 @@
 #include "app/meter/indicator_element.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_rect.h"
 
 namespace stagehand {
 
-void IndicatorSetup::onStart() {
+void IndicatorSetup::build() {
     audioAnalyzer = object().find<AudioSpectrum>();
     if (!audioAnalyzer) {
         log::warning("IndicatorSetup: no AudioSpectrum on this object; no bars are made",
@@ -29,6 +30,7 @@ void IndicatorSetup::onStart() {
         bar.find<IndicatorElement>()->index = std::int32_t(i);
         pos = {float(i) * kBarSpacing, 0, 0};
         bar.setLocalPosition(pos);
+        if (UiRect* rect = bar.find<UiRect>()) rect->position = {pos.x, pos.y};
     }
 }
 

@@ -1,6 +1,8 @@
 // Builds the band analyzer's row of indicator bars at start: one copy of the bar template per
 // band of the AudioSpectrum on the same object, as children of this object, 3.6 units apart
-// along x. The bars are made once; a later change of band set adds or removes none.
+// along x. The bars are made once; a later change of band set adds or removes none unless the
+// screen removes the old bars and calls build() again. A bar with a UiRect gets its position
+// there too, since the UI layout places such elements from their rectangles.
 // Main thread only.
 #pragma once
 
@@ -22,7 +24,9 @@ class IndicatorSetup : public Component {
     Ref<SceneObject> element;        // the bar made last
     Ref<AudioSpectrum> audioAnalyzer;
 
-    void onStart() override;
+    void onStart() override { build(); }
+    // Makes one bar per band of the analyzer's current band set.
+    void build();
 };
 
 }  // namespace stagehand

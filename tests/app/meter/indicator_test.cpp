@@ -7,39 +7,10 @@
 #include "app/meter/audio_spectrum.h"
 #include "app/meter/indicator_element.h"
 #include "app/meter/indicator_setup.h"
-#include "world_fixture.h"
+#include "indicator_fixture.h"
 
 namespace stagehand::testing {
 namespace {
-
-class IndicatorTest : public WorldTest {
-  protected:
-    // A bar template under an inactive holder, as scenes keep them.
-    SceneObject& barTemplate(bool withElement = true) {
-        SceneObject& holder = world.createObject("Templates");
-        holder.setActive(false);
-        SceneObject& bar = world.createObject("Bar", &holder);
-        if (withElement) bar.add<IndicatorElement>();
-        return bar;
-    }
-    // A scene with the analyzer and its setup on one object, built as a screen builds it (the
-    // analyzer's buffers are made once the tree exists); sensibility 0 holds the means at what
-    // a test writes.
-    IndicatorSetup& makeRow(BandType bands) {
-        loadNow("Bars", [bands](Scene& scene) {
-            SceneObject& holder = scene.createRoot("Templates");
-            holder.setActive(false);
-            SceneObject& bar = holder.world().createObject("Bar", &holder);
-            bar.add<IndicatorElement>();
-            SceneObject& row = scene.createRoot("Row");
-            AudioSpectrum& a = row.add<AudioSpectrum>();
-            a.bandType = bands;
-            a.sensibility = 0;
-            row.add<IndicatorSetup>().elementPrefab = &bar;
-        });
-        return *world.findComponent<IndicatorSetup>();
-    }
-};
 
 TEST_F(IndicatorTest, TwentySixBarsSitInARow) {
     IndicatorSetup& setup = makeRow(BandType::TwentySixBand);
