@@ -2,6 +2,7 @@
 #include "scenes/scene_list.h"
 
 #include "engine/core/world.h"
+#include "scenes/analyzer/analyzer_scenes.h"
 #include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lists/list_scenes.h"
@@ -18,6 +19,7 @@ void registerScenes(World& world) {
     registerListScenes(world);
     world.scenes().add(kAnalyzerDemoSceneName, buildAnalyzerDemoScene);
     world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
+    registerAnalyzerScenes(world);
 }
 
 const char* firstSceneName() {
