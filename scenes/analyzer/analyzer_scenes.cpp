@@ -7,13 +7,18 @@
 #include "app/meter/audio_levels.h"
 #include "app/navigation/message.h"
 #include "app/navigation/state_selector.h"
+#include "app/spectrum/color_driver.h"
+#include "app/spectrum/event_driver.h"
 #include "app/spectrum/level.h"
+#include "app/spectrum/particle_emitter_driver.h"
 #include "app/spectrum/spectrum_filter.h"
 #include "app/visuals/effects/scene_cycler.h"
+#include "app/visuals/effects/simulation_speed.h"
 #include "app/visuals/spectrum_builder.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/render/camera.h"
 #include "engine/render/text/number_format.h"
 #include "engine/ui/ui_builder.h"
@@ -44,12 +49,11 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
     caption.color = theme::kText;
     caption.alignment = TextAlignment::MiddleLeft;
     placeAt(caption.object(), -250, y, {500, 60});
-    Slider& slider =
-        makeSlider(parent, name, minValue, maxValue, value,
-                   [text = Ref<TextLabel>(&caption), apply](float v) {
-                       const std::string shown = apply(v);
-                       if (TextLabel* t = text.get()) t->text = shown;
-                   });
+    Slider& slider = makeSlider(parent, name, minValue, maxValue, value,
+                                [text = Ref<TextLabel>(&caption), apply](float v) {
+                                    const std::string shown = apply(v);
+                                    if (TextLabel* t = text.get()) t->text = shown;
+                                });
     placeAt(slider.object(), 250, y, {460, 70});
 }
 
@@ -167,9 +171,9 @@ constexpr float kUpper = 20000;
 
 void buildRibbonStyle(Scene& scene) {
     Style style = makeStyle(scene, "Ribbon");
-    SpectrumBuilder& ribbon = makeVectorRibbon(style.root, style.templates,
-                                               {"Ribbon", {0, -2.6f, 0}, kLower, kUpper}, 64,
-                                               10, 0.16f, 4.5f);
+    SpectrumBuilder& ribbon =
+        makeVectorRibbon(style.root, style.templates, {"Ribbon", {0, -2.6f, 0}, kLower, kUpper}, 64,
+                         10, 0.16f, 4.5f);
     makeFrequencyAxis(style.canvas, ribbon, kAxisY, kPixelsPerUnit);
     finishStyle(scene, style);
 }
@@ -199,6 +203,36 @@ void buildBarsStyle(Scene& scene) {
     finishStyle(scene, style);
 }
 
+// Fountains of sparks along the spectrum: each band emits with its level, and its sparks fly
+// faster the louder it is.
+void buildSparksStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Sparks");
+    SceneObject& fountain = style.templates.createChild("Fountain");
+    auto& emitter = fountain.add<ParticleEmitter>();
+    emitter.rate = 0;
+    emitter.maxParticles = 300;
+    emitter.lifetime = 1.4f;
+    emitter.startSpeed = 3.5f;
+    emitter.startSize = 0.12f;
+    emitter.spreadAngle = 10;
+    emitter.gravity = {0, -2.5f, 0};
+    fountain.add<ParticleEmitterDriver>().travel = {0, 3, 0};  // up to 3 sparks a frame
+    useFrequencyColours(fountain.add<ColorDriver>());
+    SimulationSpeed& speed = fountain.add<SimulationSpeed>();
+    fountain.add<EventDriver>().onLevel.addListener(
+        [ref = Ref<SimulationSpeed>(&speed)](PropertyDriver& driver) {
+            if (SimulationSpeed* s = ref.get()) s->OnLevel(driver);
+        });
+    SpectrumBuilder& row = makeLayoutBuilder(style.root, {"Sparks", {0, -3.2f, 0}, kLower, kUpper});
+    row.numColumns = 16;
+    row.levelSize = {0.3f, 0.3f, 1};
+    row.levelSpacing = {0.32f, 0.1f};
+    row.levelInstance = Ref<SceneObject>(&fountain);
+    row.Build();
+    makeFrequencyAxis(style.canvas, row, kAxisY, kPixelsPerUnit);
+    finishStyle(scene, style);
+}
+
 }  // namespace
 
 void registerAnalyzerScenes(World& world) {
@@ -207,6 +241,7 @@ void registerAnalyzerScenes(World& world) {
     world.scenes().add(kAnalyzerStyleNames[1], buildColumnsStyle);
     world.scenes().add(kAnalyzerStyleNames[2], buildRingStyle);
     world.scenes().add(kAnalyzerStyleNames[3], buildBarsStyle);
+    world.scenes().add(kAnalyzerStyleNames[4], buildSparksStyle);
 }
 
 }  // namespace stagehand

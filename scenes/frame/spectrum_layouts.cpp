@@ -25,16 +25,12 @@ SpectrumBuilder& makeLayoutBuilder(SceneObject& parent, const LayoutPlace& place
     return builder;
 }
 
-namespace {
-
-ColorDriver& frequencyColours(ColorDriver& colours) {
+ColorDriver& useFrequencyColours(ColorDriver& colours) {
     colours.colorMode = ColorMode::Frequency;
     colours.SetColorSpectrum();
     colours.restingColor = ColorGradient::evenlySpaced({kLayoutRest});
     return colours;
 }
-
-}  // namespace
 
 SpectrumBuilder& makeVectorRibbon(SceneObject& parent, SceneObject& templates,
                                   const LayoutPlace& place, int columns, float width,
@@ -57,7 +53,7 @@ SpectrumBuilder& makeVectorRing(SceneObject& parent, SceneObject& templates,
                                 const LayoutPlace& place, int columns, float diameter,
                                 float innerDiameter, float thickness, float travel) {
     auto& colours =
-        frequencyColours(templates.createChild(place.name + " Colours").add<ColorDriver>());
+        useFrequencyColours(templates.createChild(place.name + " Colours").add<ColorDriver>());
     SpectrumBuilder& ring = makeLayoutBuilder(parent, place);
     ring.shape = ShapeMode::Circle;
     ring.segmentMode = SegmentMode::Vector;
@@ -81,7 +77,7 @@ SpectrumBuilder& makeBarRow(SceneObject& parent, SceneObject& templates, const L
     SceneObject& body = bar.createChild("Body");
     body.setLocalPosition({0, 0.5f, 0});  // grows upward from its foot
     body.add<MeshRenderer>(BuiltInShape::Quad).setSharedMaterial(Material::defaultOpaque());
-    frequencyColours(body.add<ColorDriver>());
+    useFrequencyColours(body.add<ColorDriver>());
     SpectrumBuilder& row = makeLayoutBuilder(parent, place);
     row.numColumns = columns;
     row.levelSize = levelSize;
@@ -142,10 +138,9 @@ void makeFrequencyAxis(SceneObject& canvas, const SpectrumBuilder& row, float y,
         TextLabel& label = makeLabel(axis, std::string(mark.text) + " Hz", mark.text, 30);
         label.color = theme::kDimText;
         label.alignment = TextAlignment::Middle;
-        label.object().find<UiRect>()->place({0.5f, 0.5f}, {0.5f, 0.5f},
-                                             {(x0 + (t - 0.5f) * span) * pixelsPerUnit,
-                                              y * pixelsPerUnit},
-                                             {110, 44});
+        label.object().find<UiRect>()->place(
+            {0.5f, 0.5f}, {0.5f, 0.5f},
+            {(x0 + (t - 0.5f) * span) * pixelsPerUnit, y * pixelsPerUnit}, {110, 44});
     }
 }
 

@@ -22,6 +22,10 @@ struct LayoutPlace {
 // Colours of the layouts: a dark rest, and green, yellow, red by height for meters.
 inline constexpr Color kLayoutRest{0.12f, 0.13f, 0.16f, 1};
 
+class ColorDriver;
+
+// Colours by frequency over the spectrum's gradient, resting dark; returns `colours`.
+ColorDriver& useFrequencyColours(ColorDriver& colours);
 // A bare builder at its place, for layouts of a screen's own.
 SpectrumBuilder& makeLayoutBuilder(SceneObject& parent, const LayoutPlace& place);
 // A ribbon along the spectrum `width` wide, its points rising by up to `travel`.

@@ -104,10 +104,7 @@ void buildVisualsDemoScene(Scene& scene) {
     SceneObject& pixel = makeTemplate(holder, "Pixel");
     pixel.add<MeshRenderer>(BuiltInShape::Quad).setSharedMaterial(Material::defaultOpaque());
     pixel.add<ScaleDriver>().travel = {0.4f, 0.4f, 0};
-    auto& pixelColours = pixel.add<ColorDriver>();
-    pixelColours.colorMode = ColorMode::Frequency;
-    pixelColours.SetColorSpectrum();
-    pixelColours.restingColor = ColorGradient::evenlySpaced({kLayoutRest});
+    useFrequencyColours(pixel.add<ColorDriver>());
     SpectrumBuilder& picture = makeLayoutBuilder(analyzer, {"Rectangle", {2.8f, -6.6f, 0}});
     picture.shape = ShapeMode::Rectangle;
     picture.texture = speakerMask();

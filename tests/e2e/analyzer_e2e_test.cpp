@@ -1,7 +1,7 @@
 // End-to-end tests of the analyzer screen: the binary headless, opened from the main menu. On a
 // 1 kHz sine the reading shows, every style is reached by the arrow keys and by the on-screen
-// buttons and by a swipe (one style above the base at a time, read from the scene dumps), and the ribbon peaks
-// at the 1 kHz mark of its axis; without a microphone the hint shows.
+// buttons and by a swipe (one style above the base at a time, read from the scene dumps), and the
+// ribbon peaks at the 1 kHz mark of its axis; without a microphone the hint shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,14 +33,14 @@ TEST_F(AnalyzerRun, CyclesItsStylesOnASine) {
     const std::vector<std::pair<std::string, std::string>> shown{
         {"styles-1.json", "FFTRibbon"}, {"styles-2.json", "FFTColumns"},
         {"styles-3.json", "FFTRing"},   {"styles-4.json", "FFTBars"},
-        {"styles-5.json", "FFTRing"},   {"styles-6.json", "FFTBars"},
-        {"styles-7.json", "FFTRing"}};
+        {"styles-5.json", "FFTSparks"}, {"styles-6.json", "FFTBars"},
+        {"styles-7.json", "FFTSparks"}, {"styles-8.json", "FFTBars"}};
     for (const auto& [file, style] : shown) {
         const std::vector<std::string> expected{"FFT", style, "Persistent"};
         EXPECT_EQ(loadedScenes(readJson(file)), expected) << file;
     }
 
-    for (const char* name : {"ribbon", "columns", "ring", "bars"}) {
+    for (const char* name : {"ribbon", "columns", "ring", "bars", "sparks"}) {
         std::string error;
         const auto shot = Image::loadPng(out / ("analyzer-" + std::string(name) + ".png"), &error);
         ASSERT_TRUE(shot) << name << ": " << error;
