@@ -212,9 +212,9 @@ void buildSparksStyle(Scene& scene) {
     emitter.rate = 0;
     emitter.maxParticles = 300;
     emitter.lifetime = 1.4f;
-    emitter.startSpeed = 3.5f;
+    emitter.startSpeed = 5;
     emitter.startSize = 0.12f;
-    emitter.spreadAngle = 10;
+    emitter.spreadAngle = 14;
     emitter.gravity = {0, -2.5f, 0};
     fountain.add<ParticleEmitterDriver>().travel = {0, 3, 0};  // up to 3 sparks a frame
     useFrequencyColours(fountain.add<ColorDriver>());
