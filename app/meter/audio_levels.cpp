@@ -116,7 +116,8 @@ float AudioLevels::ComputeRMS(std::span<const float> buffer, std::int32_t offset
         const float x = buffer[std::size_t(offset + i)];
         sum += x * x;
     }
-    rmsValue = std::sqrt(sum / float(n));
+    // An empty window has no mean: NaN, without dividing by zero.
+    rmsValue = n > 0 ? std::sqrt(sum / float(n)) : std::numeric_limits<float>::quiet_NaN();
     return rmsValue;
 }
 
