@@ -2,6 +2,7 @@
 #include "scenes/scene_list.h"
 
 #include "engine/core/world.h"
+#include "scenes/analyzer/analyzer_scenes.h"
 #include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lists/list_scenes.h"
@@ -20,6 +21,7 @@ void registerScenes(World& world) {
     world.scenes().add(kAnalyzerDemoSceneName, buildAnalyzerDemoScene);
     world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
     world.scenes().add(kSoundCharacterSceneName, buildSoundCharacterScene);
+    registerAnalyzerScenes(world);
 }
 
 const char* firstSceneName() {

@@ -9,10 +9,11 @@
 
 namespace stagehand {
 
-SceneObject& makeMicrophoneAnalyzer(Scene& scene, BandOption bands, float fallSpeed) {
+SceneObject& makeMicrophoneAnalyzer(Scene& scene, BandOption bands, float fallSpeed,
+                                    bool startInput) {
     SceneObject& analyzer = scene.createRoot("Analyzer");
     analyzer.add<SoundSource>();
-    analyzer.add<InputDevice>();
+    if (startInput) analyzer.add<InputDevice>();
     SpectrumSource& source = analyzer.add<SpectrumSource>();
     source.peaksProfile = PeaksProfile::named("Profiles/Default");
     source.audioSource = analyzer.find<SoundSource>();

@@ -11,6 +11,8 @@ namespace stagehand {
 class Scene;
 class SceneObject;
 
-SceneObject& makeMicrophoneAnalyzer(Scene& scene, BandOption bands, float fallSpeed);
+// Without `startInput` the scene starts the microphone into the object's sound source itself.
+SceneObject& makeMicrophoneAnalyzer(Scene& scene, BandOption bands, float fallSpeed,
+                                    bool startInput = true);
 
 }  // namespace stagehand

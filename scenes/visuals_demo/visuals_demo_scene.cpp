@@ -17,13 +17,13 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/frame/microphone_analyzer.h"
+#include "scenes/frame/spectrum_layouts.h"
 
 namespace stagehand {
 namespace {
 
 constexpr float kViewHalfHeight = 10;  // world units; the canvas is 1920 px tall
 constexpr float kPixelsPerUnit = 1920 / (2 * kViewHalfHeight);
-constexpr Color kDark{0.12f, 0.13f, 0.16f, 1};
 
 // Templates are kept under an inactive holder: they only carry settings.
 SceneObject& makeTemplate(SceneObject& holder, const std::string& name) {
@@ -36,19 +36,6 @@ SceneObject& addBody(SceneObject& parent, BuiltInShape shape, float lift) {
     body.setLocalPosition({0, lift, 0});
     body.add<MeshRenderer>(shape).setSharedMaterial(Material::defaultOpaque());
     return body;
-}
-
-// A builder spreading its levels over 40 Hz ... 16 kHz, where the microphone's spectrum is
-// meaningful; clamped, so the last level sits at the top of the range instead of wrapping to
-// the bottom.
-SpectrumBuilder& makeBuilder(SceneObject& analyzer, const std::string& name, Vec3 position) {
-    SceneObject& o = analyzer.createChild(name);
-    o.setLocalPosition(position);
-    auto& builder = o.add<SpectrumBuilder>();
-    builder.frequencyLower = 40;
-    builder.frequencyUpper = 16000;
-    builder.clamp = true;
-    return builder;
 }
 
 // A caption above a layout at world position (x, y).
@@ -90,29 +77,13 @@ void buildVisualsDemoScene(Scene& scene) {
     holder.setActive(false);
 
     // Vector ring: each point's colour by its frequency, glowing.
-    auto& ringColours = makeTemplate(holder, "Ring Colours").add<ColorDriver>();
-    ringColours.colorMode = ColorMode::Frequency;
-    ringColours.SetColorSpectrum();
-    ringColours.restingColor = ColorGradient::evenlySpaced({kDark});
-    SpectrumBuilder& ring = makeBuilder(analyzer, "Vector Ring", {-2.8f, 6.1f, 0});
-    ring.shape = ShapeMode::Circle;
-    ring.segmentMode = SegmentMode::Vector;
-    ring.numColumns = 64;
-    ring.spacingMode = SpacingMode::Divided;
-    ring.layoutSize = {2.6f, 2.6f};
-    ring.levelSize = {1, 0.2f, 1};
-    ring.travel = 1.2f;
-    ring.vectorAnchored = true;
-    ring.vectorAnchoredDiameter = 2.2f;
-    ring.colorDriver = Ref<ColorDriver>(&ringColours);
-    ring.vectorMaterial = Material::defaultAdditive();
-    ring.Build();
+    makeVectorRing(analyzer, holder, {"Vector Ring", {-2.8f, 6.1f, 0}}, 64, 2.6f, 2.2f, 0.2f, 1.2f);
 
     // Object circle: spokes that grow outward, coloured by level.
     SceneObject& spoke = makeTemplate(holder, "Spoke");
     spoke.add<ScaleDriver>().travel = {0, 2, 0};
     addBody(spoke, BuiltInShape::Quad, 0.5f).add<ColorDriver>();
-    SpectrumBuilder& circle = makeBuilder(analyzer, "Object Circle", {2.8f, 6.1f, 0});
+    SpectrumBuilder& circle = makeLayoutBuilder(analyzer, {"Object Circle", {2.8f, 6.1f, 0}});
     circle.shape = ShapeMode::Circle;
     circle.numColumns = 25;
     circle.levelSize = {0.18f, 0.15f, 1};
@@ -121,58 +92,20 @@ void buildVisualsDemoScene(Scene& scene) {
     circle.Build();
 
     // Vector line: a ribbon along the spectrum in the default gradient.
-    auto& lineColours = makeTemplate(holder, "Line Colours").add<ColorDriver>();
-    SpectrumBuilder& line = makeBuilder(analyzer, "Vector Line", {0, 1.6f, 0});
-    line.segmentMode = SegmentMode::Vector;
-    line.numColumns = 32;
-    line.spacingMode = SpacingMode::Divided;
-    line.layoutSize = {10, 1};
-    line.levelSize = {1, 0.14f, 1};
-    line.travel = 2.2f;
-    line.colorDriver = Ref<ColorDriver>(&lineColours);
-    line.vectorMaterial = Material::defaultOpaque();
-    line.Build();
-
+    makeVectorRibbon(analyzer, holder, {"Vector Line", {0, 1.6f, 0}}, 32, 10, 0.14f, 2.2f);
     // Object line: bars growing upward, coloured by frequency.
-    SceneObject& bar = makeTemplate(holder, "Bar");
-    bar.add<ScaleDriver>().travel = {0, 6, 0};
-    auto& barColours = addBody(bar, BuiltInShape::Quad, 0.5f).add<ColorDriver>();
-    barColours.colorMode = ColorMode::Frequency;
-    barColours.SetColorSpectrum();
-    barColours.restingColor = ColorGradient::evenlySpaced({kDark});
-    SpectrumBuilder& row = makeBuilder(analyzer, "Object Line", {0, -2.6f, 0});
-    row.numColumns = 16;
-    row.levelSize = {0.5f, 0.25f, 1};
-    row.levelSpacing = {0.15f, 0.1f};
-    row.levelInstance = Ref<SceneObject>(&bar);
-    row.Build();
-
+    makeBarRow(analyzer, holder, {"Object Line", {0, -2.6f, 0}}, 16, {0.5f, 0.25f, 1},
+               {0.15f, 0.1f}, 6);
     // Segmented levels: a meter whose segments keep their colours, green to red upward.
-    SceneObject& segment = makeTemplate(holder, "Segment");
-    segment.add<MeshRenderer>(BuiltInShape::Quad).setSharedMaterial(Material::defaultOpaque());
-    auto& segmentColours = segment.add<ColorDriver>();
-    segmentColours.stationaryToggle = true;
-    segmentColours.mainColor =
-        ColorGradient::evenlySpaced({{0, 0.9f, 0.2f, 1}, {1, 0.85f, 0, 1}, {1, 0.1f, 0, 1}});
-    segmentColours.restingColor = ColorGradient::evenlySpaced({kDark});
-    SpectrumBuilder& meter = makeBuilder(analyzer, "Segmented Levels", {-2.8f, -6.6f, 0});
-    meter.shape = ShapeMode::SegmentedLevels;
-    meter.numColumns = 12;
-    meter.numRows = 10;
-    meter.levelSize = {0.36f, 0.26f, 1};
-    meter.levelSpacing = {0.06f, 0.08f};
-    meter.levelInstance = Ref<SceneObject>(&segment);
-    meter.Build();
+    makeSegmentedColumns(analyzer, holder, {"Segmented Levels", {-2.8f, -6.6f, 0}}, 12, 10,
+                         {0.36f, 0.26f, 1}, {0.06f, 0.08f});
 
     // Rectangle: a speaker cone from a mask, its rings by frequency, pulsing with the level.
     SceneObject& pixel = makeTemplate(holder, "Pixel");
     pixel.add<MeshRenderer>(BuiltInShape::Quad).setSharedMaterial(Material::defaultOpaque());
     pixel.add<ScaleDriver>().travel = {0.4f, 0.4f, 0};
-    auto& pixelColours = pixel.add<ColorDriver>();
-    pixelColours.colorMode = ColorMode::Frequency;
-    pixelColours.SetColorSpectrum();
-    pixelColours.restingColor = ColorGradient::evenlySpaced({kDark});
-    SpectrumBuilder& picture = makeBuilder(analyzer, "Rectangle", {2.8f, -6.6f, 0});
+    useFrequencyColours(pixel.add<ColorDriver>());
+    SpectrumBuilder& picture = makeLayoutBuilder(analyzer, {"Rectangle", {2.8f, -6.6f, 0}});
     picture.shape = ShapeMode::Rectangle;
     picture.texture = speakerMask();
     picture.levelSize = {0.22f, 0.22f, 1};

@@ -1,0 +1,247 @@
+// Building the analyzer screen and its styles. Main thread only.
+#include "scenes/analyzer/analyzer_scenes.h"
+
+#include <vector>
+
+#include "app/look/theme.h"
+#include "app/meter/audio_levels.h"
+#include "app/navigation/message.h"
+#include "app/navigation/state_selector.h"
+#include "app/spectrum/color_driver.h"
+#include "app/spectrum/event_driver.h"
+#include "app/spectrum/level.h"
+#include "app/spectrum/particle_emitter_driver.h"
+#include "app/spectrum/spectrum_filter.h"
+#include "app/visuals/effects/scene_cycler.h"
+#include "app/visuals/effects/simulation_speed.h"
+#include "app/visuals/spectrum_builder.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/camera.h"
+#include "engine/render/text/number_format.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/analyzer/analyzer_styles.h"
+#include "scenes/frame/microphone_analyzer.h"
+#include "scenes/frame/screen_frame.h"
+#include "scenes/frame/spectrum_layouts.h"
+
+namespace stagehand {
+namespace {
+
+constexpr float kViewHalfHeight = 10;  // world units; the canvas is 1920 px tall
+constexpr float kPixelsPerUnit = 1920 / (2 * kViewHalfHeight);
+constexpr float kAxisY = -3.9f;  // world height of the frequency axis under row styles
+
+// Places `o` with its centre at (x, y) canvas units from the centre of its parent.
+void placeAt(SceneObject& o, float x, float y, Vec2 size) {
+    o.find<UiRect>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, size);
+}
+
+// A slider with a caption that shows its value; `apply` takes the value to the meter and gives
+// the caption's text.
+template <class Apply>
+void makeControl(SceneObject& parent, const std::string& name, float y, float minValue,
+                 float maxValue, float value, Apply apply) {
+    TextLabel& caption = makeLabel(parent, name + " Value", apply(value), 40);
+    caption.color = theme::kText;
+    caption.alignment = TextAlignment::MiddleLeft;
+    placeAt(caption.object(), -250, y, {500, 60});
+    Slider& slider = makeSlider(parent, name, minValue, maxValue, value,
+                                [text = Ref<TextLabel>(&caption), apply](float v) {
+                                    const std::string shown = apply(v);
+                                    if (TextLabel* t = text.get()) t->text = shown;
+                                });
+    placeAt(slider.object(), 250, y, {460, 70});
+}
+
+// The hint the meter shows when it hears nothing; closing it runs the meter's action.
+Message& makeHint(SceneObject& safeArea, SceneObject& meterObject) {
+    UiImage& panel = makePanel(safeArea, "Hint", theme::kPanel, 24);
+    placeAt(panel.object(), 0, 0, {960, 420});
+    TextLabel& text = makeLabel(panel.object(), "Hint Text", "", 44);
+    text.color = theme::kText;
+    text.alignment = TextAlignment::Middle;
+    placeAt(text.object(), 0, 60, {880, 240});
+    Message& hint = meterObject.add<Message>();
+    hint.messagePanel = Ref<SceneObject>(&panel.object());
+    hint.messageText = Ref<TextLabel>(&text);
+    Button& close = makeButton(panel.object(), "Hint Close", "Close", [ref = Ref<Message>(&hint)] {
+        if (Message* m = ref.get()) m->Close();
+    });
+    placeAt(close.object(), 0, -130, {300, 110});
+    panel.object().setActive(false);
+    return hint;
+}
+
+void buildAnalyzerBase(Scene& scene) {
+    ScreenFrame frame = makeScreenFrame(scene);
+    for (const auto& root : scene.roots())
+        if (Camera* camera = root->find<Camera>()) camera->orthographicSize = kViewHalfHeight;
+    makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+
+    // The microphone: the meter captures it into the analyzer's source, whose spectrum the
+    // styles show.
+    SceneObject& analyzer = makeMicrophoneAnalyzer(scene, BandOption::OneThirdOctave, 1.2f, false);
+    analyzer.find<SpectrumFilter>()->interpolationMode = InterpolationMode::Curve;
+    AudioLevels& meter = analyzer.add<AudioLevels>();
+    meter.audioSource = Ref<SoundSource>(analyzer.find<SoundSource>());
+    meter.spectrumFilter = Ref<SpectrumFilter>(analyzer.find<SpectrumFilter>());
+
+    SceneObject& safe = frame.safeArea;
+    TextLabel& reading = makeLabel(safe, "Reading", AudioLevels::readingText(0), 110);
+    reading.color = theme::kText;
+    reading.bold = true;
+    reading.alignment = TextAlignment::Middle;
+    reading.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -theme::kHeaderHeight - 20},
+                                           {1000, 150});
+    meter.dbText = Ref<TextLabel>(&reading);
+
+    // The styles: the base first, then one scene each.
+    SceneCycler& cycler = analyzer.add<SceneCycler>();
+    cycler.scenes.push_back(kAnalyzerSceneName);
+    for (const char* style : kAnalyzerStyleNames) cycler.scenes.push_back(style);
+    analyzer.add<AnalyzerStyles>().cycler = Ref<SceneCycler>(&cycler);
+    const Ref<SceneCycler> cycle(&cycler);
+    Button& previous = makeButton(safe, "Previous Style", "< Style", [cycle] {
+        if (SceneCycler* c = cycle.get()) c->previous();
+    });
+    placeAt(previous.object(), -300, -470, {360, 120});
+    Button& next = makeButton(safe, "Next Style", "Style >", [cycle] {
+        if (SceneCycler* c = cycle.get()) c->next();
+    });
+    placeAt(next.object(), 300, -470, {360, 120});
+
+    const Ref<AudioLevels> levels(&meter);
+    makeControl(safe, "Sensitivity", -610, 0.5f, 8, AudioLevels::kStartSensitivity,
+                [levels](float v) {
+                    if (AudioLevels* m = levels.get()) m->SetSpectrumSensitivity(v);
+                    return "Sensitivity " + formatFixed(v, 1);
+                });
+    // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level.
+    makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
+        if (AudioLevels* m = levels.get()) m->SetRefValue(v);
+        return "Reference " + formatFixed(v * 1e-9f, 3);
+    });
+
+    Button& help = makeButton(safe, "Help", "?", [s = Ref<StateSelector>(&frame.states)] {
+        if (StateSelector* states = s.get()) states->selectState("FFTHelp");
+    });
+    help.object().find<UiRect>()->place({1, 1}, {1, 1}, {-24, -30}, {110, 110});
+
+    makeHint(safe, analyzer);
+}
+
+// What every style shares: its root, the holder of its templates, and its canvas; once built,
+// `finishStyle` points its levels at the base's filter, which is in another scene and so not
+// among their ancestors.
+struct Style {
+    SceneObject& root;
+    SceneObject& templates;
+    SceneObject& canvas;
+};
+
+Style makeStyle(Scene& scene, const std::string& title) {
+    SceneObject& root = scene.createRoot("Style");
+    SceneObject& templates = scene.createRoot("Templates");
+    templates.setActive(false);
+    SceneObject& canvas = makeCanvas(scene, "Style Canvas");
+    TextLabel& caption = makeLabel(canvas, "Style Title", title, 40);
+    caption.color = theme::kDimText;
+    caption.alignment = TextAlignment::Middle;
+    placeAt(caption.object(), 0, 6.3f * kPixelsPerUnit, {800, 60});
+    return {root, templates, canvas};
+}
+
+void finishStyle(Scene& scene, const Style& style) {
+    SpectrumFilter* filter = scene.world().findComponent<SpectrumFilter>();
+    if (!filter) {
+        log::warning("Analyzer style \"" + scene.name() + "\": no spectrum filter to read");
+        return;
+    }
+    std::vector<Level*> levels;
+    style.root.collectInChildren(levels, true);
+    for (Level* level : levels) level->spectrumFilter = Ref<SpectrumFilter>(filter);
+}
+
+constexpr float kLower = 25;  // the styles with an axis span 25 Hz ... 20 kHz
+constexpr float kUpper = 20000;
+
+void buildRibbonStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Ribbon");
+    SpectrumBuilder& ribbon =
+        makeVectorRibbon(style.root, style.templates, {"Ribbon", {0, -2.6f, 0}, kLower, kUpper}, 64,
+                         10, 0.16f, 4.5f);
+    makeFrequencyAxis(style.canvas, ribbon, kAxisY, kPixelsPerUnit);
+    finishStyle(scene, style);
+}
+
+void buildColumnsStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Columns");
+    SpectrumBuilder& columns =
+        makeSegmentedColumns(style.root, style.templates, {"Columns", {0, 0.2f, 0}, kLower, kUpper},
+                             31, 16, {0.26f, 0.36f, 1}, {0.06f, 0.08f});
+    makeFrequencyAxis(style.canvas, columns, kAxisY, kPixelsPerUnit);
+    finishStyle(scene, style);
+}
+
+void buildRingStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Ring");
+    makeVectorRing(style.root, style.templates, {"Ring", {0, 1.2f, 0}, 40, 16000}, 96, 5, 4.3f,
+                   0.3f, 1.2f);
+    finishStyle(scene, style);
+}
+
+void buildBarsStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Bars");
+    SpectrumBuilder& bars =
+        makeBarRow(style.root, style.templates, {"Bars", {0, -3.2f, 0}, kLower, kUpper}, 31,
+                   {0.24f, 0.2f, 1}, {0.08f, 0.1f}, 8);
+    makeFrequencyAxis(style.canvas, bars, kAxisY, kPixelsPerUnit);
+    finishStyle(scene, style);
+}
+
+// Fountains of sparks along the spectrum: each band emits with its level, and its sparks fly
+// faster the louder it is.
+void buildSparksStyle(Scene& scene) {
+    Style style = makeStyle(scene, "Sparks");
+    SceneObject& fountain = style.templates.createChild("Fountain");
+    auto& emitter = fountain.add<ParticleEmitter>();
+    emitter.rate = 0;
+    emitter.maxParticles = 300;
+    emitter.lifetime = 1.4f;
+    emitter.startSpeed = 5;
+    emitter.startSize = 0.12f;
+    emitter.spreadAngle = 14;
+    emitter.gravity = {0, -2.5f, 0};
+    fountain.add<ParticleEmitterDriver>().travel = {0, 3, 0};  // up to 3 sparks a frame
+    useFrequencyColours(fountain.add<ColorDriver>());
+    SimulationSpeed& speed = fountain.add<SimulationSpeed>();
+    fountain.add<EventDriver>().onLevel.addListener(
+        [ref = Ref<SimulationSpeed>(&speed)](PropertyDriver& driver) {
+            if (SimulationSpeed* s = ref.get()) s->OnLevel(driver);
+        });
+    SpectrumBuilder& row = makeLayoutBuilder(style.root, {"Sparks", {0, -3.2f, 0}, kLower, kUpper});
+    row.numColumns = 16;
+    row.levelSize = {0.3f, 0.3f, 1};
+    row.levelSpacing = {0.32f, 0.1f};
+    row.levelInstance = Ref<SceneObject>(&fountain);
+    row.Build();
+    makeFrequencyAxis(style.canvas, row, kAxisY, kPixelsPerUnit);
+    finishStyle(scene, style);
+}
+
+}  // namespace
+
+void registerAnalyzerScenes(World& world) {
+    world.scenes().add(kAnalyzerSceneName, buildAnalyzerBase);
+    world.scenes().add(kAnalyzerStyleNames[0], buildRibbonStyle);
+    world.scenes().add(kAnalyzerStyleNames[1], buildColumnsStyle);
+    world.scenes().add(kAnalyzerStyleNames[2], buildRingStyle);
+    world.scenes().add(kAnalyzerStyleNames[3], buildBarsStyle);
+    world.scenes().add(kAnalyzerStyleNames[4], buildSparksStyle);
+}
+
+}  // namespace stagehand
