@@ -107,6 +107,10 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         if (args == 1 && quoted[1]) return one(K::TapLabel, "label text");
         return "tap takes X Y or \"label text\" in quotes";
     }
+    if (verb == "tap-if-shown") {
+        if (args == 1 && quoted[1]) return one(K::TapLabelIfShown, "label text");
+        return "tap-if-shown takes \"label text\" in quotes";
+    }
     if (auto it = shapes().find(verb); it != shapes().end()) {
         const Shape& s = it->second;
         if (static_cast<int>(args) != s.numbers)

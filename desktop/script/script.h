@@ -2,7 +2,8 @@
 // and checked before the app runs. Blank lines and lines starting with '#' are skipped; words are
 // separated by spaces and "quoted text" is one word. Plain data; main thread.
 //
-//   wait N | wait 1.5s | tap X Y | tap "Label text" | drag X1 Y1 X2 Y2 FRAMES
+//   wait N | wait 1.5s | tap X Y | tap "Label text" | tap-if-shown "Label text"
+//   drag X1 Y1 X2 Y2 FRAMES
 //   pinch X Y FROM_PX TO_PX FRAMES | hold X Y SECONDS | key back|left|right|escape|...
 //   screenshot NAME | dump NAME | expect-scene NAME | expect-text "words"
 //   expect-no-text "words" | expect-log "words" | record NAME SECONDS | quit
@@ -28,6 +29,7 @@ struct ScriptCommand {
         WaitSeconds,
         Tap,
         TapLabel,
+        TapLabelIfShown,
         Drag,
         Pinch,
         Hold,

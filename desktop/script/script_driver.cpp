@@ -124,6 +124,7 @@ ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::shared_ptr<LabelTap>
     std::string why;
     const auto target = findTapTarget(env_.world, tap->text, &why);
     if (!target) {
+        if (tap->optional) return Outcome::Next;
         fail("no interactable element shows \"" + tap->text + "\": " + why);
         return Outcome::Fail;
     }
@@ -131,6 +132,7 @@ ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::shared_ptr<LabelTap>
         queueTapAt(target->point);
         return Outcome::Next;
     }
+    if (tap->optional) return Outcome::Next;  // shown but not reachable now: skipped
     ScrollView* scroller = target->scroller;
     const UiRect* view = scroller ? scroller->viewRect() : nullptr;
     if (!view || !scroller->acceptsDrag()) {
@@ -173,9 +175,11 @@ void ScriptDriver::expand(const ScriptCommand& c) {
         case K::Tap:
             queueTapAt(toScreen(n[0], n[1]));
             break;
-        case K::TapLabel: {
+        case K::TapLabel:
+        case K::TapLabelIfShown: {
             auto tap = std::make_shared<LabelTap>();
             tap->text = c.text;
+            tap->optional = c.kind == K::TapLabelIfShown;
             once([this, tap] { return planLabelTap(tap); });
         } break;
         case K::Drag:

@@ -76,6 +76,7 @@ class ScriptDriver {
         int drags = 0;
         std::optional<Vec2> lastPosition;  // of the scroll view, before the last drag
         double firstTry = -1;              // world time of the first look
+        bool optional = false;             // nothing shown to tap is no failure (a soak's tap)
     };
     Outcome planLabelTap(const std::shared_ptr<LabelTap>& tap);
     std::filesystem::path outFile(const std::string& name, const char* extension) const;

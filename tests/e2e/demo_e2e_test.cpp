@@ -111,6 +111,13 @@ TEST_F(DemoRun, TheQuitButtonEndsTheAppWithZeroAndTheLogFileHasIt) {
     EXPECT_NE(text.str().find("[info] Quit pressed"), std::string::npos) << text.str();
 }
 
+TEST_F(DemoRun, ASoaksTapOnALabelSkipsWhatIsNotShownAndTapsWhatIs) {
+    const AppResult r = runScript(
+        "wait 0.8s\ntap-if-shown \"Encore\"\ntap-if-shown \"Channel 3\"\nwait 2\n"
+        "expect-text \"Channel 3 selected\"\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(DemoRun, TheBackKeyLeavesTheDemo) {
     const AppResult r = runScript("wait 2\nkey back\nwait 30\nexpect-text \"never checked\"\n");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""A monkey soak of the stagehand binary: seeded random taps, drags, pinches, long presses, the
+back and arrow keys, and taps on the labels of real buttons (so every screen is reached), run
+through the script driver headless in runs of a few hundred events each.
+
+A run fails on a crash or a sanitizer report (any exit but 0 or the scripted quit), on a hang (the
+run is killed after a time bound) or on an "[error]" line in the log. The events of a failed run
+are kept as a script beside the log, so it can be replayed with --script.
+
+  tools/soak.py BINARY EVENTS SEED [--out DIR] [--per-run N]
+
+Exit status 0 when every run passed, 1 otherwise.
+"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+# The screen (the window's size at start; screens turn it for landscape and portrait).
+WIDTH, HEIGHT = 540, 960
+
+# Labels of buttons on the screens, so that a soak reaches every screen and every dialog. A tap
+# on a label that is not shown is skipped by the driver's own check, as written below.
+LABELS = [
+    "Analyzer", "Mixer", "Sound Character", "Glossary", "Tips", "Soundcheck", "Repair Guide",
+    "Cable Repair Guide", "Sanity Kit", "About", "Feedback", "Back", "OK", "Close", "Next",
+    "Previous", "Yes", "No", "Reset", "All", "P", "G", "?", "Mixing Tips", "Play", "Pause", "Stop",
+    "Style >", "< Style", "Low cut off", "Tips for Mixing",
+]
+# The back key quits from the main menu and ends a run early, so it comes less often.
+KEYS = ["back", "left", "right", "left", "right"]
+
+
+def event(rng):
+    """One random event as a script line."""
+    kind = rng.random()
+    x, y = rng.randrange(WIDTH), rng.randrange(HEIGHT)
+    if kind < 0.30:
+        return f"tap {x} {y}"
+    if kind < 0.50:
+        return f'tap-if-shown "{rng.choice(LABELS)}"'
+    if kind < 0.70:
+        x2 = min(max(x + rng.randint(-300, 300), 0), WIDTH - 1)
+        y2 = min(max(y + rng.randint(-300, 300), 0), HEIGHT - 1)
+        return f"drag {x} {y} {x2} {y2} {rng.randint(2, 12)}"
+    if kind < 0.78:
+        start = rng.randint(40, 200)
+        return f"pinch {x} {y} {start} {start + rng.randint(-30, 150)} {rng.randint(3, 10)}"
+    if kind < 0.84:
+        return f"hold {x} {y} {rng.choice(['0.2', '0.6', '1'])}"
+    if kind < 0.94:
+        return f"key {rng.choice(KEYS)}"
+    return f"wait {rng.randint(1, 30)}"
+
+
+# LeakSanitizer's own tracer sometimes crashes while it stops the threads at exit ("has
+# encountered a fatal error"): a fault of the checker, not a report about the app. Such a run is
+# run once more.
+CHECKER_CRASH = "LeakSanitizer has encountered a fatal error"
+
+
+def run(binary, lines, out, index, again=True):
+    """Runs one script; returns a failure description or None."""
+    script = os.path.join(out, f"soak-{index}.txt")
+    with open(script, "w") as f:
+        f.write("wait 0.5s\n")
+        for line in lines:
+            f.write(line + "\n")
+            f.write("wait 2\n")  # a couple of frames for what the event started
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+               XDG_RUNTIME_DIR=out, XDG_CONFIG_HOME=os.path.join(out, "config"),
+               XDG_DATA_HOME=os.path.join(out, "data"))
+    env.pop("DISPLAY", None)
+    try:
+        done = subprocess.run([binary, "--headless", "--out", out, "--mic", "sine:440:0.3",
+                               "--script", script], env=env, capture_output=True, text=True,
+                              timeout=300)
+    except subprocess.TimeoutExpired:
+        return f"run {index} hung (killed after 300 s); its script is {script}"
+    log = done.stdout + done.stderr
+    errors = [l for l in log.splitlines() if l.startswith("[error]")]
+    sanitizer = [l for l in log.splitlines() if "Sanitizer" in l or "runtime error:" in l]
+    if again and CHECKER_CRASH in log and not errors and all(
+            CHECKER_CRASH in l or "HINT" in l for l in sanitizer):
+        print(f"soak: run {index}: the leak checker crashed at exit; running it again", flush=True)
+        return run(binary, lines, out, index, again=False)
+    if done.returncode not in (0,) or errors or sanitizer:
+        with open(script + ".log", "w") as f:
+            f.write(log)
+        why = sanitizer[:1] or errors[:1] or [f"exit status {done.returncode}"]
+        return f"run {index}: {why[0]} (script {script}, log {script}.log)"
+    os.remove(script)
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    parser.add_argument("events", type=int)
+    parser.add_argument("seed", type=int)
+    parser.add_argument("--out", default=None)
+    parser.add_argument("--per-run", type=int, default=100)
+    args = parser.parse_args()
+    out = args.out or tempfile.mkdtemp(prefix="stagehand-soak-")
+    os.makedirs(out, exist_ok=True)
+    rng = random.Random(args.seed)
+    failures = []
+    runs = 0
+    left = args.events
+    while left > 0:
+        n = min(args.per_run, left)
+        failure = run(args.binary, [event(rng) for _ in range(n)], out, runs)
+        if failure:
+            failures.append(failure)
+            print("soak: " + failure, flush=True)
+        runs += 1
+        left -= n
+        print(f"soak: {args.events - left} of {args.events} events", flush=True)
+    print(f"soak: {args.events} events in {runs} runs (seed {args.seed})")
+    print(f"soak: {runs - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
