@@ -83,22 +83,7 @@ void recording(benchmark::State& state, void (*drawShape)(DrawContext&)) {
 void openGlOffscreen(benchmark::State& state, void (*drawShape)(DrawContext&)) {
     std::optional<GlDisplay> display = openOffscreenDisplay(state);
     if (!display) return;
-    {
-        DrawContext context(*display->backend);
-        DrawContext::Scope scope(context);
-        const PixelSize size = display->window->size();
-        for (auto _ : state) {
-            display->backend->beginFrame(size);
-            display->backend->setViewport({0, 0, size.width, size.height});
-            display->backend->clear(Color::black(), true);
-            context.reset();
-            context.setViewProjection(Mat4::orthographic(-1, 1, -1, 1, -1, 1));
-            drawShape(context);
-            display->backend->endFrame();
-            display->window->present();
-        }
-    }
-    display->backend.reset();  // before its context goes with the window
+    timeOffscreenFrames(state, *display, Mat4::orthographic(-1, 1, -1, 1, -1, 1), drawShape);
 }
 
 void BM_CurveVector64Recording(benchmark::State& state) {

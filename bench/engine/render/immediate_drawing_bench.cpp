@@ -56,21 +56,8 @@ BENCHMARK(BM_ImmediateVerticesRecording)->Unit(benchmark::kMillisecond);
 void BM_ImmediateVerticesOpenGlOffscreen(benchmark::State& state) {
     std::optional<GlDisplay> display = openOffscreenDisplay(state);
     if (!display) return;
-    DrawContext context(*display->backend);
-    const PixelSize size = display->window->size();
-    for (auto _ : state) {
-        display->backend->beginFrame(size);
-        display->backend->setViewport({0, 0, size.width, size.height});
-        display->backend->clear(Color::black(), true);
-        context.reset();
-        context.setViewProjection(Mat4::orthographic(0, 1, 0, 1, -1, 1));
-        drawFrame(context);
-        display->backend->endFrame();
-        display->window->present();
-    }
+    timeOffscreenFrames(state, *display, Mat4::orthographic(0, 1, 0, 1, -1, 1), drawFrame);
     state.SetItemsProcessed(state.iterations() * kVertices);
-    context.flush();
-    display->backend.reset();  // before its context goes with the window
 }
 BENCHMARK(BM_ImmediateVerticesOpenGlOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
