@@ -26,9 +26,9 @@ void PinchToZoom::onStart() {
 void PinchToZoom::onAfterFrame() {
     if (_zoom == 1) return;
     std::erase_if(_baseSizes, [](const auto& entry) { return !entry.first; });
-    std::vector<Label*> labels;
-    object().collectInChildren(labels, true);
-    if (labels.size() != _baseSizes.size()) applyToLabels();  // some appeared
+    _labels.clear();  // kept between frames: a zoomed screen at rest allocates nothing
+    object().collectInChildren(_labels, true);
+    if (_labels.size() != _baseSizes.size()) applyToLabels();  // some appeared
 }
 
 void PinchToZoom::zoomBy(float scaleChange) {
@@ -59,9 +59,9 @@ void PinchToZoom::zoomBy(float scaleChange, Vec2 screenPoint) {
 
 void PinchToZoom::applyToLabels() {
     std::erase_if(_baseSizes, [](const auto& entry) { return !entry.first; });
-    std::vector<Label*> labels;
-    object().collectInChildren(labels, true);
-    for (Label* label : labels) {
+    _labels.clear();
+    object().collectInChildren(_labels, true);
+    for (Label* label : _labels) {
         const auto known =
             std::find_if(_baseSizes.begin(), _baseSizes.end(),
                          [&](const auto& entry) { return entry.first.get() == label; });

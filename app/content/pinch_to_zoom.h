@@ -51,6 +51,7 @@ class PinchToZoom : public Component {
     float _zoom = 1;
     // Each label zoomed so far, with its font size at zoom 1.
     std::vector<std::pair<Ref<Label>, float>> _baseSizes;
+    std::vector<Label*> _labels;  // the labels below, collected again when needed
 };
 
 }  // namespace stagehand
