@@ -46,7 +46,8 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
     TextLabel& caption = makeLabel(parent, name + " Value", apply(value), 40);
     caption.color = theme::kText;
     caption.alignment = TextAlignment::MiddleLeft;
-    placeAt(caption.object(), -250, y, {500, 60});
+    // Inside the narrowest canvas (a 20:9 phone is about 966 units wide).
+    placeAt(caption.object(), -235, y, {450, 60});
     Slider& slider = makeSlider(parent, name, minValue, maxValue, value,
                                 [text = Ref<TextLabel>(&caption), apply](float v) {
                                     const std::string shown = apply(v);
