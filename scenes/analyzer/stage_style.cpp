@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/signal/frequency.h"
 #include "app/spectrum/color_driver.h"
@@ -30,7 +31,7 @@
 namespace stagehand {
 namespace {
 
-// The stage in world units (the view is 20 high and, in portrait, about 11 wide).
+// The stage in world units: a 9:16 view is 20 high and 11.25 wide, a 20:9 phone about 10 wide.
 constexpr float kFloorTop = -3.0f;
 constexpr float kFloorHalfWidth = 4.9f;
 constexpr float kSpeakerX = 4.05f;  // centre of each speaker
