@@ -61,7 +61,8 @@ void OpenEntryAtSearchTarget::onFrame() {
             return;
         }
     }
-    if (const UiRect* rect = _entry->find<UiRect>()) scrollToTop(*scroller, rect->worldPoint({0, 1}));
+    if (const UiRect* rect = _entry->find<UiRect>())
+        scrollToTop(*scroller, rect->worldPoint({0, 1}));
     if (filler->filling()) return;
     if (++_settleFrames >= kSettleFrames) _target.reset();
 }

@@ -32,8 +32,8 @@ bool startsCodePoint(const std::string& s, std::size_t i) {
 // stretch, so the snippet starts on a word.
 std::size_t stepBack(const std::string& s, std::size_t at, std::size_t count) {
     std::size_t i = at;
-    for (std::size_t n = 0; n < count && i > 0; ++n)
-        do --i;
+    for (std::size_t n = 0; n < count && i > 0; ++n) do
+            --i;
         while (i > 0 && !startsCodePoint(s, i));
     if (i == 0) return 0;
     const std::size_t space = s.find(' ', i);
@@ -42,8 +42,8 @@ std::size_t stepBack(const std::string& s, std::size_t at, std::size_t count) {
 
 std::size_t stepForward(const std::string& s, std::size_t at, std::size_t count) {
     std::size_t i = at;
-    for (std::size_t n = 0; n < count && i < s.size(); ++n)
-        do ++i;
+    for (std::size_t n = 0; n < count && i < s.size(); ++n) do
+            ++i;
         while (i < s.size() && !startsCodePoint(s, i));
     if (i >= s.size()) return s.size();
     const std::size_t space = s.rfind(' ', i);
@@ -55,9 +55,12 @@ std::size_t stepForward(const std::string& s, std::size_t at, std::size_t count)
 std::string plainLine(std::string s) {
     std::string out;
     for (char c : s) {
-        if (c == '\n' || c == '\r' || c == '\t') out += ' ';
-        else if (c == '<') out += "\xE2\x80\xB9";  // a single angle quotation mark
-        else out += c;
+        if (c == '\n' || c == '\r' || c == '\t')
+            out += ' ';
+        else if (c == '<')
+            out += "\xE2\x80\xB9";  // a single angle quotation mark
+        else
+            out += c;
     }
     return out;
 }
@@ -74,15 +77,17 @@ void snippetAround(const std::string& text, TextMatch match, std::size_t context
     const std::size_t to = stepForward(text, match.end, context);
     into.before = (from > 0 ? kEllipsis : "") + plainLine(text.substr(from, match.begin - from));
     into.match = plainLine(text.substr(match.begin, match.end - match.begin));
-    into.after = plainLine(text.substr(match.end, to - match.end)) + (to < text.size() ? kEllipsis : "");
+    into.after =
+        plainLine(text.substr(match.end, to - match.end)) + (to < text.size() ? kEllipsis : "");
 }
 
 ReferenceSearch::ReferenceSearch() {
     for (const ReferenceSource& source : kSources) {
         if (!source.list) {
             const std::string text = LoadFile().text(source.url);
-            if (!text.empty()) documents_.push_back({&source, {}, SearchableText(""),
-                                                     SearchableText(visibleText(text))});
+            if (!text.empty())
+                documents_.push_back(
+                    {&source, {}, SearchableText(""), SearchableText(visibleText(text))});
             continue;
         }
         TextResource r = resources::readText(source.url);
@@ -111,7 +116,8 @@ std::vector<SearchResult> ReferenceSearch::find(std::string_view words, std::siz
             SearchResult& r = results.emplace_back();
             r.source = d.source;
             r.heading = d.heading;
-            r.title = std::string(d.source->screen) + " \xC2\xB7 " + plainLine(d.shownHeading.original());
+            r.title =
+                std::string(d.source->screen) + " \xC2\xB7 " + plainLine(d.shownHeading.original());
             snippetAround(d.body.original(), inBody.value_or(TextMatch{}), kContext * 2, r);
             continue;
         }

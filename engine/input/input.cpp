@@ -59,8 +59,10 @@ void Input::apply(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
         case K::KeyDown:
-            if (!keysHeld_.test(index(e.key))) keysDown_.set(index(e.key));
-            else keysRepeated_.set(index(e.key));
+            if (!keysHeld_.test(index(e.key)))
+                keysDown_.set(index(e.key));
+            else
+                keysRepeated_.set(index(e.key));
             keysHeld_.set(index(e.key));
             break;
         case K::KeyUp:

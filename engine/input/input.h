@@ -4,7 +4,8 @@
 // tests) in the order they came.
 //
 // Text comes apart from keys: what the keyboard (or an input method, or a phone's on-screen
-// keyboard) typed this frame, as UTF-8, while a text field has asked for it (platform/text_entry.h).
+// keyboard) typed this frame, as UTF-8, while a text field has asked for it
+// (platform/text_entry.h).
 //
 // On a desktop the mouse also acts as one touch (id kMouseTouchId) while its primary button is
 // held, so code written for fingers works with the mouse too.
@@ -95,8 +96,7 @@ class Input : public Service {
     Finger* finger(int id);
     void publishTouches();
 
-    std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_,
-        keysRepeated_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_, keysRepeated_;
     std::string typed_;
     std::string composing_;
     Vec2 mousePosition_;

@@ -46,7 +46,9 @@ struct InputEvent {
     static InputEvent touchMove(int id, Vec2 p) {
         return {Kind::TouchMove, Key::Escape, id, p, 0, 0, {}};
     }
-    static InputEvent touchUp(int id, Vec2 p) { return {Kind::TouchUp, Key::Escape, id, p, 0, 0, {}}; }
+    static InputEvent touchUp(int id, Vec2 p) {
+        return {Kind::TouchUp, Key::Escape, id, p, 0, 0, {}};
+    }
     static InputEvent resized(int w, int h) {
         return {Kind::WindowResized, Key::Escape, 0, {}, w, h, {}};
     }

@@ -30,6 +30,7 @@ bool textEntryActive();
 
 // The keyboard in use from now on (null: none; text entry then only records its state).
 // Returns the one it replaces.
-std::unique_ptr<TextEntryKeyboard> useTextEntryKeyboard(std::unique_ptr<TextEntryKeyboard> keyboard);
+std::unique_ptr<TextEntryKeyboard> useTextEntryKeyboard(
+    std::unique_ptr<TextEntryKeyboard> keyboard);
 
 }  // namespace stagehand::platform

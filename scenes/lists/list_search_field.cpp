@@ -19,15 +19,16 @@ std::string noticeFor(const std::string& words) {
 
 TextField& addListSearchField(SceneObject& parent, PopulateScrollList& list,
                               const ScrollList& scroll, float top, float margin) {
-    TextField& field = makeTextField(
-        parent, "Search", "Search", [ref = Ref<PopulateScrollList>(list)](const std::string& words) {
-            PopulateScrollList* filler = ref.get();
-            if (!filler) return;
-            filler->Search(words);
-            SceneObject* notice = filler->emptyNotice.get();
-            if (TextLabel* label = notice ? notice->find<TextLabel>() : nullptr)
-                label->text = noticeFor(words);
-        });
+    TextField& field =
+        makeTextField(parent, "Search", "Search",
+                      [ref = Ref<PopulateScrollList>(list)](const std::string& words) {
+                          PopulateScrollList* filler = ref.get();
+                          if (!filler) return;
+                          filler->Search(words);
+                          SceneObject* notice = filler->emptyNotice.get();
+                          if (TextLabel* label = notice ? notice->find<TextLabel>() : nullptr)
+                              label->text = noticeFor(words);
+                      });
     UiRect& r = *field.object().find<UiRect>();
     r.anchorMin = {0, 1};
     r.anchorMax = {1, 1};

@@ -51,12 +51,13 @@ void SearchResults::addRow(SceneObject& parent, const SearchResult& result) {
     auto& layout = row.object().add<VerticalLayout>();
     layout.padding = {30, 30, 20, 24};
     layout.spacing = 8;
-    RichTextLabel& title = makeRichLabel(row.object(), "Result Title", "<b>" + result.title + "</b>", 40);
+    RichTextLabel& title =
+        makeRichLabel(row.object(), "Result Title", "<b>" + result.title + "</b>", 40);
     title.color = theme::kText;
-    RichTextLabel& snippet = makeRichLabel(
-        row.object(), "Snippet",
-        result.before + theme::accented("<b>" + result.match + "</b>") + result.after,
-        kRowTextSize);
+    RichTextLabel& snippet =
+        makeRichLabel(row.object(), "Snippet",
+                      result.before + theme::accented("<b>" + result.match + "</b>") + result.after,
+                      kRowTextSize);
     snippet.color = theme::kDimText;
 
     Button& button = row.object().add<Button>();
