@@ -21,6 +21,7 @@ constexpr float kBlinkPeriod = 1.0f;  // seconds: shown for the first half
 constexpr float kFieldHeight = 110;
 constexpr float kPadding = 30;
 constexpr float kCaretWidth = 4;
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 bool continuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -53,6 +54,40 @@ float lineWidth(const TextLabel& label, const std::string& text) {
     if (text.empty()) return 0;
     const TextSettings s = label.settings();
     return preferredTextWidth(text + "|", s) - preferredTextWidth("|", s);
+}
+
+// Where each code point of the text starts, and its end.
+std::vector<std::size_t> codePointStarts(const std::string& s) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (!continuationByte(s[i])) starts.push_back(i);
+    starts.push_back(s.size());
+    return starts;
+}
+
+// The longest end of `text` that fits in `room` after a "…" (all of it when it fits).
+std::string fitTail(const TextLabel& label, const std::string& text, float room) {
+    if (lineWidth(label, text) <= room) return text;
+    const std::vector<std::size_t> starts = codePointStarts(text);
+    std::size_t lo = 0, hi = starts.size() - 1;  // cut at starts[hi] always fits
+    while (lo + 1 < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        (lineWidth(label, kEllipsis + text.substr(starts[mid])) <= room ? hi : lo) = mid;
+    }
+    return kEllipsis + text.substr(starts[hi]);
+}
+
+// The longest start of `text` that fits in `room` after `head`.
+std::string fitHead(const TextLabel& label, const std::string& head, const std::string& text,
+                    float room) {
+    const std::vector<std::size_t> starts = codePointStarts(text);
+    std::size_t lo = 0, hi = starts.size() - 1;  // keeping starts[lo] bytes always fits
+    if (lineWidth(label, head + text) <= room) return text;
+    while (lo + 1 < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        (lineWidth(label, head + text.substr(0, starts[mid])) <= room ? lo : hi) = mid;
+    }
+    return text.substr(0, starts[lo]);
 }
 
 Ref<TextField>& focusedField() {
@@ -180,12 +215,20 @@ void TextField::onAfterFrame() {
     if (!shown) return;
     const Input* input = focused_ ? Input::of(world()) : nullptr;
     const std::string composing = input ? input->composingText() : std::string();
-    const std::string before = text_.substr(0, caret_) + composing;
+    std::string before = text_.substr(0, caret_) + composing;
     if (text_.empty() && composing.empty()) {
         shown->text = placeholder;
         shown->color = placeholderColor;
     } else {
-        shown->text = before + text_.substr(caret_);
+        // A text wider than the field shows the part around the caret.
+        const UiRect* box = shown->object().find<UiRect>();
+        const float room = box ? box->width() : 0;
+        std::string after = text_.substr(caret_);
+        if (room > 0 && lineWidth(*shown, before + after) > room) {
+            before = fitTail(*shown, before, room);
+            after = fitHead(*shown, before, after, room);
+        }
+        shown->text = before + after;
         shown->color = textColor;
     }
     blinkSeconds_ += world().clock().frameSeconds;

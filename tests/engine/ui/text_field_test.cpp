@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/text_entry.h"
+#include "engine/render/text/text_layout.h"
 #include "ui_test_world.h"
 
 namespace stagehand {
@@ -173,6 +174,26 @@ TEST_F(TextFieldTest, ThePlaceholderShowsWhileEmptyAndTheCaretWhileFocused) {
     w.step();
     EXPECT_EQ(label.text, "axb");
     EXPECT_EQ(field->text(), "ab");
+}
+
+TEST_F(TextFieldTest, ATextWiderThanTheFieldShowsThePartAroundTheCaret) {
+    const TextLabel& label = *field->label;
+    const float room = label.object().find<UiRect>()->width();
+    w.tap(kField);
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "word" + std::to_string(i) + " ";
+    type(words);
+    // The caret at the end: the start gives way to a "…", the end shows.
+    EXPECT_EQ(label.text.rfind("\xE2\x80\xA6", 0), 0u) << label.text;
+    EXPECT_NE(label.text.find("word11"), std::string::npos);
+    EXPECT_LE(preferredTextWidth(label.text, label.settings()), room);
+    EXPECT_LE(field->caret->position.x, room);
+    // The caret at the start: the start shows, the end is cut.
+    press(Key::Home);
+    EXPECT_EQ(label.text.rfind("word0 ", 0), 0u) << label.text;
+    EXPECT_EQ(label.text.find("word11"), std::string::npos);
+    EXPECT_FLOAT_EQ(field->caret->position.x, 0);
+    EXPECT_EQ(field->text(), words);
 }
 
 TEST(TextFields, FocusingOneFieldTakesTheFocusFromTheOther) {
