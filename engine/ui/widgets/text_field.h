@@ -3,8 +3,9 @@
 // with the keys (backspace and delete by code point, left, right, home, end; enter lets the focus
 // go) and runs its change actions after every change of its text. A press anywhere else, or the
 // field's end, lets the focus go and stops the typing. It shows its text in its label (an input
-// method's unfinished composition at the caret), or its placeholder while empty, and a blinking
-// caret. At most one field has the focus. Main thread only; the label and the caret belong to the
+// method's unfinished composition at the caret; a text wider than the field shows the part around
+// the caret, cut with "…"), or its placeholder while empty, and a blinking caret. At most one
+// field has the focus. Main thread only; the label and the caret belong to the
 // field's object, the change actions to the field.
 #pragma once
 
