@@ -5,8 +5,8 @@
 // field's end, lets the focus go and stops the typing. It shows its text in its label (an input
 // method's unfinished composition at the caret; a text wider than the field shows the part around
 // the caret, cut with "…"), or its placeholder while empty, and a blinking caret. At most one
-// field has the focus. Main thread only; the label and the caret belong to the
-// field's object, the change actions to the field.
+// field has the focus. Main thread only; the label and the caret belong to the field's object,
+// the change actions to the field.
 #pragma once
 
 #include <functional>
