@@ -14,9 +14,11 @@
 #include "app/navigation/fps.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/sdl2/input/sdl_event_source.h"
+#include "backends/sdl2/input/sdl_text_entry.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/text_entry.h"
 #include "engine/render/render_service.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui_system.h"
@@ -148,6 +150,8 @@ bool AppRunner::start() {
     if (options_.headless) world_->clock().fixedFrameSeconds = kHeadlessFrameSeconds;
     installServices();
     if (!openDisplay()) return false;
+    // After the window: SDL's video start turns text input on, which waits for a text field.
+    platform::useTextEntryKeyboard(std::make_unique<sdl2::SdlTextEntry>());
     startScript();
 
     FPS::shown = options_.showFrameRate;

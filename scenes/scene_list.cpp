@@ -22,6 +22,7 @@ void registerScenes(World& world) {
     world.scenes().add(kVisualsDemoSceneName, buildVisualsDemoScene);
     world.scenes().add(kSoundCharacterSceneName, buildSoundCharacterScene);
     registerAnalyzerScenes(world);
+    world.scenes().add("Search", buildSearchScreen);
 }
 
 const char* firstSceneName() {

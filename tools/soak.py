@@ -28,7 +28,7 @@ LABELS = [
     "Analyzer", "Mixer", "Sound Character", "Glossary", "Tips", "Soundcheck", "Repair Guide",
     "Cable Repair Guide", "Sanity Kit", "About", "Feedback", "Back", "OK", "Close", "Next",
     "Previous", "Yes", "No", "Reset", "All", "P", "G", "?", "Mixing Tips", "Play", "Pause", "Stop",
-    "Style >", "< Style", "Low cut off", "Tips for Mixing",
+    "Style >", "< Style", "Low cut off", "Tips for Mixing", "Search",
 ]
 # The back key quits from the main menu and ends a run early, so it comes less often.
 KEYS = ["back", "left", "right", "left", "right"]

@@ -8,6 +8,7 @@
 #include "app/content/accordian_item_vo.h"
 #include "app/content/list_order.h"
 #include "app/content/list_reader.h"
+#include "app/content/text_search.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
@@ -34,6 +35,16 @@ void PopulateScrollList::onStart() {
 void PopulateScrollList::PopulateList(const std::string& filter) {
     if (!filter.empty() && lastFilter == filter) return;
     lastFilter = filter;
+    refill(filter);
+}
+
+void PopulateScrollList::Search(const std::string& words) {
+    if (words == searchText) return;
+    searchText = words;
+    refill(lastFilter.value_or(""));
+}
+
+void PopulateScrollList::refill(const std::string& filter) {
     ClearList();
     if (SceneObject* notice = emptyNotice.get()) notice->setActive(false);
     if (!s || s->empty()) s = LoadText(listUrl());
@@ -72,11 +83,13 @@ Routine PopulateScrollList::_PopulateList(std::string filter) {
             return CompareListElements(a, b) < 0;
         });
     }
+    const SearchableText search(searchText);
     co_await nextFrame();
     bool built = false;
     for (const ListItem& record : list.items) {
         co_await nextFrame();
         if (!passesListFilter(record.heading, filter)) continue;
+        if (!listItemMatches(record, search)) continue;
         const SceneObject* prefab = entryTemplate();
         if (!prefab || !addEntry(*prefab, record)) co_return;
         built = true;

@@ -31,6 +31,9 @@ class PopulateScrollList : public Component {
     Ref<SceneObject> newAi;                 // the entry created last
     std::optional<std::string> lastFilter;  // the filter of the last fill
     std::optional<std::string> s;           // the JSON text, read on the first fill
+    // Words an entry's heading or text must hold besides the filter (letter case and accents
+    // aside); empty: none.
+    std::string searchText;
 
     // Removes design-time sample entries and fills the list with no filter.
     void onStart() override;
@@ -38,6 +41,9 @@ class PopulateScrollList : public Component {
     // Clears and refills the list: the empty filter and "A" show every entry, any other filter
     // the entries whose heading contains it. The same non-empty filter twice rebuilds nothing.
     void PopulateList(const std::string& filter);
+    // Refills the list for the last filter and these search words (nothing when they are the
+    // same as before).
+    void Search(const std::string& words);
     // Destroys every child of the content node (at the end of the frame).
     void ClearList();
     // The whole text of a resource, or "" and a log line ("<why>Error Reading: <url>").
@@ -49,6 +55,8 @@ class PopulateScrollList : public Component {
     std::vector<std::string> Headings();
 
   private:
+    // Clears the list and starts a fill for the filter.
+    void refill(const std::string& filter);
     // The fill: parses and sorts at once, then builds one entry per frame.
     Routine _PopulateList(std::string filter);
     // The template for the list's kind, or null (with a log line) when there is none.

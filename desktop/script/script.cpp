@@ -142,6 +142,10 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         c.key = *key;
         return {};
     }
+    if (verb == "type") {
+        if (args == 1 && quoted[1] && !w[1].empty()) return one(K::Type, "text");
+        return "type takes \"text\" in quotes";
+    }
     if (verb == "screenshot") return fileName(K::Screenshot);
     if (verb == "dump") return fileName(K::Dump);
     if (verb == "expect-scene") return one(K::ExpectScene, "scene name");

@@ -5,6 +5,7 @@
 //   wait N | wait 1.5s | tap X Y | tap "Label text" | tap-if-shown "Label text"
 //   drag X1 Y1 X2 Y2 FRAMES
 //   pinch X Y FROM_PX TO_PX FRAMES | hold X Y SECONDS | key back|left|right|escape|...
+//   type "text" (into the focused text field, one character a frame)
 //   screenshot NAME | dump NAME | expect-scene NAME | expect-text "words"
 //   expect-no-text "words" | expect-log "words" | record NAME SECONDS | quit
 //
@@ -34,6 +35,7 @@ struct ScriptCommand {
         Pinch,
         Hold,
         Key,
+        Type,
         Screenshot,
         Dump,
         ExpectScene,

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/text_entry.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/scroll_view.h"
@@ -29,6 +30,16 @@ bool containsText(const std::vector<std::string>& texts, const std::string& word
     for (const std::string& t : texts)
         if (t.find(words) != std::string::npos) return true;
     return false;
+}
+
+// The text cut before each byte that starts a UTF-8 sequence (or stands alone).
+std::vector<std::string> splitCodePoints(const std::string& text) {
+    std::vector<std::string> parts;
+    for (char c : text) {
+        if (parts.empty() || (static_cast<unsigned char>(c) & 0xC0) != 0x80) parts.emplace_back();
+        parts.back().push_back(c);
+    }
+    return parts;
 }
 
 }  // namespace
@@ -228,6 +239,20 @@ void ScriptDriver::expand(const ScriptCommand& c) {
                 return Outcome::Next;
             });
             break;
+        case K::Type: {
+            // One character a frame, as a person types; only a focused field takes text.
+            once([this] {
+                if (platform::textEntryActive()) return Outcome::Next;
+                fail("no text field has the focus (tap one first)");
+                return Outcome::Fail;
+            });
+            for (std::string& character : splitCodePoints(c.text))
+                once([this, character = std::move(character)] {
+                    env_.input.push(InputEvent::typed(character));
+                    return Outcome::Next;
+                });
+            break;
+        }
         case K::Screenshot:
             once([this, name = c.text] {
                 if (!env_.render) {

@@ -28,6 +28,8 @@ void Input::beginFrame(World& world) {
 void Input::advanceFrame(float frameSeconds) {
     keysDown_.reset();
     keysUp_.reset();
+    keysRepeated_.reset();
+    typed_.clear();
     buttonDown_ = buttonUp_ = false;
 
     // Touches that ended last frame are gone; the rest carry on, held until they move.
@@ -57,7 +59,10 @@ void Input::apply(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
         case K::KeyDown:
-            if (!keysHeld_.test(index(e.key))) keysDown_.set(index(e.key));
+            if (!keysHeld_.test(index(e.key)))
+                keysDown_.set(index(e.key));
+            else
+                keysRepeated_.set(index(e.key));
             keysHeld_.set(index(e.key));
             break;
         case K::KeyUp:
@@ -91,6 +96,13 @@ void Input::apply(const InputEvent& e) {
             break;
         case K::TouchCancel:
             fingerUp(e.touchId, e.position, true);
+            break;
+        case K::TextTyped:
+            typed_ += e.text;
+            composing_.clear();  // a commit ends the composition
+            break;
+        case K::TextComposing:
+            composing_ = e.text;
             break;
         case K::WindowResized:
         case K::WindowClosed:

@@ -3,6 +3,10 @@
 // start of every frame it polls them, then applies the events pushed by code (the script driver,
 // tests) in the order they came.
 //
+// Text comes apart from keys: what the keyboard (or an input method, or a phone's on-screen
+// keyboard) typed this frame, as UTF-8, while a text field has asked for it
+// (platform/text_entry.h).
+//
 // On a desktop the mouse also acts as one touch (id kMouseTouchId) while its primary button is
 // held, so code written for fingers works with the mouse too.
 #pragma once
@@ -10,6 +14,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -35,6 +40,16 @@ class Input : public Service {
     bool keyHeld(Key key) const { return keysHeld_.test(index(key)); }
     bool keyWentDown(Key key) const { return keysDown_.test(index(key)); }
     bool keyWentUp(Key key) const { return keysUp_.test(index(key)); }
+    // Went down, or repeated by the keyboard while held, this frame (for editing keys).
+    bool keyPressed(Key key) const {
+        return keysDown_.test(index(key)) || keysRepeated_.test(index(key));
+    }
+
+    // ---- Text ----
+    // The text typed this frame, in the order it came (UTF-8; empty when none).
+    const std::string& typedText() const { return typed_; }
+    // What an input method is composing and has not committed yet ("" when nothing).
+    const std::string& composingText() const { return composing_; }
 
     // ---- Mouse ----
     Vec2 mousePosition() const { return mousePosition_; }
@@ -81,7 +96,9 @@ class Input : public Service {
     Finger* finger(int id);
     void publishTouches();
 
-    std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld_, keysDown_, keysUp_, keysRepeated_;
+    std::string typed_;
+    std::string composing_;
     Vec2 mousePosition_;
     bool buttonHeld_ = false, buttonDown_ = false, buttonUp_ = false;
     Vec2 pointerPosition_;

@@ -7,7 +7,8 @@ namespace stagehand {
 namespace {
 
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kNames = {
-    "escape", "left", "right", "up", "down", "enter", "space", "backspace", "tab", "f12"};
+    "escape",    "left", "right", "up",   "down", "enter", "space",
+    "backspace", "tab",  "f12",   "home", "end",  "delete"};
 
 }  // namespace
 

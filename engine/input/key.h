@@ -17,6 +17,9 @@ enum class Key {
     Backspace,
     Tab,
     F12,
+    Home,
+    End,
+    Delete,
     Count
 };
 
@@ -25,7 +28,7 @@ inline constexpr Key kBackKey = Key::Escape;
 
 const char* keyName(Key key);
 // A key by its script word: "back", "escape", "left", "right", "up", "down", "enter", "space",
-// "backspace", "tab", "f12".
+// "backspace", "tab", "f12", "home", "end", "delete".
 std::optional<Key> keyFromWord(std::string_view word);
 
 }  // namespace stagehand

@@ -13,6 +13,7 @@
 #include "scenes/lists/info_box_template.h"
 #include "scenes/lists/letter_filter.h"
 #include "scenes/lists/list_scenes.h"
+#include "scenes/lists/list_search_field.h"
 #include "scenes/lists/list_templates.h"
 #include "scenes/lists/reading_aids.h"
 
@@ -28,7 +29,8 @@ struct ListScreen {
     PopulateScrollList& list;
 };
 
-// The screen with its list filling the safe area below `top` canvas units from its top.
+// The screen with its search field `top` canvas units below the safe area's top and its list
+// filling the rest below the field.
 ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     ScreenFrame frame = makeScreenFrame(scene);
     SceneObject& title = makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
@@ -38,8 +40,9 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     panelRect.anchorMin = {0, 0};
     panelRect.anchorMax = {1, 1};
     panelRect.pivot = {0.5f, 1};
-    panelRect.size = {-2 * kMargin, -(top + kMargin)};
-    panelRect.position = {0, -top};
+    const float listTop = top + kListSearchRowHeight;
+    panelRect.size = {-2 * kMargin, -(listTop + kMargin)};
+    panelRect.position = {0, -listTop};
 
     ScrollList scroll = makeScrollList(panel.object(), "Scroll View", 16);
     scroll.view.object().find<UiRect>()->size = {-2 * kMargin, -8};
@@ -56,6 +59,7 @@ ListScreen makeListScreen(Scene& scene, float top, bool sort) {
     none.object().find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 80});
     none.object().setActive(false);
     list.emptyNotice = &none.object();
+    addListSearchField(frame.safeArea, list, scroll, top, kMargin);
     return {frame, *title.parent(), title, list};
 }
 

@@ -27,6 +27,7 @@ constexpr MenuEntry kTools[] = {
 };
 
 constexpr MenuEntry kReference[] = {
+    {"Search", "Search"},
     {"Glossary", "Glossary"},
     {"Tips", "TipsList"},
     {"Soundcheck", "SoundCheck"},

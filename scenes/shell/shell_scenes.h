@@ -12,6 +12,8 @@ inline constexpr const char* kStartSceneName = "Start";
 void buildStartScene(Scene& scene);
 void buildMainMenu(Scene& scene);
 void buildTextScreen(Scene& scene);
+// The search across every reference text ("Search", registered by the scene list).
+void buildSearchScreen(Scene& scene);
 
 // Registers the three scenes (in this order) and the shell's templates, and gives the UI
 // builders the app's look.

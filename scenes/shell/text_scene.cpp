@@ -1,6 +1,7 @@
 // The text screen: a light reading page with the text resource that the navigation record names,
 // under a header with the back button and the title.
 #include "app/content/load_file_to_text_field.h"
+#include "app/content/open_at_search_target.h"
 #include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
@@ -32,6 +33,10 @@ void buildTextScreen(Scene& scene) {
     frame.canvas.add<LoadFileToTextField>().t = &text;
     // The remembered reading position, pinch zoom, and links opened by a tap.
     addReadingAids(frame.canvas, scroll, &text);
+    // A search result opens the page at its match.
+    OpenTextAtSearchTarget& opener = frame.canvas.add<OpenTextAtSearchTarget>();
+    opener.text = &text;
+    opener.view = &scroll.view;
 }
 
 }  // namespace stagehand

@@ -1,9 +1,12 @@
 // End-to-end tests of the list screens: the stagehand binary run headless with the scripts
 // glossary.txt, tips.txt and checklist.txt (which open each screen from the main menu and check
-// what shows), then their scene dumps read for what a script cannot see: how many entries were
-// built, in which order, and what the progress ring and the tick box did. Each run is killed
+// what shows), glossary_search.txt (the glossary's field narrows the list as one types) and
+// search.txt (the search screen opens a page and an entry at their match), then their scene
+// dumps read for what a script cannot see: how many entries were built, in which order, what the
+// progress ring and the tick box did, and where a search result was scrolled to. Each run is killed
 // after 60 s at the latest (see app_run.h).
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,25 @@ namespace stagehand {
 namespace {
 
 using nlohmann::json;
+
+// The sorted headings of the glossary's entries whose heading or text holds the (ASCII) word.
+std::vector<std::string> glossaryHolding(const std::string& word) {
+    std::ifstream in(fs::path(STAGEHAND_RESOURCE_DIR) / "JSON" / "Glossary.json");
+    std::vector<std::string> result;
+    for (const json& e : json::parse(in)) {
+        const std::string heading = e.at("heading").get<std::string>();
+        std::string all = heading + " " + e.at("text").get<std::string>();
+        for (char& c : all) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (all.find(word) != std::string::npos) result.push_back(heading);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
 
 class ListScreensRun : public AppRun {
   protected:
@@ -133,6 +155,57 @@ dump reopened
     EXPECT_EQ(firstTick("kept"), true);
     EXPECT_EQ(firstTick("cleared"), false);
     EXPECT_EQ(firstTick("reopened"), false);
+}
+
+TEST_F(ListScreensRun, TheGlossarysFieldNarrowsTheListAsOneTypes) {
+    ASSERT_TRUE(play("glossary_search.txt")) << log;
+    const std::vector<std::string> withPhantom = glossaryHolding("phantom");
+    ASSERT_GE(withPhantom.size(), 2u);
+    // "PHANTÓM": letter case and the accent do not matter; bodies count as well as headings.
+    EXPECT_EQ(sorted(headings(dump("narrowed"), "ListItem")), withPhantom);
+    EXPECT_EQ(headings(dump("cleared"), "ListItem").size(), glossaryHolding("").size());
+}
+
+TEST_F(ListScreensRun, TheSearchScreenOpensAPageAndAnEntryAtTheirMatch) {
+    ASSERT_TRUE(play("search.txt")) << log;
+    const std::vector<json> rows = named(dump("results"), "Result");
+    ASSERT_GE(rows.size(), 1u);
+    std::vector<json> snippet;
+    collect(rows[0]["children"], "Snippet", snippet);
+    ASSERT_EQ(snippet.size(), 1u);
+    EXPECT_NE(snippet[0].value("text", "").find("broken shield"), std::string::npos);
+
+    // The page is scrolled into its middle, where the match is, neither at the top nor the end.
+    const json page = dump("page");
+    const std::vector<json> views = named(page, "Scroll View");
+    std::vector<json> texts;
+    collect(views.at(0)["children"], "Text", texts);
+    ASSERT_EQ(texts.size(), 1u);
+    const json& view = views[0]["screen"];
+    const json& text = texts[0]["screen"];
+    const float viewTop = view["y"], viewBottom = viewTop + view["height"].get<float>();
+    const float textTop = text["y"], textBottom = textTop + text["height"].get<float>();
+    EXPECT_LT(textTop, viewTop - 1000) << text.dump();
+    EXPECT_GT(textBottom, viewBottom + 1000) << text.dump();
+
+    // The tip is opened and sits at the top of its list.
+    const json entry = dump("entry");
+    const std::vector<json> views2 = named(entry, "Scroll View");
+    const float listTop = views2.at(0)["screen"]["y"];
+    bool found = false;
+    for (const json& item : named(entry, "ListItem")) {
+        std::vector<json> heading;
+        collect(item["children"], "Heading Text", heading);
+        if (heading.empty() || heading[0].value("text", "") != "Never defeat the earth") continue;
+        found = true;
+        std::vector<json> body;
+        collect(item["children"], "Body", body);
+        ASSERT_EQ(body.size(), 1u);
+        EXPECT_EQ(body[0]["active"], true);
+        const float top = item["screen"]["y"];
+        EXPECT_NEAR(top, listTop + 12, 12) << item["screen"].dump();
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
         "tap 10\n"
         "drag 1 2 3 4 0\n"
         "pinch 1 2 3 4 2.5\n"
-        "key home\n"
+        "key pageup\n"
         "screenshot ../up\n"
         "dump a/b\n"
         "record x 0\n"
@@ -78,6 +78,21 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
     for (std::size_t i = 0; i < errors.size(); ++i)
         EXPECT_EQ(errors[i].rfind("line " + std::to_string(i + 1) + ":", 0), 0u) << errors[i];
     EXPECT_NE(errors[10].find("unknown command 'jump'"), std::string::npos);
+}
+
+TEST(Script, TypeTakesQuotedText) {
+    std::vector<std::string> errors;
+    const auto s = parseScript("type \"Caf\xC3\xA9 au lait\"\n", "t.txt", &errors);
+    ASSERT_TRUE(s) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(s->commands.size(), 1u);
+    EXPECT_EQ(s->commands[0].kind, K::Type);
+    EXPECT_EQ(s->commands[0].text, "Caf\xC3\xA9 au lait");
+    for (const char* bad : {"type\n", "type words\n", "type \"\"\n", "type \"a\" \"b\"\n"}) {
+        errors.clear();
+        EXPECT_FALSE(parseScript(bad, "bad.txt", &errors)) << bad;
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find("type takes"), std::string::npos) << errors[0];
+    }
 }
 
 TEST(Script, AnEmptyScriptHasNoCommands) {

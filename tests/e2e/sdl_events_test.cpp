@@ -62,6 +62,37 @@ TEST_F(SdlEvents, KeysIncludingTheBackButtonBecomeEngineKeys) {
     EXPECT_TRUE(input.keyWentUp(Key::Escape));
 }
 
+TEST_F(SdlEvents, TextAndEditingKeysReachTheInput) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "\xC3\xA9t\xC3\xA9", sizeof typed.text.text);
+    SDL_Event composing{};
+    composing.type = SDL_TEXTEDITING;
+    SDL_strlcpy(composing.edit.text, "ka", sizeof composing.edit.text);
+    push(composing);
+    input.advanceFrame(1.0f / 60);
+    EXPECT_EQ(input.composingText(), "ka");
+    EXPECT_EQ(input.typedText(), "");
+    push(typed);
+    push(key(SDL_KEYDOWN, SDLK_HOME));
+    push(key(SDL_KEYDOWN, SDLK_END));
+    push(key(SDL_KEYDOWN, SDLK_DELETE));
+    input.advanceFrame(1.0f / 60);
+    EXPECT_EQ(input.typedText(), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(input.composingText(), "");  // the commit ends the composition
+    EXPECT_TRUE(input.keyWentDown(Key::Home));
+    EXPECT_TRUE(input.keyWentDown(Key::End));
+    EXPECT_TRUE(input.keyPressed(Key::Delete));
+    // A key the keyboard repeats while it is held presses again, without going down again.
+    push(key(SDL_KEYDOWN, SDLK_DELETE));
+    input.advanceFrame(1.0f / 60);
+    EXPECT_EQ(input.typedText(), "");
+    EXPECT_FALSE(input.keyWentDown(Key::Delete));
+    EXPECT_TRUE(input.keyPressed(Key::Delete));
+    input.advanceFrame(1.0f / 60);
+    EXPECT_FALSE(input.keyPressed(Key::Delete));
+}
+
 TEST_F(SdlEvents, TheMouseIsFlippedToTheBottomLeftAndActsAsATouch) {
     push(button(SDL_MOUSEBUTTONDOWN, 100, 60));
     input.advanceFrame(1.0f / 60);

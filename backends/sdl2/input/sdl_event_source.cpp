@@ -35,6 +35,12 @@ std::optional<Key> keyOf(SDL_Keycode code) {
             return Key::Tab;
         case SDLK_F12:
             return Key::F12;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_DELETE:
+            return Key::Delete;
         default:
             return std::nullopt;
     }
@@ -88,6 +94,10 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& e, int width, int h
             if (!key) return std::nullopt;
             return e.type == SDL_KEYDOWN ? InputEvent::keyDown(*key) : InputEvent::keyUp(*key);
         }
+        case SDL_TEXTINPUT:
+            return InputEvent::typed(e.text.text);
+        case SDL_TEXTEDITING:
+            return InputEvent::composing(e.edit.text);
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return InputEvent::mouseMove(mousePoint(e.motion.x, e.motion.y, height));

@@ -1,7 +1,7 @@
-// The desktop's input events through SDL2: keys, the mouse (its primary button), fingers and the
-// window's resize and close, turned into the engine's input events with positions in pixels from
-// the window's bottom-left corner. Main thread only. The source keeps SDL's event subsystem
-// open while it lives.
+// The desktop's input events through SDL2: keys, typed text (and an input method's composition),
+// the mouse (its primary button), fingers and the window's resize and close, turned into the
+// engine's input events with positions in pixels from the window's bottom-left corner. Main thread
+// only. The source keeps SDL's event subsystem open while it lives.
 #pragma once
 
 #include <cstdint>
