@@ -54,11 +54,6 @@ void Compressor::setTargets(const CompressorSettings& s) {
     makeUp_.setTarget(s.makeUpDb);
 }
 
-bool Compressor::idle() const {
-    return ratio_.current() <= 1.0f && !ratio_.moving() && makeUp_.current() == 0 &&
-           !makeUp_.moving() && gain_ == 1 && gainStep_ == 0;
-}
-
 void Compressor::beginBlock() {
     threshold_.beginBlock();
     ratio_.beginBlock();
@@ -86,7 +81,8 @@ void Compressor::beginBlock() {
 #if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames) noexcept {
+void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames,
+                         float then) noexcept {
     // Four frames (eight samples) at a time; the peak is kept per lane and folded at the end.
     typedef float Oct __attribute__((vector_size(32)));
     typedef int OctMask __attribute__((vector_size(32)));
@@ -112,7 +108,7 @@ void Compressor::process(float* interleaved, std::size_t offset, std::size_t fra
         std::memcpy(&x, interleaved + 2 * f, sizeof x);
         const Oct magnitude = Oct(OctMask(x) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak;
-        x *= ramp + fourSteps * steps;
+        x = x * (ramp + fourSteps * steps) * then;
         steps += 1.0f;
         std::memcpy(interleaved + 2 * f, &x, sizeof x);
     }
@@ -123,8 +119,8 @@ void Compressor::process(float* interleaved, std::size_t offset, std::size_t fra
         const float r = interleaved[2 * f + 1];
         top = std::max(top, std::max(std::fabs(l), std::fabs(r)));
         const float g = gainFrom_ + gainStep_ * float(offset + f + 1);
-        interleaved[2 * f] = l * g;
-        interleaved[2 * f + 1] = r * g;
+        interleaved[2 * f] = l * g * then;
+        interleaved[2 * f + 1] = r * g * then;
     }
     blockPeak_ = std::max(blockPeak_, top);
 }
