@@ -54,11 +54,6 @@ void Compressor::setTargets(const CompressorSettings& s) {
     makeUp_.setTarget(s.makeUpDb);
 }
 
-bool Compressor::idle() const {
-    return ratio_.current() <= 1.0f && !ratio_.moving() && makeUp_.current() == 0 &&
-           !makeUp_.moving() && gain_ == 1 && gainStep_ == 0;
-}
-
 void Compressor::beginBlock() {
     threshold_.beginBlock();
     ratio_.beginBlock();
@@ -81,32 +76,51 @@ void Compressor::beginBlock() {
     gain_ = target;
 }
 
-void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames) noexcept {
-    // Two frames (four samples) at a time; the peak is kept per lane and folded at the end.
-    typedef float Quad __attribute__((vector_size(16)));
-    typedef int QuadMask __attribute__((vector_size(16)));
-    const Quad sign = Quad{-0.0f, -0.0f, -0.0f, -0.0f};
-    Quad peak = Quad{0, 0, 0, 0};
-    const float base = gainFrom_ + gainStep_ * float(offset + 1);
-    const Quad ramp = Quad{base, base, base + gainStep_, base + gainStep_};
-    const float twoSteps = 2.0f * gainStep_;
+// Built for the baseline and, on x86-64, for processors with 256-bit vectors; the loader picks the
+// one the machine runs.
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void Compressor::process(float* interleaved, std::size_t offset, std::size_t frames,
+                         float then) noexcept {
+    // Four frames (eight samples) at a time; the peak is kept per lane and folded at the end.
+    typedef float Oct __attribute__((vector_size(32)));
+    typedef int OctMask __attribute__((vector_size(32)));
+    const OctMask magnitudeBits = OctMask{} + 0x7fffffff;
+    Oct peak = Oct{};
+    const float step = gainStep_;
+    const float base = gainFrom_ + step * float(offset + 1);
+    const Oct ramp = Oct{base,
+                         base,
+                         base + step,
+                         base + step,
+                         base + 2 * step,
+                         base + 2 * step,
+                         base + 3 * step,
+                         base + 3 * step};
+    const float fourSteps = 4.0f * step;
+    // The count of four-frame steps as a float, counted in floats (exact for these small whole
+    // numbers), so the loop converts no integers.
+    Oct steps = Oct{};
     std::size_t f = 0;
-    for (; f + 2 <= frames; f += 2) {
-        Quad x;
+    for (; f + 4 <= frames; f += 4) {
+        Oct x;
         std::memcpy(&x, interleaved + 2 * f, sizeof x);
-        const Quad magnitude = Quad(QuadMask(x) & ~QuadMask(sign));
+        const Oct magnitude = Oct(OctMask(x) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak;
-        x *= ramp + twoSteps * float(f / 2);
+        x = x * (ramp + fourSteps * steps) * then;
+        steps += 1.0f;
         std::memcpy(interleaved + 2 * f, &x, sizeof x);
     }
-    float top = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+    float top = 0;
+    for (int lane = 0; lane < 8; ++lane) top = std::max(top, peak[lane]);
     for (; f < frames; ++f) {
         const float l = interleaved[2 * f];
         const float r = interleaved[2 * f + 1];
         top = std::max(top, std::max(std::fabs(l), std::fabs(r)));
         const float g = gainFrom_ + gainStep_ * float(offset + f + 1);
-        interleaved[2 * f] = l * g;
-        interleaved[2 * f + 1] = r * g;
+        interleaved[2 * f] = l * g * then;
+        interleaved[2 * f + 1] = r * g * then;
     }
     blockPeak_ = std::max(blockPeak_, top);
 }

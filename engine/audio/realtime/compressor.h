@@ -30,10 +30,15 @@ class Compressor {
     // At a block start: detector and gain for the block (from the level seen so far).
     void beginBlock();
     // Applies the gain to frames [offset, offset + frames) of the current block and feeds the
-    // detector.
-    void process(float* interleaved, std::size_t offset, std::size_t frames) noexcept;
+    // detector; then multiplies by `then` (a steady gain that follows, such as the volume), in
+    // the same pass.
+    void process(float* interleaved, std::size_t offset, std::size_t frames,
+                 float then = 1.0f) noexcept;
     // True when the settings make it a pass-through (ratio 1 and no make-up gain).
-    bool idle() const;
+    bool idle() const {
+        return ratio_.current() <= 1.0f && !ratio_.moving() && makeUp_.current() == 0 &&
+               !makeUp_.moving() && gain_ == 1 && gainStep_ == 0;
+    }
 
   private:
     float sampleRate_ = 48000;

@@ -128,7 +128,14 @@ void MixGroup::processTogether(MixGroup* const* groups, std::size_t count, std::
 
 void MixGroup::processDynamics(std::size_t offset, std::size_t frames) noexcept {
     float* data = bus_.data();
-    if (!compressor_.idle()) compressor_.process(data, offset, frames);
+    if (!compressor_.idle()) {
+        // A steady volume goes in the compressor's pass.
+        if (!volume_.moving()) {
+            compressor_.process(data, offset, frames, volume_.current());
+            return;
+        }
+        compressor_.process(data, offset, frames);
+    }
     if (volume_.moving()) {
         for (std::size_t f = 0; f < frames; ++f) {
             const float g = volume_.at(offset + f);

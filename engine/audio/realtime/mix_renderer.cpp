@@ -22,6 +22,29 @@ void removeKeepingOrder(std::array<T*, N>& items, std::size_t& count, T* item) {
     --count;
 }
 
+// into[s] += the buses' samples, added in the buses' order (the same sums as one bus at a time).
+void addBuses(float* __restrict into, MixGroup* const* groups, std::size_t count,
+              std::size_t samples) {
+    const float* __restrict a = groups[0]->bus();
+    const float* __restrict b = count > 1 ? groups[1]->bus() : nullptr;
+    const float* __restrict c = count > 2 ? groups[2]->bus() : nullptr;
+    const float* __restrict d = count > 3 ? groups[3]->bus() : nullptr;
+    switch (count) {
+        case 1:
+            for (std::size_t s = 0; s < samples; ++s) into[s] += a[s];
+            break;
+        case 2:
+            for (std::size_t s = 0; s < samples; ++s) into[s] = into[s] + a[s] + b[s];
+            break;
+        case 3:
+            for (std::size_t s = 0; s < samples; ++s) into[s] = into[s] + a[s] + b[s] + c[s];
+            break;
+        default:
+            for (std::size_t s = 0; s < samples; ++s) into[s] = into[s] + a[s] + b[s] + c[s] + d[s];
+            break;
+    }
+}
+
 template <class T, std::size_t N>
 void append(std::array<T*, N>& items, std::size_t& count, T* item) {
     if (count < N && item) items[count++] = item;
@@ -119,12 +142,15 @@ void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames
             for (std::size_t k = 0; k < done; ++k)
                 batch[k] = &graph_->group(std::size_t(order[i + k]));
             MixGroup::processTogether(batch, done, offset, frames);
-            for (std::size_t k = i; k < i + done; ++k) {
-                const MixGroup& g = graph_->group(std::size_t(order[k]));
-                if (g.parent() < 0) continue;
-                float* parent = graph_->group(std::size_t(g.parent())).bus();
-                const float* bus = g.bus();
-                for (std::size_t s = 0; s < samples; ++s) parent[s] += bus[s];
+            // Siblings next to each other in the batch add into their parent in one pass.
+            for (std::size_t k = 0; k < done;) {
+                const int parent = batch[k]->parent();
+                std::size_t siblings = 1;
+                while (k + siblings < done && batch[k + siblings]->parent() == parent) ++siblings;
+                if (parent >= 0)
+                    addBuses(graph_->group(std::size_t(parent)).bus(), batch + k, siblings,
+                             samples);
+                k += siblings;
             }
             i += done;
         }

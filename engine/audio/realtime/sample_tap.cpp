@@ -46,6 +46,22 @@ void fence(std::memory_order order) {
 }
 #endif
 
+// to[i] = the channel's sample i of a run of interleaved frames, times weights[i] when there are
+// weights. Built for the baseline and, on x86-64, for processors with 256-bit vectors (the loader
+// picks the one the machine runs), since a spectrum query reads thousands of frames at a time.
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_TAP_ATOMIC_SAMPLES)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void readChannel(const float* __restrict from, float* __restrict to,
+                 const float* __restrict weights, std::size_t frames) noexcept {
+    if (weights) {
+        for (std::size_t i = 0; i < frames; ++i)
+            to[i] = loadSample(from[SampleTap::kChannels * i]) * weights[i];
+    } else {
+        for (std::size_t i = 0; i < frames; ++i) to[i] = loadSample(from[SampleTap::kChannels * i]);
+    }
+}
+
 // Calls run(slot, first, count) for the ring slots of frames [from, from + count): up to the
 // ring's end, then from its start.
 template <class Run>
@@ -105,14 +121,8 @@ bool SampleTap::latest(std::span<float> out, int channel, const float* weights) 
     const float* ring = samples_.get() + channel;
     float* to = out.data() + missing;
     forEachRun(first, held, [&](std::size_t slot, std::size_t done, std::size_t run) {
-        const float* from = ring + kChannels * slot;
-        float* dst = to + done;
-        if (weights) {
-            const float* w = weights + missing + done;
-            for (std::size_t i = 0; i < run; ++i) dst[i] = loadSample(from[kChannels * i]) * w[i];
-        } else {
-            for (std::size_t i = 0; i < run; ++i) dst[i] = loadSample(from[kChannels * i]);
-        }
+        readChannel(ring + kChannels * slot, to + done,
+                    weights ? weights + missing + done : nullptr, run);
     });
     const std::uint64_t intact = oldestIntactAfterCopy();
     if (intact > first)

@@ -126,23 +126,26 @@ TEST(Mixer, EqualiserGainAtItsCentreAndFarAway) {
 
 struct CurveCase {
     float inputDb, thresholdDb, ratio, makeUpDb;
+    float volumeDb = 0;  // the group's volume, after the compressor
 };
 
 TEST(Mixer, CompressorStaticCurve) {
     const CurveCase cases[] = {
-        {-6, -12, 4, 0},    // 6 dB over: 1.5 dB over
-        {-6, -12, 4, 3},    // the same, with make-up
-        {-20, -12, 4, 3},   // under the threshold: only the make-up
-        {-3, -24, 2, 0},    // 21 over at 2:1
-        {-12, -12, 10, 6},  // at the threshold
-        {-1, -30, 50, 0},   // nearly a limiter
+        {-6, -12, 4, 0},      // 6 dB over: 1.5 dB over
+        {-6, -12, 4, 3},      // the same, with make-up
+        {-20, -12, 4, 3},     // under the threshold: only the make-up
+        {-3, -24, 2, 0},      // 21 over at 2:1
+        {-12, -12, 10, 6},    // at the threshold
+        {-1, -30, 50, 0},     // nearly a limiter
+        {-6, -12, 4, 3, -6},  // compressed, then the volume
+        {-20, -12, 4, 3, 4},  // under the threshold, then the volume
     };
     for (const CurveCase& k : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "in " << k.inputDb << " dB, threshold " << k.thresholdDb << ", ratio "
-                     << k.ratio << ", make-up " << k.makeUpDb);
+                     << k.ratio << ", make-up " << k.makeUpDb << ", volume " << k.volumeDb);
         OfflineAudio audio;
-        MixerLayout layout = channelLayout();
+        MixerLayout layout = channelLayout(k.volumeDb);
         auto& v = layout.groups[1].values;
         v[std::size_t(GroupParameter::CompThreshold)] = k.thresholdDb;
         v[std::size_t(GroupParameter::CompRatio)] = k.ratio;
@@ -155,7 +158,7 @@ TEST(Mixer, CompressorStaticCurve) {
         const double outDb = decibels(std::fabs(audio.output(1)[0]));
         const float over = std::max(k.inputDb - k.thresholdDb, 0.0f);
         const double expected = std::min(k.inputDb, k.thresholdDb) + over / k.ratio + k.makeUpDb;
-        EXPECT_NEAR(outDb, expected, 0.01);
+        EXPECT_NEAR(outDb, expected + double(k.volumeDb), 0.01);
         realtime::CompressorSettings settings{k.thresholdDb, k.ratio, 10, 100, k.makeUpDb};
         EXPECT_NEAR(realtime::compressorOutputDb(k.inputDb, settings), expected, 1e-4);
     }
