@@ -16,6 +16,7 @@ namespace stagehand {
 HistoryGraph::HistoryGraph(const HistoryGraph& other)
     : Component(other),
       values(other.values),
+      spanPoints(other.spanPoints),
       bottomDb(other.bottomDb),
       rangeDb(other.rangeDb),
       lineColor(other.lineColor),
@@ -33,7 +34,7 @@ void HistoryGraph::onDestroyed() {
 
 void HistoryGraph::draw(PixelSize screen) {
     const UiRect* rect = object().find<UiRect>();
-    if (!rect || !object().activeInHierarchy() || values.size() < 2 || !(rangeDb > 0)) return;
+    if (!rect || !object().activeInHierarchy() || !(rangeDb > 0)) return;
     const ScreenSpace space{{float(screen.width), float(screen.height)}, nullptr};
     const Rect box = screenBounds(*rect, space);
     const float width = std::floor(box.width), height = box.height;
@@ -46,12 +47,20 @@ void HistoryGraph::draw(PixelSize screen) {
         const float y = (db - bottomDb) / rangeDb * height;
         DrawGL::Line({0, y}, {width, y}, gridColor);
     }
-    // The graph's frame runs downwards from the top edge, where the range ends.
-    draw::setMatrix(Mat4::translation({box.x, box.y + height, 0}) * Mat4::scale({1, -1, 1}));
-    heights_.resize(values.size());
-    std::transform(values.begin(), values.end(), heights_.begin(),
-                   [this](float v) { return std::clamp(v - bottomDb, 0.0f, rangeDb); });
-    DrawGL::Graph(heights_, rangeDb, width, height, lineColor, InterpolationMode::Linear);
+    // The points so far over their share of the width, ending at the right edge.
+    const std::size_t span = std::max<std::size_t>(spanPoints, 2);
+    const std::size_t shown = std::min(values.size(), span);
+    const float lineWidth =
+        shown < 2 ? 0 : std::floor(width * float(shown - 1) / float(span - 1)) + 1;
+    if (lineWidth >= 2) {
+        // The graph's frame runs downwards from the top edge, where the range ends.
+        draw::setMatrix(Mat4::translation({box.x + width - lineWidth, box.y + height, 0}) *
+                        Mat4::scale({1, -1, 1}));
+        heights_.resize(shown);
+        std::transform(values.end() - std::ptrdiff_t(shown), values.end(), heights_.begin(),
+                       [this](float v) { return std::clamp(v - bottomDb, 0.0f, rangeDb); });
+        DrawGL::Graph(heights_, rangeDb, lineWidth, height, lineColor, InterpolationMode::Linear);
+    }
     draw::popMatrix();
 }
 

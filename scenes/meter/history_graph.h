@@ -1,7 +1,9 @@
 // The meter's history graph: a line of levels over the element's rectangle, drawn with
 // DrawGL::Graph in a screen pass just before the UI (so a dialog over the screen covers it),
-// on a dark ground with a line every 10 dB. The screen fills `values` (oldest first, dB) and
-// the range shown. Main thread only.
+// on a dark ground with a line every 10 dB. The screen fills `values` (the points so far,
+// oldest first, dB) and the range shown; the newest point is at the right edge and the whole
+// width holds `spanPoints` points, so a young history covers only the right part. Main thread
+// only.
 #pragma once
 
 #include <vector>
@@ -19,9 +21,10 @@ class HistoryGraph : public Component {
     // Before the UI's pass, which draws over it.
     static constexpr int kSortKey = 90;
 
-    std::vector<float> values;  // dB, oldest first
-    float bottomDb = -100;      // the level at the bottom edge
-    float rangeDb = 100;        // from the bottom edge to the top
+    std::vector<float> values;     // dB, oldest first
+    std::size_t spanPoints = 300;  // points across the whole width
+    float bottomDb = -100;         // the level at the bottom edge
+    float rangeDb = 100;           // from the bottom edge to the top
     Color lineColor{1, 1, 1, 1};
     Color groundColor{0, 0, 0, 1};
     Color gridColor{1, 1, 1, 0.15f};

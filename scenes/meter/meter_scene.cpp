@@ -75,12 +75,14 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
           theme::kDimText);
 
-    screen.leqText = label(page, "Leq", "", 40, {kLeft, -330}, {330, 60}, TextAlignment::MiddleLeft,
+    screen.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60}, TextAlignment::MiddleLeft,
                            theme::kDimText);
-    screen.maxText = label(page, "Max", "", 40, {kLeft + 335, -330}, {330, 60},
+    screen.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
                            TextAlignment::Middle, theme::kDimText);
-    screen.peakText = label(page, "Peak", "", 40, {kLeft + 670, -330}, {330, 60},
+    screen.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
                             TextAlignment::MiddleRight, theme::kDimText);
+    for (TextLabel* l : {screen.leqText.get(), screen.maxText.get(), screen.peakText.get()})
+        l->wordWrap = false;
 }
 
 void buildSelectors(SceneObject& page, MeterScreen& screen) {

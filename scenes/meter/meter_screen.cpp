@@ -179,7 +179,10 @@ void MeterScreen::refreshHistory() {
     historyLevels_.resize(history.points());
     history.levels(historyLevels_, span.bottom);
     if (HistoryGraph* g = graph.get()) {
-        g->values = historyLevels_;
+        // Only the points so far: the graph leaves the rest of its width empty.
+        g->values.assign(historyLevels_.end() - std::ptrdiff_t(history.filled()),
+                         historyLevels_.end());
+        g->spanPoints = history.points();
         g->bottomDb = span.bottom;
         g->rangeDb = span.range;
     }
