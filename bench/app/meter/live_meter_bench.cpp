@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/meter/biquad.h"
 #include "app/meter/live_meter.h"
+#include "bench_noise.h"
 
 namespace {
 
@@ -25,18 +25,7 @@ constexpr std::size_t kFrame = kRate / 60;
 
 // A minute of pink-ish noise, the frames taken from it in turn.
 const std::vector<float>& signal() {
-    static const std::vector<float> samples = [] {
-        std::vector<float> x(std::size_t(kRate * 60));
-        std::mt19937 random(5);
-        std::normal_distribution<float> white(0, 0.05f);
-        float low = 0;
-        for (float& v : x) {
-            const float w = white(random);
-            low += 0.02f * (w - low);
-            v = 0.5f * w + 4 * low;
-        }
-        return x;
-    }();
+    static const std::vector<float> samples = stagehand::bench::pinkishNoise(kRate * 60, 5);
     return samples;
 }
 
