@@ -1,7 +1,7 @@
 // The meter's microphone; see meter_microphone.h.
 #include "scenes/meter/meter_microphone.h"
 
-#include <algorithm>
+#include <string>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_clip.h"
@@ -30,25 +30,28 @@ MeterMicrophone::~MeterMicrophone() {
 bool MeterMicrophone::start(AudioSystem& audio) {
     stop();
     audio_ = &audio;
-    clip_ = audio.microphone().start("", true, kClipSeconds, kSampleRate);
+    // The default device, by its name from now on: listing the devices each frame may be slow.
+    const std::vector<std::string> devices = audio.microphone().devices();
+    device_ = devices.empty() ? std::string() : devices.front();
+    clip_ = audio.microphone().start(device_, true, kClipSeconds, kSampleRate);
     read_ = 0;
     samples_.reserve(std::size_t(kSampleRate));
     return clip_ != nullptr;
 }
 
 void MeterMicrophone::stop() {
-    if (clip_ && audio_) audio_->microphone().end("");
+    if (clip_ && audio_) audio_->microphone().end(device_);
     clip_.reset();
 }
 
 bool MeterMicrophone::recording() const {
-    return clip_ && audio_ && audio_->microphone().isRecording("");
+    return clip_ && audio_ && audio_->microphone().isRecording(device_);
 }
 
 std::span<const float> MeterMicrophone::takeNew(float frameSeconds) {
     samples_.clear();
     if (!clip_ || !audio_) return {};
-    const std::int64_t position = audio_->microphone().position("");
+    const std::int64_t position = audio_->microphone().position(device_);
     if (frameSeconds > kLongestFrameSeconds) {
         log::info("The meter skips the microphone's samples of a " +
                   std::to_string(int(frameSeconds)) + " s pause");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace stagehand {
@@ -45,6 +46,7 @@ class MeterMicrophone {
 
   private:
     AudioSystem* audio_ = nullptr;
+    std::string device_;
     std::shared_ptr<SoundClip> clip_;
     std::int64_t read_ = 0;
     std::vector<float> samples_;

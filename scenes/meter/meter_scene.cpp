@@ -232,8 +232,12 @@ void buildSoundLevelMeterScene(Scene& scene) {
     // The navigation record has no title for this screen: it names itself.
     header.find<setTitle>()->title = {};
     header.find<RichTextLabel>()->text = "Sound Level Meter";
-
     MeterScreen& screen = safe.add<MeterScreen>();
+    Button& help = makeButton(*header.parent(), "Help", "?",
+                              onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));
+    help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
+    help.object().find<UiImage>()->color = theme::kHelpButton;
+
     const auto page = [&](const char* name) -> SceneObject& {
         SceneObject& p = makeUiObject(safe, name);
         UiRect& r = *p.find<UiRect>();

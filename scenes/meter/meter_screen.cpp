@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/common/load_file.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
 #include "app/meter/live_meter.h"
@@ -317,6 +318,11 @@ void MeterScreen::showSelfTest(bool shown) {
         setText(selfTestSummary, "Running the self-test...");
         selfTestWait_ = 2;
     }
+}
+
+void MeterScreen::showHelp() {
+    MessageBox::Show(world(), LoadFile().text(kHelpText), theme::accented("Sound Level Meter"),
+                     nullptr, MessageBoxButtons::OK);
 }
 
 void MeterScreen::runSelfTestNow() {

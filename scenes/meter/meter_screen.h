@@ -38,6 +38,7 @@ class MeterScreen : public Component {
     static constexpr float kBarsBottomDb = 0;       // calibrated; uncalibrated: -100
     static constexpr const char* kNoMicrophoneText =
         "No microphone: the meter hears nothing. Connect one and open the meter again.";
+    static constexpr const char* kHelpText = "TEXT/MeterHelp";
     static constexpr const char* kMicrophoneGoneText =
         "The microphone went away: the meter hears nothing.";
 
@@ -74,6 +75,8 @@ class MeterScreen : public Component {
     void resetMeasurement();
     void exportLog();
     void showSelfTest(bool shown);
+    // The screen's help text in a message box.
+    void showHelp();
 
     // ---- What it shows ----
     meter::Weighting weighting() const { return weighting_; }
