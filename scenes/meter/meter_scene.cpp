@@ -232,6 +232,7 @@ void buildSoundLevelMeterScene(Scene& scene) {
     // The navigation record has no title for this screen: it names itself.
     header.find<setTitle>()->title = {};
     header.find<RichTextLabel>()->text = "Sound Level Meter";
+    header.find<RichTextLabel>()->fontSize = 56;  // beside the help button
     MeterScreen& screen = safe.add<MeterScreen>();
     Button& help = makeButton(*header.parent(), "Help", "?",
                               onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));

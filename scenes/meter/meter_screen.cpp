@@ -159,7 +159,8 @@ void MeterScreen::refreshLimit() {
     const meter::LimitStatus s = live_->limitStatus();
     setText(limitLabel, stagehand::limitName(limit));
     setText(limitValue, limitValueText(limit, s));
-    setText(forecast, forecastText(s));
+    // Against a limit in dB SPL, levels re full scale forecast nothing.
+    setText(forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
     const bool windowed = limit.metric == meter::LimitMetric::Leq && s.windowLength > 0;
     setText(limitWindow,
             windowed ? windowText(s.windowElapsed, s.windowLength) : "over the whole measurement");

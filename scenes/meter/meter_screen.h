@@ -39,6 +39,8 @@ class MeterScreen : public Component {
     static constexpr const char* kNoMicrophoneText =
         "No microphone: the meter hears nothing. Connect one and open the meter again.";
     static constexpr const char* kHelpText = "TEXT/MeterHelp";
+    static constexpr const char* kUncalibratedForecastText =
+        "Calibrate the meter to forecast the limit.";
     static constexpr const char* kMicrophoneGoneText =
         "The microphone went away: the meter hears nothing.";
 

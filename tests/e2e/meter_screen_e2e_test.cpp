@@ -59,6 +59,8 @@ TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
     EXPECT_EQ(textIn("meter-uncalibrated", "Reading Name"), "LAF");
     EXPECT_EQ(textIn("meter-uncalibrated", "Reading"), "-9.0");
     EXPECT_TRUE(activeIn("meter-uncalibrated", "Uncalibrated"));
+    EXPECT_EQ(textIn("meter-uncalibrated", "Forecast"),
+              "Calibrate the meter to forecast the limit.");
     // C weighting, like A, is 0 dB at 1 kHz.
     EXPECT_EQ(textIn("meter-c-weighted", "Reading Name"), "LCF");
     EXPECT_EQ(textIn("meter-c-weighted", "Reading"), "-9.0");
@@ -68,6 +70,11 @@ TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
     EXPECT_EQ(textIn("meter-calibrated", "Reading"), "94.0");
     EXPECT_EQ(textIn("meter-calibrated", "Peak"), "LCpeak 97.0 dB");
     EXPECT_FALSE(activeIn("meter-calibrated", "Uncalibrated"));
+    // 94 dB against 99 dB over 30 min: room to spare.
+    EXPECT_EQ(
+        textIn("meter-calibrated", "Limit Value").rfind("LAeq so far 94.0 dB, margin 5.0 dB", 0),
+        0u);
+    EXPECT_EQ(textIn("meter-calibrated", "Forecast").rfind("you may run at 99.", 0), 0u);
     const auto settings = nlohmann::json::parse(
         fileText(out / "config" / "stagehand" / "settings.json"), nullptr, false);
     ASSERT_TRUE(settings.contains("meter.calibrationOffsetDb")) << settings.dump();
