@@ -113,9 +113,12 @@ void MeterScreen::onFrame() {
         }
     }
     if (live_->calibrating()) finishCalibration();
-    if (!live_->logError().empty() && !live_->logging()) {
+    if (logging_ && !live_->logging()) {
+        // A write failed: the log closed itself.
+        logging_ = false;
+        log::warning("Sound level meter: the log stopped: " + live_->logError(), &object());
         say("The log stopped: " + live_->logError());
-        live_->stopLog();
+        refreshButtons();
     }
     if (selfTestWait_ > 0 && --selfTestWait_ == 0) {
         runSelfTestNow();
@@ -278,11 +281,13 @@ void MeterScreen::toggleLog() {
     if (!live_) return;
     if (live_->logging()) {
         live_->stopLog();
+        logging_ = false;
         say("Log saved: " + live_->logFile().filename().string());
     } else {
         const auto now = meter::MeasurementLog::Clock::now();
         std::string error;
-        if (live_->startLog(meter::MeasurementLog::defaultPath(now), now, &error)) {
+        logging_ = live_->startLog(meter::MeasurementLog::defaultPath(now), now, &error);
+        if (logging_) {
             say("Logging to " + live_->logFile().filename().string());
         } else {
             log::warning("Sound level meter: cannot start the log: " + error, &object());

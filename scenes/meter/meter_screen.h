@@ -108,6 +108,7 @@ class MeterScreen : public Component {
     double calibrationReference_ = 0;
     bool calibrated_ = false;
     bool heard_ = false;    // a microphone capture is running
+    bool logging_ = false;  // a log was started and not stopped from here
     int selfTestWait_ = 0;  // frames until the self-test runs
     bool selfTestDone_ = false;
     float sinceRefresh_ = 0;
