@@ -1,8 +1,6 @@
 // Building the analyzer screen and its styles. Main thread only.
 #include "scenes/analyzer/analyzer_scenes.h"
 
-#include <vector>
-
 #include "app/look/theme.h"
 #include "app/meter/audio_levels.h"
 #include "app/navigation/message.h"
@@ -21,19 +19,19 @@
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/camera.h"
 #include "engine/render/text/number_format.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/analyzer/analyzer_styles.h"
+#include "scenes/analyzer/canvas_scaled_camera.h"
+#include "scenes/analyzer/stage_style.h"
+#include "scenes/analyzer/style_frame.h"
 #include "scenes/frame/microphone_analyzer.h"
 #include "scenes/frame/screen_frame.h"
 #include "scenes/frame/spectrum_layouts.h"
 
 namespace stagehand {
 namespace {
-
-constexpr float kViewHalfHeight = 10;  // world units; the canvas is 1920 px tall
-constexpr float kPixelsPerUnit = 1920 / (2 * kViewHalfHeight);
-constexpr float kAxisY = -3.9f;  // world height of the frequency axis under row styles
 
 // Places `o` with its centre at (x, y) canvas units from the centre of its parent.
 void placeAt(SceneObject& o, float x, float y, Vec2 size) {
@@ -48,7 +46,8 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
     TextLabel& caption = makeLabel(parent, name + " Value", apply(value), 40);
     caption.color = theme::kText;
     caption.alignment = TextAlignment::MiddleLeft;
-    placeAt(caption.object(), -250, y, {500, 60});
+    // Inside the narrowest canvas (a 20:9 phone is about 966 units wide).
+    placeAt(caption.object(), -235, y, {450, 60});
     Slider& slider = makeSlider(parent, name, minValue, maxValue, value,
                                 [text = Ref<TextLabel>(&caption), apply](float v) {
                                     const std::string shown = apply(v);
@@ -78,8 +77,14 @@ Message& makeHint(SceneObject& safeArea, SceneObject& meterObject) {
 
 void buildAnalyzerBase(Scene& scene) {
     ScreenFrame frame = makeScreenFrame(scene);
+    // The styles' world drawings keep the canvas's scale, so their axes line up on any screen.
     for (const auto& root : scene.roots())
-        if (Camera* camera = root->find<Camera>()) camera->orthographicSize = kViewHalfHeight;
+        if (Camera* camera = root->find<Camera>()) {
+            camera->orthographicSize = kViewHalfHeight;
+            auto& scaled = root->add<CanvasScaledCamera>();
+            scaled.canvas = Ref<Canvas>(frame.canvas.find<Canvas>());
+            scaled.canvasUnitsPerWorldUnit = kPixelsPerUnit;
+        }
     makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
 
     // The microphone: the meter captures it into the analyzer's source, whose spectrum the
@@ -134,79 +139,47 @@ void buildAnalyzerBase(Scene& scene) {
     makeHint(safe, analyzer);
 }
 
-// What every style shares: its root, the holder of its templates, and its canvas; once built,
-// `finishStyle` points its levels at the base's filter, which is in another scene and so not
-// among their ancestors.
-struct Style {
-    SceneObject& root;
-    SceneObject& templates;
-    SceneObject& canvas;
-};
-
-Style makeStyle(Scene& scene, const std::string& title) {
-    SceneObject& root = scene.createRoot("Style");
-    SceneObject& templates = scene.createRoot("Templates");
-    templates.setActive(false);
-    SceneObject& canvas = makeCanvas(scene, "Style Canvas");
-    TextLabel& caption = makeLabel(canvas, "Style Title", title, 40);
-    caption.color = theme::kDimText;
-    caption.alignment = TextAlignment::Middle;
-    placeAt(caption.object(), 0, 6.3f * kPixelsPerUnit, {800, 60});
-    return {root, templates, canvas};
-}
-
-void finishStyle(Scene& scene, const Style& style) {
-    SpectrumFilter* filter = scene.world().findComponent<SpectrumFilter>();
-    if (!filter) {
-        log::warning("Analyzer style \"" + scene.name() + "\": no spectrum filter to read");
-        return;
-    }
-    std::vector<Level*> levels;
-    style.root.collectInChildren(levels, true);
-    for (Level* level : levels) level->spectrumFilter = Ref<SpectrumFilter>(filter);
-}
-
 constexpr float kLower = 25;  // the styles with an axis span 25 Hz ... 20 kHz
 constexpr float kUpper = 20000;
 
 void buildRibbonStyle(Scene& scene) {
-    Style style = makeStyle(scene, "Ribbon");
+    AnalyzerStyle style = makeAnalyzerStyle(scene, "Ribbon");
     SpectrumBuilder& ribbon =
         makeVectorRibbon(style.root, style.templates, {"Ribbon", {0, -2.6f, 0}, kLower, kUpper}, 64,
                          10, 0.16f, 4.5f);
     makeFrequencyAxis(style.canvas, ribbon, kAxisY, kPixelsPerUnit);
-    finishStyle(scene, style);
+    finishAnalyzerStyle(scene, style);
 }
 
 void buildColumnsStyle(Scene& scene) {
-    Style style = makeStyle(scene, "Columns");
+    AnalyzerStyle style = makeAnalyzerStyle(scene, "Columns");
     SpectrumBuilder& columns =
         makeSegmentedColumns(style.root, style.templates, {"Columns", {0, 0.2f, 0}, kLower, kUpper},
                              31, 16, {0.26f, 0.36f, 1}, {0.06f, 0.08f});
     makeFrequencyAxis(style.canvas, columns, kAxisY, kPixelsPerUnit);
-    finishStyle(scene, style);
+    finishAnalyzerStyle(scene, style);
 }
 
 void buildRingStyle(Scene& scene) {
-    Style style = makeStyle(scene, "Ring");
+    AnalyzerStyle style = makeAnalyzerStyle(scene, "Ring");
     makeVectorRing(style.root, style.templates, {"Ring", {0, 1.2f, 0}, 40, 16000}, 96, 5, 4.3f,
                    0.3f, 1.2f);
-    finishStyle(scene, style);
+    finishAnalyzerStyle(scene, style);
 }
 
 void buildBarsStyle(Scene& scene) {
-    Style style = makeStyle(scene, "Bars");
+    AnalyzerStyle style = makeAnalyzerStyle(scene, "Bars");
     SpectrumBuilder& bars =
         makeBarRow(style.root, style.templates, {"Bars", {0, -3.2f, 0}, kLower, kUpper}, 31,
                    {0.24f, 0.2f, 1}, {0.08f, 0.1f}, 8);
     makeFrequencyAxis(style.canvas, bars, kAxisY, kPixelsPerUnit);
-    finishStyle(scene, style);
+    finishAnalyzerStyle(scene, style);
 }
 
 // Fountains of sparks along the spectrum: each band emits with its level, and its sparks fly
 // faster the louder it is.
 void buildSparksStyle(Scene& scene) {
-    Style style = makeStyle(scene, "Sparks");
+    AnalyzerStyle style = makeAnalyzerStyle(scene, "Sparks");
     SceneObject& fountain = style.templates.createChild("Fountain");
     auto& emitter = fountain.add<ParticleEmitter>();
     emitter.rate = 0;
@@ -219,10 +192,7 @@ void buildSparksStyle(Scene& scene) {
     fountain.add<ParticleEmitterDriver>().travel = {0, 3, 0};  // up to 3 sparks a frame
     useFrequencyColours(fountain.add<ColorDriver>());
     SimulationSpeed& speed = fountain.add<SimulationSpeed>();
-    fountain.add<EventDriver>().onLevel.addListener(
-        [ref = Ref<SimulationSpeed>(&speed)](PropertyDriver& driver) {
-            if (SimulationSpeed* s = ref.get()) s->OnLevel(driver);
-        });
+    callOnLevel(fountain.add<EventDriver>(), speed);
     SpectrumBuilder& row = makeLayoutBuilder(style.root, {"Sparks", {0, -3.2f, 0}, kLower, kUpper});
     row.numColumns = 16;
     row.levelSize = {0.3f, 0.3f, 1};
@@ -230,7 +200,7 @@ void buildSparksStyle(Scene& scene) {
     row.levelInstance = Ref<SceneObject>(&fountain);
     row.Build();
     makeFrequencyAxis(style.canvas, row, kAxisY, kPixelsPerUnit);
-    finishStyle(scene, style);
+    finishAnalyzerStyle(scene, style);
 }
 
 }  // namespace
@@ -242,6 +212,7 @@ void registerAnalyzerScenes(World& world) {
     world.scenes().add(kAnalyzerStyleNames[2], buildRingStyle);
     world.scenes().add(kAnalyzerStyleNames[3], buildBarsStyle);
     world.scenes().add(kAnalyzerStyleNames[4], buildSparksStyle);
+    world.scenes().add(kAnalyzerStyleNames[5], buildStageStyle);
 }
 
 }  // namespace stagehand

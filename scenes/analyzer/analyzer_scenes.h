@@ -12,8 +12,8 @@ class World;
 
 inline constexpr const char* kAnalyzerSceneName = "FFT";
 // The styles in the order the cycler shows them.
-inline constexpr std::array<const char*, 5> kAnalyzerStyleNames{"FFTRibbon", "FFTColumns",
-                                                                "FFTRing", "FFTBars", "FFTSparks"};
+inline constexpr std::array<const char*, 6> kAnalyzerStyleNames{
+    "FFTRibbon", "FFTColumns", "FFTRing", "FFTBars", "FFTSparks", "FFTStage"};
 
 // Registers the base and its styles in the build list.
 void registerAnalyzerScenes(World& world);

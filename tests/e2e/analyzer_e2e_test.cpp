@@ -1,7 +1,8 @@
 // End-to-end tests of the analyzer screen: the binary headless, opened from the main menu. On a
-// 1 kHz sine the reading shows, every style is reached by the arrow keys and by the on-screen
-// buttons and by a swipe (one style above the base at a time, read from the scene dumps), and the
-// ribbon peaks at the 1 kHz mark of its axis; without a microphone the hint shows.
+// 1 kHz sine the reading shows, every style is reached by the arrow keys, by the on-screen
+// buttons and by swipes (one style above the base at a time, read from the scene dumps), the
+// ribbon peaks at the 1 kHz mark of its axis and the stage's 1 kHz lamp glows; without a
+// microphone the hint shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,20 +32,34 @@ TEST_F(AnalyzerRun, CyclesItsStylesOnASine) {
 
     // After each switch: the base, exactly the chosen style, and the persistent scene.
     const std::vector<std::pair<std::string, std::string>> shown{
-        {"styles-1.json", "FFTRibbon"}, {"styles-2.json", "FFTColumns"},
-        {"styles-3.json", "FFTRing"},   {"styles-4.json", "FFTBars"},
-        {"styles-5.json", "FFTSparks"}, {"styles-6.json", "FFTBars"},
-        {"styles-7.json", "FFTSparks"}, {"styles-8.json", "FFTBars"}};
-    for (const auto& [file, style] : shown) {
+        {"keys-1", "FFTRibbon"},    {"keys-2", "FFTColumns"},    {"keys-3", "FFTRing"},
+        {"keys-4", "FFTBars"},      {"keys-5", "FFTSparks"},     {"keys-6", "FFTStage"},
+        {"keys-7", "FFTStage"},     {"keys-8", "FFTSparks"},     {"buttons-1", "FFTSparks"},
+        {"buttons-2", "FFTBars"},   {"buttons-3", "FFTRing"},    {"buttons-4", "FFTColumns"},
+        {"buttons-5", "FFTRibbon"}, {"buttons-6", "FFTColumns"}, {"swipes-1", "FFTColumns"},
+        {"swipes-2", "FFTRing"},    {"swipes-3", "FFTBars"},     {"swipes-4", "FFTSparks"},
+        {"swipes-5", "FFTStage"},   {"swipes-6", "FFTSparks"}};
+    for (const auto& [dump, style] : shown) {
         const std::vector<std::string> expected{"FFT", style, "Persistent"};
-        EXPECT_EQ(loadedScenes(readJson(file)), expected) << file;
+        EXPECT_EQ(loadedScenes(readJson(dump + ".json")), expected) << dump;
     }
 
-    for (const char* name : {"ribbon", "columns", "ring", "bars", "sparks"}) {
+    for (const char* name : {"ribbon", "columns", "ring", "bars", "sparks", "stage"}) {
         std::string error;
         const auto shot = Image::loadPng(out / ("analyzer-" + std::string(name) + ".png"), &error);
         ASSERT_TRUE(shot) << name << ": " << error;
     }
+    // On the stage the lamp of the 1 kHz band glows (its lens at x 270, 290 from the top) and
+    // the one of 125 Hz stays dark (x 131).
+    std::string stageError;
+    const auto stage = Image::loadPng(out / "analyzer-stage.png", &stageError);
+    ASSERT_TRUE(stage) << stageError;
+    auto lens = [&](int x) {
+        const Color c = stage->pixel(x, stage->height() - 1 - 290);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(lens(270), 2.0f);
+    EXPECT_LT(lens(131), 0.8f);
     // The ribbon rises at the 1 kHz label (x about 294 of 540) and stays flat at 125 Hz.
     std::string error;
     const auto ribbon = Image::loadPng(out / "analyzer-ribbon.png", &error);
