@@ -6,6 +6,7 @@
 #include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/lists/list_scenes.h"
+#include "scenes/meter/meter_scene.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/sound_character/sound_character_scene.h"
@@ -23,6 +24,7 @@ void registerScenes(World& world) {
     world.scenes().add(kSoundCharacterSceneName, buildSoundCharacterScene);
     registerAnalyzerScenes(world);
     world.scenes().add("Search", buildSearchScreen);
+    world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
 }
 
 const char* firstSceneName() {

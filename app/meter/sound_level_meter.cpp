@@ -73,11 +73,16 @@ struct SoundLevelMeter::Chain {
 
     void reset() {
         filter.clear();
-        fast = slow = fastMax = slowMax = secondFastMax = 0;
-        fastMin = slowMin = kInfinity;
-        sum = secondSum = peak = secondPeak = 0;
+        fast = slow = 0;
+        restart();
         previous = 0;
         pending = -1;
+    }
+    // Everything but the filter, the averages and the peak search across blocks.
+    void restart() {
+        fastMax = slowMax = secondFastMax = 0;
+        fastMin = slowMin = kInfinity;
+        sum = secondSum = peak = secondPeak = 0;
     }
 };
 
@@ -232,6 +237,16 @@ void SoundLevelMeter::finishSecond() {
 void SoundLevelMeter::reset() {
     for (auto& chain : chains_) chain->reset();
     if (bank_) bank_->clear();
+    restartCounts();
+}
+
+void SoundLevelMeter::restart() {
+    for (auto& chain : chains_) chain->restart();
+    if (bank_) bank_->clearSums();
+    restartCounts();
+}
+
+void SoundLevelMeter::restartCounts() {
     statistics_.clear();
     dose_.clear();
     samples_ = tickPosition_ = secondPosition_ = 0;

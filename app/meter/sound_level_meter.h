@@ -67,6 +67,11 @@ class SoundLevelMeter {
     void process(std::span<const float> samples);
     // Starts a new measurement: integrators, maxima, statistics, dose and bands.
     void reset();
+    // Starts a new measurement on a running signal: the filters and the F and S averages go on
+    // (no start-up transient), the rest starts over as in reset.
+    void restart();
+    // The offset for every level from now on (the levels read with it at once).
+    void setCalibrationOffset(double offsetDb) { settings_.calibrationOffset = offsetDb; }
 
     double elapsedSeconds() const;
     WeightedLevels levels(Weighting weighting) const;
@@ -83,6 +88,7 @@ class SoundLevelMeter {
     void processBlock(const float* samples, std::size_t count);
     void runTimeWeightings(std::size_t count);
     void finishSecond();
+    void restartCounts();
 
     MeterSettings settings_;
     std::array<std::unique_ptr<Chain>, 3> chains_;

@@ -160,6 +160,14 @@ void ThirdOctaveBank::process(const float* samples, std::size_t count) {
     }
 }
 
+void ThirdOctaveBank::clearSums() {
+    for (auto& s : stages_) {
+        std::memset(s->sum, 0, sizeof s->sum);
+        std::memset(s->intervalSum, 0, sizeof s->intervalSum);
+        s->count = s->intervalCount = 0;
+    }
+}
+
 void ThirdOctaveBank::clear() {
     for (auto& s : stages_) {
         std::memset(s->s1, 0, sizeof s->s1);

@@ -24,6 +24,8 @@ class ThirdOctaveBank {
 
     void process(const float* samples, std::size_t count);
     void clear();
+    // Clears the sums only: the filters run on (a new measurement on a running signal).
+    void clearSums();
 
     // Mean square of band i (0 = 25 Hz) since the last clear, and since the last takeInterval.
     double meanSquare(std::size_t band) const;

@@ -2,6 +2,7 @@
 #include "desktop/backends/system_services.h"
 
 #include "backends/posix/desktop_settings_page.h"
+#include "backends/posix/program_folder_opener.h"
 #include "backends/posix/program_web_opener.h"
 
 namespace stagehand {
@@ -9,6 +10,7 @@ namespace stagehand {
 void useDesktopSystemServices() {
     platform::useWebAddressOpener(std::make_unique<posix::ProgramWebOpener>());
     platform::useAppSettingsPage(std::make_unique<posix::DesktopSettingsPage>());
+    platform::useFolderOpener(std::make_unique<posix::ProgramFolderOpener>());
 }
 
 }  // namespace stagehand

@@ -24,6 +24,7 @@ constexpr MenuEntry kTools[] = {
     {"Analyzer", "FFT"},
     {"Mixer", "Mixer"},
     {"Sound Character", "SoundCharacter"},
+    {"Sound Level Meter", "SoundLevelMeter"},
 };
 
 constexpr MenuEntry kReference[] = {

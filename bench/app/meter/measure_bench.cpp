@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/meter/biquad.h"
 #include "app/meter/sound_level_meter.h"
+#include "bench_noise.h"
 #include "desktop/commands/measure_command.h"
 
 namespace {
@@ -21,19 +21,8 @@ constexpr int kRate = 48000;
 constexpr double kSeconds = 600;
 
 const std::vector<float>& signal() {
-    static const std::vector<float> samples = [] {
-        std::vector<float> x(std::size_t(kRate * kSeconds));
-        std::mt19937 random(3);
-        std::normal_distribution<float> white(0, 0.05f);
-        // Pink-ish: white noise through a one-pole low-pass plus the white part.
-        float low = 0;
-        for (float& v : x) {
-            const float w = white(random);
-            low += 0.02f * (w - low);
-            v = 0.5f * w + 4 * low;
-        }
-        return x;
-    }();
+    static const std::vector<float> samples =
+        stagehand::bench::pinkishNoise(std::size_t(kRate * kSeconds), 3);
     return samples;
 }
 

@@ -1,16 +1,10 @@
 // Web addresses reach the spawned opener as one argument, untouched by any shell; the desktop has
 // no settings page and says so.
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
 #include "backends/posix/desktop_settings_page.h"
 #include "backends/posix/program_web_opener.h"
 #include "engine/core/log.h"
 #include "gtest/gtest.h"
-#include "temp_folder.h"
+#include "recording_program.h"
 
 namespace stagehand::posix {
 namespace {
@@ -18,26 +12,13 @@ namespace {
 class ProgramWebOpenerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A stand-in opener that writes its argument count and arguments, one a line.
-        dir.write("opener", "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                                (dir / "args.tmp").string() + "'\nmv '" +
-                                (dir / "args.tmp").string() + "' '" + (dir / "args").string() +
-                                "'\n");
-        std::filesystem::permissions(dir / "opener", std::filesystem::perms::owner_all);
-        previous = platform::useWebAddressOpener(
-            std::make_unique<ProgramWebOpener>((dir / "opener").string()));
+        previous =
+            platform::useWebAddressOpener(std::make_unique<ProgramWebOpener>(opener.program()));
     }
     void TearDown() override { platform::useWebAddressOpener(std::move(previous)); }
-    // The recorded lines, once the opener has written them (bounded wait).
-    std::string recorded() {
-        for (int i = 0; i < 500 && !std::filesystem::exists(dir / "args"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(dir / "args");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string recorded() { return opener.recorded(); }
     testing::TempFolder dir{"web"};
+    RecordingProgram opener{dir};
     std::unique_ptr<platform::WebAddressOpener> previous;
     LogCapture logs;
 };

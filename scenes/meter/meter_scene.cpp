@@ -1,0 +1,266 @@
+// Building the sound level meter screen. Main thread only.
+#include "scenes/meter/meter_scene.h"
+
+#include <string>
+
+#include "app/look/theme.h"
+#include "app/meter/band_filter_design.h"
+#include "app/navigation/screen_setup.h"
+#include "app/navigation/state_selector.h"
+#include "engine/core/scene.h"
+#include "engine/render/text/number_format.h"
+#include "engine/ui/layout/layout_size.h"
+#include "engine/ui/layout/linear_layout.h"
+#include "engine/ui/ui_builder.h"
+#include "scenes/frame/screen_frame.h"
+#include "scenes/meter/history_graph.h"
+#include "scenes/meter/meter_screen.h"
+
+namespace stagehand {
+namespace {
+
+constexpr float kLeft = 40;
+constexpr float kWidth = 1000;  // of the page's rows
+constexpr float kBarsHeight = 200;
+constexpr float kTrackWidth = 1000;
+
+// A label placed from the top-left corner of its parent.
+TextLabel& label(SceneObject& parent, const std::string& name, const std::string& text, float size,
+                 Vec2 topLeft, Vec2 box, TextAlignment alignment, Color color = theme::kText) {
+    TextLabel& l = makeLabel(parent, name, text, size);
+    l.color = color;
+    l.alignment = alignment;
+    l.object().find<UiRect>()->place({0, 1}, {0, 1}, topLeft, box);
+    return l;
+}
+
+Button& button(SceneObject& parent, const std::string& name, const std::string& text, Vec2 topLeft,
+               Vec2 box, UiAction action, float fontSize = 40) {
+    Button& b = makeButton(parent, name, text, std::move(action));
+    b.object().find<UiRect>()->place({0, 1}, {0, 1}, topLeft, box);
+    if (TextLabel* caption = b.object().findInChildren<TextLabel>()) caption->fontSize = fontSize;
+    return b;
+}
+
+// An action on the screen's controller, kept through a Ref so copies stay safe.
+template <class F>
+UiAction onScreen(MeterScreen& screen, F f) {
+    return [ref = Ref<MeterScreen>(screen), f] {
+        if (MeterScreen* s = ref.get()) f(*s);
+    };
+}
+
+// The tick labels under the bars, at a few band centres.
+std::string bandLabel(double centre) {
+    if (centre >= 1000) return formatFixed(float(centre / 1000), 0) + "k";
+    return formatFixed(float(centre), 0);
+}
+
+void buildReading(SceneObject& page, MeterScreen& screen) {
+    screen.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
+                                TextAlignment::MiddleLeft, theme::kAccent);
+    UiImage& badge = makePanel(page, "Uncalibrated", theme::kLevelHigh, 20);
+    badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -15}, {330, 70});
+    TextLabel& badgeText = makeLabel(badge.object(), "Text", "uncalibrated", 40);
+    badgeText.color = theme::kText;
+    badgeText.bold = true;
+    badgeText.alignment = TextAlignment::Middle;
+    badgeText.object().find<UiRect>()->fillParent();
+    screen.badge = badge.object();
+
+    TextLabel& value =
+        label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
+    value.bold = true;
+    screen.readingValue = value;
+    label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
+          theme::kDimText);
+
+    screen.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60}, TextAlignment::MiddleLeft,
+                           theme::kDimText);
+    screen.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
+                           TextAlignment::Middle, theme::kDimText);
+    screen.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
+                            TextAlignment::MiddleRight, theme::kDimText);
+    for (TextLabel* l : {screen.leqText.get(), screen.maxText.get(), screen.peakText.get()})
+        l->wordWrap = false;
+}
+
+void buildSelectors(SceneObject& page, MeterScreen& screen) {
+    const struct {
+        const char* text;
+        meter::Weighting weighting;
+    } weightings[] = {
+        {"A", meter::Weighting::A}, {"C", meter::Weighting::C}, {"Z", meter::Weighting::Z}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto w = weightings[i].weighting;
+        Button& b = button(page, std::string("Weighting ") + weightings[i].text, weightings[i].text,
+                           {kLeft + float(i) * 160, -400}, {150, 100},
+                           onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
+        screen.weightingButtons[i] = b.object().find<UiImage>();
+    }
+    Button& fast =
+        button(page, "Time F", "F", {kLeft + 520, -400}, {150, 100},
+               onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Fast); }));
+    Button& slow =
+        button(page, "Time S", "S", {kLeft + 680, -400}, {150, 100},
+               onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Slow); }));
+    Button& leq = button(page, "Time Leq", "Leq", {kLeft + 840, -400}, {160, 100},
+                         onScreen(screen, [](MeterScreen& s) { s.selectIntegrated(); }));
+    screen.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
+                          leq.object().find<UiImage>()};
+}
+
+void buildLimit(SceneObject& page, MeterScreen& screen) {
+    UiImage& panel = makePanel(page, "Limit", theme::kPanel, 24);
+    panel.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft - 20, -520}, {kWidth + 40, 400});
+    SceneObject& p = panel.object();
+    label(p, "Limit Title", "Event limit", 38, {20, -10}, {300, 60}, TextAlignment::MiddleLeft,
+          theme::kAccent);
+    screen.limitLabel =
+        label(p, "Limit Name", "", 38, {330, -10}, {690, 60}, TextAlignment::MiddleRight);
+    for (std::size_t i = 0; i < kLimitPresets.size(); ++i) {
+        Button& b = button(p, "Limit " + std::to_string(i + 1), limitButtonText(kLimitPresets[i]),
+                           {20 + float(i) * 340, -80}, {320, 90},
+                           onScreen(screen, [i](MeterScreen& s) { s.selectLimit(i); }), 34);
+        screen.limitButtons[i] = b.object().find<UiImage>();
+    }
+    screen.limitValue =
+        label(p, "Limit Value", "", 36, {20, -180}, {1000, 55}, TextAlignment::MiddleLeft);
+    UiImage& track = makePanel(p, "Window Track", theme::kButton, 8);
+    track.object().find<UiRect>()->place({0, 1}, {0, 1}, {20, -245}, {kTrackWidth, 26});
+    UiImage& fill = makePanel(track.object(), "Window Fill", theme::kLevelLow, 8);
+    fill.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 26});
+    screen.windowFill = fill.object().find<UiRect>();
+    screen.windowTrackWidth = kTrackWidth;
+    screen.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
+                               TextAlignment::MiddleRight, theme::kDimText);
+    screen.forecast =
+        label(p, "Forecast", "", 36, {20, -320}, {1000, 75}, TextAlignment::MiddleLeft);
+}
+
+void buildHistory(SceneObject& page, MeterScreen& screen) {
+    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {500, 45},
+          TextAlignment::MiddleLeft, theme::kDimText);
+    SceneObject& area = makeUiObject(page, "History");
+    area.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + 110, -975}, {kWidth - 110, 200});
+    HistoryGraph& graph = area.add<HistoryGraph>();
+    graph.lineColor = theme::kAccent;
+    graph.groundColor = theme::kPanel;
+    graph.gridColor = theme::withAlpha(theme::kText, 0.12f);
+    screen.graph = graph;
+    screen.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
+                            TextAlignment::TopRight, theme::kDimText);
+    screen.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
+                               TextAlignment::BottomRight, theme::kDimText);
+    screen.graphTop->wordWrap = false;
+    screen.graphBottom->wordWrap = false;
+}
+
+void buildBands(SceneObject& page, MeterScreen& screen) {
+    constexpr float top = -1195, step = kWidth / float(meter::kBandCount);
+    SceneObject& row = makeUiObject(page, "Bands");
+    row.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft, top}, {kWidth, kBarsHeight});
+    for (std::size_t i = 0; i < meter::kBandCount; ++i) {
+        const double centre = meter::nominalBandCentre(meter::kLowestBand + int(i));
+        UiImage& bar = makePanel(row, "Band " + bandLabel(centre), theme::kLevelLow);
+        bar.object().find<UiRect>()->place({0, 0}, {0, 0}, {float(i) * step + 2, 0}, {step - 4, 2});
+        screen.bars.push_back(bar.object().find<UiRect>());
+        // Every third band (31.5, 63, 125 ... 16k): the octaves.
+        if (i % 3 == 1)
+            label(page, "Band Label " + bandLabel(centre), bandLabel(centre), 26,
+                  {kLeft + float(i) * step - step, top - kBarsHeight - 4}, {3 * step, 36},
+                  TextAlignment::Top, theme::kDimText);
+    }
+    screen.barsHeight = kBarsHeight;
+}
+
+void buildControls(SceneObject& page, MeterScreen& screen) {
+    const float y1 = -1445, y2 = -1550;
+    button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
+    button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + 337, y1}, {325, 95},
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 36);
+    Button& log = button(page, "Log", "Start log", {kLeft + 675, y1}, {325, 95},
+                         onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
+    screen.logButton = log.object().findInChildren<TextLabel>();
+    button(page, "Reset", "Reset", {kLeft, y2}, {325, 95},
+           onScreen(screen, [](MeterScreen& s) { s.resetMeasurement(); }), 36);
+    button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
+           onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
+    button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
+           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(true); }), 36);
+    screen.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
+                          TextAlignment::TopLeft, theme::kDimText);
+}
+
+void buildSelfTestPage(SceneObject& page, MeterScreen& screen) {
+    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90},
+           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(false); }), 36);
+    screen.selfTestSummary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
+                                   {kWidth - 270, 90}, TextAlignment::MiddleLeft);
+    SceneObject& area = makeUiObject(page, "Self-test Area");
+    UiRect& r = *area.find<UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 1};
+    r.size = {-40, -120};
+    r.position = {0, -120};
+    ScrollList list = makeScrollList(area, "Self-test List", 0);
+    SceneObject& table = makeUiObject(list.content, "Self-test Table");
+    HorizontalLayout& row = table.add<HorizontalLayout>();
+    row.spacing = 8;
+    constexpr float widths[kSelfTestColumns] = {160, 230, 120, 120, 120, 150, 60};
+    const char* names[kSelfTestColumns] = {"Test",      "Item",   "Measured", "Expected",
+                                           "Deviation", "Limits", "Result"};
+    for (std::size_t i = 0; i < kSelfTestColumns; ++i) {
+        TextLabel& column = makeLabel(table, std::string("Self-test ") + names[i], "", 22);
+        column.color = theme::kText;
+        column.wordWrap = false;
+        column.alignment = i >= 2 && i <= 4 ? TextAlignment::TopRight : TextAlignment::TopLeft;
+        column.object().add<LayoutSize>().preferredWidth = widths[i];
+        screen.selfTestColumns[i] = column;
+    }
+}
+
+}  // namespace
+
+void buildSoundLevelMeterScene(Scene& scene) {
+    ScreenFrame frame = makeScreenFrame(scene);
+    frame.canvas.add<SetOrientationPortrait>();
+    SceneObject& safe = frame.safeArea;
+    SceneObject& header = makeScreenHeader(safe, frame.states, theme::kHeaderHeight);
+    // The navigation record has no title for this screen: it names itself.
+    header.find<setTitle>()->title = {};
+    header.find<RichTextLabel>()->text = "Sound Level Meter";
+    header.find<RichTextLabel>()->fontSize = 56;  // beside the help button
+    MeterScreen& screen = safe.add<MeterScreen>();
+    Button& help = makeButton(*header.parent(), "Help", "?",
+                              onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));
+    help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
+    help.object().find<UiImage>()->color = theme::kHelpButton;
+
+    const auto page = [&](const char* name) -> SceneObject& {
+        SceneObject& p = makeUiObject(safe, name);
+        UiRect& r = *p.find<UiRect>();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.pivot = {0.5f, 1};
+        r.size = {0, -(theme::kHeaderHeight + 10)};
+        r.position = {0, -(theme::kHeaderHeight + 10)};
+        return p;
+    };
+    SceneObject& meterPage = page("Meter Page");
+    buildReading(meterPage, screen);
+    buildSelectors(meterPage, screen);
+    buildLimit(meterPage, screen);
+    buildHistory(meterPage, screen);
+    buildBands(meterPage, screen);
+    buildControls(meterPage, screen);
+    SceneObject& selfTestPage = page("Self-test Page");
+    buildSelfTestPage(selfTestPage, screen);
+    selfTestPage.setActive(false);
+    screen.meterPage = meterPage;
+    screen.selfTestPage = selfTestPage;
+}
+
+}  // namespace stagehand

@@ -1,0 +1,344 @@
+// The sound level meter screen's controller; see meter_screen.h.
+#include "scenes/meter/meter_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/common/load_file.h"
+#include "app/dialogs/message_box.h"
+#include "app/look/theme.h"
+#include "app/meter/live_meter.h"
+#include "app/meter/meter_selftest.h"
+#include "app/meter/meter_settings.h"
+#include "app/navigation/stored_settings.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/folder_opener.h"
+#include "engine/render/text/number_format.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/meter/history_graph.h"
+#include "scenes/meter/meter_microphone.h"
+
+namespace stagehand {
+namespace {
+
+using meter::Weighting;
+
+// The span of levels the graph and the bars show: calibrated dB SPL, or dB re full scale.
+struct LevelSpan {
+    float bottom, range;
+};
+LevelSpan levelSpan(bool calibrated) {
+    return calibrated ? LevelSpan{30, 100} : LevelSpan{-100, 100};
+}
+
+void setText(const Ref<TextLabel>& label, const std::string& text) {
+    if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
+}
+
+void highlight(const Ref<UiImage>& image, bool on) {
+    if (UiImage* i = image.get()) i->color = on ? theme::kAccent : theme::kButton;
+}
+
+}  // namespace
+
+MeterScreen::MeterScreen() = default;
+
+MeterScreen::MeterScreen(const MeterScreen& other)
+    : Component(other),
+      readingLabel(other.readingLabel),
+      readingValue(other.readingValue),
+      maxText(other.maxText),
+      peakText(other.peakText),
+      leqText(other.leqText),
+      badge(other.badge),
+      limitLabel(other.limitLabel),
+      limitValue(other.limitValue),
+      limitWindow(other.limitWindow),
+      forecast(other.forecast),
+      windowFill(other.windowFill),
+      windowTrackWidth(other.windowTrackWidth),
+      graph(other.graph),
+      graphTop(other.graphTop),
+      graphBottom(other.graphBottom),
+      bars(other.bars),
+      barsHeight(other.barsHeight),
+      status(other.status),
+      logButton(other.logButton),
+      weightingButtons(other.weightingButtons),
+      timeButtons(other.timeButtons),
+      limitButtons(other.limitButtons),
+      meterPage(other.meterPage),
+      selfTestPage(other.selfTestPage),
+      selfTestColumns(other.selfTestColumns),
+      selfTestSummary(other.selfTestSummary) {}
+
+MeterScreen::~MeterScreen() = default;
+
+void MeterScreen::onStart() {
+    const std::optional<double> offset = storedCalibrationOffset(storedSettings());
+    calibrated_ = offset.has_value();
+    live_ = std::make_unique<meter::LiveMeter>(MeterMicrophone::kSampleRate, offset.value_or(0),
+                                               kLimitPresets[limitPreset_]);
+    microphone_ = std::make_unique<MeterMicrophone>();
+    AudioSystem* audio = world().service<AudioSystem>();
+    heard_ = audio && microphone_->start(*audio);
+    if (!heard_) {
+        log::warning("Sound level meter: no microphone to measure; the screen shows no levels",
+                     &object());
+        say(kNoMicrophoneText);
+    }
+    refreshButtons();
+    refresh();
+}
+
+void MeterScreen::onDestroyed() {
+    if (live_) live_->stopLog();
+    if (microphone_) microphone_->stop();
+}
+
+void MeterScreen::onFrame() {
+    if (!live_) return;
+    const float seconds = world().clock().frameSeconds;
+    if (heard_) {
+        live_->process(microphone_->takeNew(seconds));
+        if (!microphone_->recording()) {
+            heard_ = false;
+            say(kMicrophoneGoneText);
+        }
+    }
+    if (live_->calibrating()) finishCalibration();
+    if (logging_ && !live_->logging()) {
+        // A write failed: the log closed itself.
+        logging_ = false;
+        log::warning("Sound level meter: the log stopped: " + live_->logError(), &object());
+        say("The log stopped: " + live_->logError());
+        refreshButtons();
+    }
+    if (selfTestWait_ > 0 && --selfTestWait_ == 0) {
+        runSelfTestNow();
+        return;
+    }
+    sinceRefresh_ += seconds;
+    if (sinceRefresh_ >= kRefreshSeconds) refresh();
+}
+
+void MeterScreen::say(const std::string& text) {
+    setText(status, text);
+}
+
+void MeterScreen::refresh() {
+    sinceRefresh_ = 0;
+    const meter::WeightedLevels levels = live_->meter().levels(weighting_);
+    const double timeWeighted = time_ == TimeWeighting::Fast ? levels.fast : levels.slow;
+    setText(readingLabel, stagehand::readingName(weighting_, kind_, time_));
+    setText(readingValue, levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    setText(maxText, maxName(weighting_, time_) + " " +
+                         levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) +
+                         " dB");
+    setText(peakText, "LCpeak " + levelText(live_->meter().levels(Weighting::C).peak) + " dB");
+    // Beside the large reading, the other of the two: Leq or the time-weighted level.
+    const ReadingKind other =
+        kind_ == ReadingKind::Integrated ? ReadingKind::TimeWeighted : ReadingKind::Integrated;
+    setText(leqText, stagehand::readingName(weighting_, other, time_) + " " +
+                         levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) +
+                         " dB");
+    if (SceneObject* b = badge.get()) b->setActive(!calibrated_);
+    if (live_->calibrating())
+        say("Calibrating against " + formatFixed(float(calibrationReference_), 0) +
+            " dB: " + formatFixed(float(live_->calibrationProgress() * 100), 0) + " %");
+    refreshLimit();
+    refreshHistory();
+    refreshBars();
+}
+
+void MeterScreen::refreshLimit() {
+    const meter::EventLimit& limit = live_->limit();
+    const meter::LimitStatus s = live_->limitStatus();
+    setText(limitLabel, stagehand::limitName(limit));
+    setText(limitValue, limitValueText(limit, s));
+    // Against a limit in dB SPL, levels re full scale forecast nothing.
+    setText(forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
+    const bool windowed = limit.metric == meter::LimitMetric::Leq && s.windowLength > 0;
+    setText(limitWindow,
+            windowed ? windowText(s.windowElapsed, s.windowLength) : "over the whole measurement");
+    if (UiRect* fill = windowFill.get()) {
+        const double fraction =
+            windowed ? std::clamp(s.windowElapsed / s.windowLength, 0.0, 1.0) : 0.0;
+        fill->size.x = float(fraction) * windowTrackWidth;
+        if (UiImage* image = fill->object().find<UiImage>())
+            image->color = s.exceeded          ? theme::kLevelHigh
+                           : s.reachedInWindow ? theme::kLevelMid
+                                               : theme::kLevelLow;
+    }
+}
+
+void MeterScreen::refreshHistory() {
+    const LevelSpan span = levelSpan(calibrated_);
+    const meter::LevelHistory& history = live_->history(weighting_);
+    historyLevels_.resize(history.points());
+    history.levels(historyLevels_, span.bottom);
+    if (HistoryGraph* g = graph.get()) {
+        // Only the points so far: the graph leaves the rest of its width empty.
+        g->values.assign(historyLevels_.end() - std::ptrdiff_t(history.filled()),
+                         historyLevels_.end());
+        g->spanPoints = history.points();
+        g->bottomDb = span.bottom;
+        g->rangeDb = span.range;
+    }
+    setText(graphTop, formatFixed(span.bottom + span.range, 0) + " dB");
+    setText(graphBottom, formatFixed(span.bottom, 0) + " dB");
+}
+
+void MeterScreen::refreshBars() {
+    const LevelSpan span = levelSpan(calibrated_);
+    const auto& bands = live_->lastSecondBands();
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        UiRect* bar = bars[i].get();
+        if (!bar) continue;
+        const double db = bands && i < bands->size() ? (*bands)[i] : -1e300;
+        const double fraction =
+            std::clamp((db - double(span.bottom)) / double(span.range), 0.0, 1.0);
+        bar->size.y = std::max(2.0f, float(fraction) * barsHeight);
+    }
+}
+
+void MeterScreen::refreshButtons() {
+    for (std::size_t i = 0; i < weightingButtons.size(); ++i)
+        highlight(weightingButtons[i], std::size_t(weighting_) == i);
+    highlight(timeButtons[0], kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Fast);
+    highlight(timeButtons[1], kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Slow);
+    highlight(timeButtons[2], kind_ == ReadingKind::Integrated);
+    for (std::size_t i = 0; i < limitButtons.size(); ++i)
+        highlight(limitButtons[i], limitPreset_ == i);
+    setText(logButton, live_ && live_->logging() ? "Stop log" : "Start log");
+}
+
+void MeterScreen::selectWeighting(Weighting weighting) {
+    weighting_ = weighting;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::selectTime(TimeWeighting time) {
+    time_ = time;
+    kind_ = ReadingKind::TimeWeighted;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::selectIntegrated() {
+    kind_ = ReadingKind::Integrated;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::selectLimit(std::size_t preset) {
+    if (preset >= kLimitPresets.size() || !live_) return;
+    limitPreset_ = preset;
+    live_->setLimit(kLimitPresets[preset]);
+    refreshButtons();
+    refresh();
+}
+
+void MeterScreen::calibrate(double referenceDb) {
+    if (!live_) return;
+    if (!heard_) {
+        say("No microphone to calibrate with.");
+        return;
+    }
+    calibrationReference_ = referenceDb;
+    live_->startCalibration(referenceDb);
+    refresh();
+}
+
+void MeterScreen::finishCalibration() {
+    const auto result = live_->takeCalibrationResult();
+    if (!result) return;
+    if (!*result) {
+        say("Calibration failed: the microphone gave no signal. Nothing was stored.");
+        return;
+    }
+    const double offset = **result;
+    if (!storeCalibrationOffset(storedSettings(), offset))
+        log::warning(
+            "Sound level meter: the calibration offset could not be stored; it holds "
+            "until the screen closes",
+            &object());
+    live_->setCalibrationOffset(offset);
+    calibrated_ = true;
+    say("Calibrated against " + formatFixed(float(calibrationReference_), 0) + " dB: offset " +
+        formatFixed(float(offset), 1) + " dB");
+    refresh();
+}
+
+void MeterScreen::toggleLog() {
+    if (!live_) return;
+    if (live_->logging()) {
+        live_->stopLog();
+        logging_ = false;
+        say("Log saved: " + live_->logFile().filename().string());
+    } else {
+        const auto now = meter::MeasurementLog::Clock::now();
+        std::string error;
+        logging_ = live_->startLog(meter::MeasurementLog::defaultPath(now), now, &error);
+        if (logging_) {
+            say("Logging to " + live_->logFile().filename().string());
+        } else {
+            log::warning("Sound level meter: cannot start the log: " + error, &object());
+            say("Cannot start the log: " + error);
+        }
+    }
+    refreshButtons();
+}
+
+void MeterScreen::resetMeasurement() {
+    if (!live_) return;
+    live_->reset();
+    say("A new measurement started.");
+    refresh();
+}
+
+void MeterScreen::exportLog() {
+    if (!live_ || live_->logFile().empty()) {
+        say("No log to export yet: start a log first.");
+        return;
+    }
+    const std::filesystem::path file = live_->logFile();
+    MessageBox::Show(world(), "The measurement log is saved as\n" + file.string(),
+                     theme::accented("Measurement log"), nullptr, MessageBoxButtons::OK);
+    platform::openFolder(file.parent_path());
+    say("Exported: " + file.filename().string());
+}
+
+void MeterScreen::showSelfTest(bool shown) {
+    if (SceneObject* page = meterPage.get()) page->setActive(!shown);
+    if (SceneObject* page = selfTestPage.get()) page->setActive(shown);
+    if (shown && !selfTestDone_) {
+        // Run at the next frame, once the page has been drawn with this notice.
+        setText(selfTestSummary, "Running the self-test...");
+        selfTestWait_ = 2;
+    }
+}
+
+void MeterScreen::showHelp() {
+    MessageBox::Show(world(), LoadFile().text(kHelpText), theme::accented("Sound Level Meter"),
+                     nullptr, MessageBoxButtons::OK);
+}
+
+void MeterScreen::runSelfTestNow() {
+    selfTestDone_ = true;
+    const std::vector<meter::SelfTestRow> rows = meter::runSelfTest(live_->sampleRate());
+    const auto columns = stagehand::selfTestColumns(rows);
+    for (std::size_t i = 0; i < columns.size() && i < selfTestColumns.size(); ++i)
+        setText(selfTestColumns[i], columns[i]);
+    setText(selfTestSummary, "Self-test at " + std::to_string(live_->sampleRate()) +
+                                 " Hz: " + stagehand::selfTestSummary(rows));
+}
+
+}  // namespace stagehand

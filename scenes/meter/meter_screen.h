@@ -1,0 +1,118 @@
+// The sound level meter screen's controller: feeds the live measurement from the meter's
+// microphone every frame and shows it (the large reading, Lmax and LCpeak, the "uncalibrated"
+// badge, the event limit with its forecast and window bar, the ten-minute history, the
+// one-third-octave bars), and runs the screen's actions: weighting and time weighting, limit
+// presets, calibration against a 94 or 114 dB reference (the offset goes to the settings
+// store), the per-second log, reset, export of the log and the self-test page. Main thread
+// only; the scene owns the elements it links to.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/meter/frequency_weighting.h"
+#include "app/meter/third_octave_bank.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "scenes/meter/meter_texts.h"
+
+namespace stagehand {
+
+namespace meter {
+class LiveMeter;
+}
+class HistoryGraph;
+class MeterMicrophone;
+class SceneObject;
+class TextLabel;
+class UiImage;
+class UiRect;
+
+class MeterScreen : public Component {
+    STAGEHAND_COMPONENT(MeterScreen)
+
+  public:
+    static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
+    static constexpr float kBarsBottomDb = 0;       // calibrated; uncalibrated: -100
+    static constexpr const char* kNoMicrophoneText =
+        "No microphone: the meter hears nothing. Connect one and open the meter again.";
+    static constexpr const char* kHelpText = "TEXT/MeterHelp";
+    static constexpr const char* kUncalibratedForecastText =
+        "Calibrate the meter to forecast the limit.";
+    static constexpr const char* kMicrophoneGoneText =
+        "The microphone went away: the meter hears nothing.";
+
+    // ---- Links set by the scene ----
+    Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
+    Ref<SceneObject> badge;  // "uncalibrated"
+    Ref<TextLabel> limitLabel, limitValue, limitWindow, forecast;
+    Ref<UiRect> windowFill;  // grows over windowTrackWidth
+    float windowTrackWidth = 1000;
+    Ref<HistoryGraph> graph;
+    Ref<TextLabel> graphTop, graphBottom;
+    std::vector<Ref<UiRect>> bars;  // 25 Hz ... 16 kHz
+    float barsHeight = 300;
+    Ref<TextLabel> status, logButton;
+    std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
+    std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
+    std::array<Ref<UiImage>, 3> limitButtons;
+    Ref<SceneObject> meterPage, selfTestPage;
+    std::array<Ref<TextLabel>, kSelfTestColumns> selfTestColumns;  // as selfTestColumns() makes
+    Ref<TextLabel> selfTestSummary;
+
+    MeterScreen();
+    // A copy links the same elements and measures nothing until it starts.
+    MeterScreen(const MeterScreen& other);
+    ~MeterScreen() override;
+
+    // ---- Actions ----
+    void selectWeighting(meter::Weighting weighting);
+    void selectTime(TimeWeighting time);
+    void selectIntegrated();
+    void selectLimit(std::size_t preset);
+    void calibrate(double referenceDb);
+    void toggleLog();
+    void resetMeasurement();
+    void exportLog();
+    void showSelfTest(bool shown);
+    // The screen's help text in a message box.
+    void showHelp();
+
+    // ---- What it shows ----
+    meter::Weighting weighting() const { return weighting_; }
+    bool calibrated() const { return calibrated_; }
+    const meter::LiveMeter* live() const { return live_.get(); }
+
+    void onStart() override;
+    void onFrame() override;
+    void onDestroyed() override;
+
+  private:
+    void refresh();
+    void refreshLimit();
+    void refreshHistory();
+    void refreshBars();
+    void refreshButtons();
+    void finishCalibration();
+    void runSelfTestNow();
+    void say(const std::string& text);
+
+    std::unique_ptr<meter::LiveMeter> live_;
+    std::unique_ptr<MeterMicrophone> microphone_;
+    meter::Weighting weighting_ = meter::Weighting::A;
+    TimeWeighting time_ = TimeWeighting::Fast;
+    ReadingKind kind_ = ReadingKind::TimeWeighted;
+    std::size_t limitPreset_ = 0;
+    double calibrationReference_ = 0;
+    bool calibrated_ = false;
+    bool heard_ = false;    // a microphone capture is running
+    bool logging_ = false;  // a log was started and not stopped from here
+    int selfTestWait_ = 0;  // frames until the self-test runs
+    bool selfTestDone_ = false;
+    float sinceRefresh_ = 0;
+    std::vector<float> historyLevels_;
+};
+
+}  // namespace stagehand

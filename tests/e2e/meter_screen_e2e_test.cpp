@@ -1,0 +1,132 @@
+// End-to-end: the sound level meter screen opened from the main menu, headless, on a stand-in
+// microphone. The reading follows the tone and the weighting, a calibration on the tone makes
+// it read the reference and is stored, a log leaves its CSV, the export hands the log's folder
+// to the file manager as one argument, the self-test page shows the table, and the screen stays
+// up without a microphone or signal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_run.h"
+
+namespace stagehand {
+namespace {
+
+class MeterScreenRun : public AppRun {
+  protected:
+    MeterScreenRun() {
+        // A stand-in file manager on the PATH that records its arguments, one a line.
+        fs::create_directories(out / "bin");
+        std::ofstream(out / "bin" / "xdg-open")
+            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
+            << (out / "opened").string() << "'\n";
+        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
+    }
+    // The text of the first object of that name in a dump.
+    std::string textIn(const std::string& dump, const std::string& name) {
+        const auto json = readJson(dump + ".json");
+        for (const auto& scene : json["scenes"])
+            if (const auto* o = find(scene["objects"], name))
+                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
+        return "<no " + name + ">";
+    }
+    bool activeIn(const std::string& dump, const std::string& name) {
+        const auto json = readJson(dump + ".json");
+        for (const auto& scene : json["scenes"])
+            if (const auto* o = find(scene["objects"], name)) return (*o)["active"].get<bool>();
+        return false;
+    }
+    static std::string fileText(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen.txt' --mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // Uncalibrated, a sine of amplitude 0.5 reads 20·lg(0.5/√2) = -9.03 dB re full scale.
+    EXPECT_EQ(textIn("meter-uncalibrated", "Reading Name"), "LAF");
+    EXPECT_EQ(textIn("meter-uncalibrated", "Reading"), "-9.0");
+    EXPECT_TRUE(activeIn("meter-uncalibrated", "Uncalibrated"));
+    EXPECT_EQ(textIn("meter-uncalibrated", "Forecast"),
+              "Calibrate the meter to forecast the limit.");
+    // C weighting, like A, is 0 dB at 1 kHz.
+    EXPECT_EQ(textIn("meter-c-weighted", "Reading Name"), "LCF");
+    EXPECT_EQ(textIn("meter-c-weighted", "Reading"), "-9.0");
+    EXPECT_EQ(textIn("meter-c-weighted", "Max"), "LCFmax -9.0 dB");
+
+    // The tone is the 94 dB reference: the offset is 94 + 9.03, and the reading is 94.0.
+    EXPECT_EQ(textIn("meter-calibrated", "Reading"), "94.0");
+    EXPECT_EQ(textIn("meter-calibrated", "Peak"), "LCpeak 97.0 dB");
+    EXPECT_FALSE(activeIn("meter-calibrated", "Uncalibrated"));
+    // 94 dB against 99 dB over 30 min: room to spare.
+    EXPECT_EQ(
+        textIn("meter-calibrated", "Limit Value").rfind("LAeq so far 94.0 dB, margin 5.0 dB", 0),
+        0u);
+    EXPECT_EQ(textIn("meter-calibrated", "Forecast").rfind("you may run at 99.", 0), 0u);
+    const auto settings = nlohmann::json::parse(
+        fileText(out / "config" / "stagehand" / "settings.json"), nullptr, false);
+    ASSERT_TRUE(settings.contains("meter.calibrationOffsetDb")) << settings.dump();
+    EXPECT_NEAR(settings["meter.calibrationOffsetDb"]["float"].get<double>(), 103.03, 0.01);
+
+    // The log: one CSV with its header and a row per second, each at 94 dB.
+    const fs::path folder = out / "data" / "stagehand" / "measurements";
+    std::vector<fs::path> logs;
+    for (const auto& e : fs::directory_iterator(folder)) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].extension(), ".csv");
+    std::istringstream csv(fileText(logs[0]));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line.rfind("time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent,band_25_Hz", 0), 0u);
+    int rows = 0;
+    while (std::getline(csv, line)) {
+        ++rows;
+        const auto first = line.find(',');
+        EXPECT_NEAR(std::stod(line.substr(first + 1)), 94.0, 0.05) << line;
+    }
+    EXPECT_GE(rows, 2);
+    EXPECT_LE(rows, 4);
+
+    // The export opened the log's folder, as the one argument of the file manager.
+    EXPECT_EQ(fileText(out / "opened"), "1\n" + folder.string() + "\n");
+
+    EXPECT_EQ(textIn("meter-self-test", "Self-test Summary"),
+              "Self-test at 48000 Hz: 154 checks, 0 failed: pass");
+    const std::string results = textIn("meter-self-test", "Self-test Result");
+    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 154);
+    EXPECT_EQ(results.find("FAIL"), std::string::npos);
+}
+
+TEST_F(MeterScreenRun, WithoutAMicrophoneTheScreenStaysUpAndSaysSo) {
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen_no_mic.txt' --mic none");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(textIn("meter-no-mic", "Reading"), "--.-");
+    EXPECT_TRUE(activeIn("meter-no-mic", "Uncalibrated"));
+    EXPECT_FALSE(fs::exists(out / "opened"));
+}
+
+TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen_silence.txt' --mic silence");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(textIn("meter-silence", "Reading"), "--.-");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    EXPECT_TRUE(!fs::exists(settings) ||
+                fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
+}
+
+}  // namespace
+}  // namespace stagehand
