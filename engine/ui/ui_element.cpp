@@ -2,7 +2,7 @@
 #include "engine/ui/ui_element.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -19,12 +19,32 @@ namespace {
 
 struct Walk {
     std::vector<UiElement>& out;
-    const std::unordered_set<const UiRect*>& viewports;
+    const std::vector<const UiRect*>& viewports;
     Canvas* canvas;
     int canvasIndex;
     ScreenSpace space;
     float canvasScale;  // world scale of the canvas object (through-camera canvases)
+    bool cull;          // leave out subtrees that lie wholly outside their clip
 };
+
+// Whether an element and everything laid out below it lie outside its clip (overlays only, where
+// world units are screen pixels).
+bool outsideClip(const Walk& w, const UiRect& rect, const Mat4& toWorld,
+                 const std::optional<Rect>& clip) {
+    if (!w.cull || !clip || w.space.camera || !rect.subtreeBounds()) return false;
+    const Rect& b = *rect.subtreeBounds();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.x + b.width, b.y}, Vec2{b.x, b.y + b.height},
+                   Vec2{b.x + b.width, b.y + b.height}}) {
+        const Vec3 p = toWorld.transformPoint({c.x, c.y, 0});
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 < clip->x || x0 > clip->x + clip->width || y1 < clip->y ||
+           y0 > clip->y + clip->height;
+}
 
 template <class T>
 const T* enabledOn(const SceneObject& o) {
@@ -38,6 +58,7 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
     UiRect* rect = o.find<UiRect>();
     if (!rect) return;
     const Mat4 toWorld = parentToWorld * o.localMatrix();
+    if (outsideClip(w, *rect, toWorld, clip)) return;
     if (const OpacityGroup* g = o.find<OpacityGroup>(); g && g->enabled()) {
         opacity *= std::clamp(g->opacity, 0.0f, 1.0f);
         catches = catches && g->catchesInput;
@@ -60,7 +81,7 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
     e.pixelsPerUnit = w.space.camera ? w.canvas->scaleFactor() * s / w.canvasScale : s;
     w.out.push_back(e);
 
-    if (w.viewports.count(rect)) {
+    if (std::find(w.viewports.begin(), w.viewports.end(), rect) != w.viewports.end()) {
         const Rect bounds = screenBounds(*rect, w.space);
         clip = clip ? intersect(*clip, bounds) : bounds;
     }
@@ -71,37 +92,47 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
 
 UiRoots findUiRoots(const World& world) {
     UiRoots roots;
-    // One pass over every live component of the world.
-    for (Component* c : world.components()) {
-        if (!c || !c->isLive()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            if (Canvas::of(canvas->object()) == canvas) roots.canvases.push_back(canvas);
-        } else if (auto* scroll = dynamic_cast<ScrollView*>(c)) {
-            roots.scrollViews.push_back(scroll);
-        }
-    }
+    findUiRoots(world, roots);
+    return roots;
+}
+
+void findUiRoots(const World& world, UiRoots& roots) {
+    roots.canvases.clear();
+    roots.scrollViews.clear();
+    roots.viewports.clear();
+    auto inWorld = [&](const Component& c) { return c.isLive() && &c.world() == &world; };
+    InstanceList<Canvas>::forEach([&](Canvas& canvas) {
+        if (inWorld(canvas) && Canvas::of(canvas.object()) == &canvas)
+            roots.canvases.push_back(&canvas);
+    });
+    InstanceList<ScrollView>::forEach([&](ScrollView& scroll) {
+        if (!inWorld(scroll)) return;
+        roots.scrollViews.push_back(&scroll);
+        if (const UiRect* v = scroll.viewRect()) roots.viewports.push_back(v);
+    });
     auto key = [](const Canvas* c) {
         const Camera* cam = c->drawingCamera();
         return cam ? std::pair<int, int>{0, cam->order} : std::pair<int, int>{1, c->sortOrder};
     };
-    std::stable_sort(roots.canvases.begin(), roots.canvases.end(),
-                     [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-    return roots;
+    // A stable insertion sort: a few canvases, and no buffer to allocate as std::stable_sort's.
+    auto& list = roots.canvases;
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && key(list[j]) < key(list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
 }
 
-void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out) {
+void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out,
+                       bool cullOutsideClips) {
     out.clear();
-    std::unordered_set<const UiRect*> viewports;
-    for (const ScrollView* s : roots.scrollViews)
-        if (const UiRect* v = s->viewRect()) viewports.insert(v);
     for (std::size_t i = 0; i < roots.canvases.size(); ++i) {
         Canvas* c = roots.canvases[i];
         Walk w{out,
-               viewports,
+               roots.viewports,
                c,
                static_cast<int>(i),
                {screenSize, c->drawingCamera()},
-               std::max(1e-9f, c->object().worldScale().x)};
+               std::max(1e-9f, c->object().worldScale().x),
+               cullOutsideClips};
         // Groups above the canvas count too; the canvas's own group is taken by visit.
         const SceneObject* above = c->object().parent();
         visit(w, c->object(), above ? above->localToWorld() : Mat4::identity(),
@@ -111,7 +142,7 @@ void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElem
 }
 
 void collectUiElements(const World& world, Vec2 screenSize, std::vector<UiElement>& out) {
-    collectUiElements(findUiRoots(world), screenSize, out);
+    collectUiElements(findUiRoots(world), screenSize, out, false);
 }
 
 bool elementContains(const UiElement& e, Vec2 p) {

@@ -43,7 +43,8 @@ std::vector<UiElement> UiSystem::elements(const World& world) const {
 void UiSystem::beginFrame(World& world) {
     const Input* input = Input::of(world);
     if (!input) return;
-    collectUiElements(world, screenSize(world), scratch_);
+    findUiRoots(world, routingRoots_);
+    collectUiElements(routingRoots_, screenSize(world), scratch_, true);
     // The facility is looked for again only when there are touches to give it.
     if (!gestures_ && !input->touches().empty()) gestures_ = GestureFacility::find(world);
     GestureFacility* gestures = gestures_.get();
@@ -61,17 +62,17 @@ void UiSystem::beginFrame(World& world) {
 
 void UiSystem::layout(World& world) {
     const Vec2 screen = screenSize(world);
-    roots_ = findUiRoots(world);
+    findUiRoots(world, roots_);
     for (Canvas* c : roots_.canvases) {
         c->fitScreen(screen);
         UiRect* root = c->object().find<UiRect>();
-        if (root) layoutTree(*root, root->rect());
+        if (root) layoutPass_.layoutTree(*root, root->rect());
     }
     for (ScrollView* s : roots_.scrollViews) s->afterLayout();
 }
 
 void UiSystem::draw(const World& world, DrawContext& context) {
-    collectUiElements(roots_, screenSize(world), scratch_);
+    collectUiElements(roots_, screenSize(world), scratch_, true);
     drawUiElements(context, scratch_, screenSize(world));
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/service.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/layout/layout_pass.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_element.h"
 
@@ -53,7 +54,9 @@ class UiSystem : public Service {
     Ref<GestureFacility> gestures_;  // found once, again when it has gone
     OverlayRegistration overlay_;
     std::vector<UiElement> scratch_;
-    UiRoots roots_;  // as of the last layout, for the drawing that follows it
+    UiRoots roots_;         // as of the last layout, for the drawing that follows it
+    UiRoots routingRoots_;  // at the start of the frame
+    LayoutPass layoutPass_;
     const World* drawing_ = nullptr;
 };
 
