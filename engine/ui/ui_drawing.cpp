@@ -50,19 +50,9 @@ std::optional<Rect> visibleLocalRegion(const UiElement& e, Vec2 screen) {
         const float y1 = std::min(shown.y + shown.height, e.clip->y + e.clip->height);
         shown = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
-    const Mat4 toLocal = e.localToWorld.inverse();
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (Vec2 corner : {Vec2{shown.x, shown.y}, Vec2{shown.x + shown.width, shown.y},
-                        Vec2{shown.x, shown.y + shown.height},
-                        Vec2{shown.x + shown.width, shown.y + shown.height}}) {
-        const Vec3 p = toLocal.transformPoint({corner.x, corner.y, 0});
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    if (!std::isfinite(minX + maxX + minY + maxY)) return std::nullopt;
-    return Rect{minX, minY, maxX - minX, maxY - minY};
+    const Rect local = mappedBounds(e.localToWorld.inverse(), shown);
+    if (!std::isfinite(local.x + local.y + local.width + local.height)) return std::nullopt;
+    return local;
 }
 
 void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity) {

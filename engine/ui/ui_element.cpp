@@ -27,23 +27,12 @@ struct Walk {
     bool cull;          // leave out subtrees that lie wholly outside their clip
 };
 
-// Whether an element and everything laid out below it lie outside its clip (overlays only, where
-// world units are screen pixels).
-bool outsideClip(const Walk& w, const UiRect& rect, const Mat4& toWorld,
-                 const std::optional<Rect>& clip) {
-    if (!w.cull || !clip || w.space.camera || !rect.subtreeBounds()) return false;
-    const Rect& b = *rect.subtreeBounds();
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.x + b.width, b.y}, Vec2{b.x, b.y + b.height},
-                   Vec2{b.x + b.width, b.y + b.height}}) {
-        const Vec3 p = toWorld.transformPoint({c.x, c.y, 0});
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return x1 < clip->x || x0 > clip->x + clip->width || y1 < clip->y ||
-           y0 > clip->y + clip->height;
+// Whether a child and everything laid out below it lie outside the clip, given as its bounds in
+// the parent's space.
+bool outsideClip(const SceneObject& child, const Rect& parentClip) {
+    const UiRect* rect = child.find<UiRect>();
+    if (!rect || !rect->subtreeBounds()) return false;
+    return !meets(boundsInParent(child, *rect->subtreeBounds()), parentClip);
 }
 
 template <class T>
@@ -58,7 +47,6 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
     UiRect* rect = o.find<UiRect>();
     if (!rect) return;
     const Mat4 toWorld = parentToWorld * o.localMatrix();
-    if (outsideClip(w, *rect, toWorld, clip)) return;
     if (const OpacityGroup* g = o.find<OpacityGroup>(); g && g->enabled()) {
         opacity *= std::clamp(g->opacity, 0.0f, 1.0f);
         catches = catches && g->catchesInput;
@@ -85,7 +73,17 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
         const Rect bounds = screenBounds(*rect, w.space);
         clip = clip ? intersect(*clip, bounds) : bounds;
     }
-    for (const auto& child : o.children()) visit(w, *child, toWorld, opacity, catches, clip);
+    // Culling (overlays only, where world units are screen pixels): the clip in this element's
+    // space, once for all its children.
+    std::optional<Rect> localClip;
+    if (w.cull && clip && !w.space.camera && !o.children().empty()) {
+        const Rect c = mappedBounds(toWorld.inverse(), *clip);
+        if (std::isfinite(c.x + c.y + c.width + c.height)) localClip = c;
+    }
+    for (const auto& child : o.children()) {
+        if (localClip && outsideClip(*child, *localClip)) continue;
+        visit(w, *child, toWorld, opacity, catches, clip);
+    }
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ bool containsScreenPoint(const UiRect& rect, Vec2 screenPoint, const ScreenSpace
 
 // The overlap of two rectangles (zero size when they do not meet).
 Rect intersect(const Rect& a, const Rect& b);
+// Whether two rectangles meet (touching edges count).
+bool meets(const Rect& a, const Rect& b);
+// The smallest rectangle holding both.
+Rect unite(const Rect& a, const Rect& b);
+// The axis-aligned bounds of a rectangle's corners under a matrix (x and y of the results).
+Rect mappedBounds(const Mat4& m, const Rect& r);
+// A local rectangle's bounds in the parent's space, through the object's local transform.
+Rect boundsInParent(const SceneObject& object, const Rect& local);
 // A rectangle measured from the top-left corner of a screen of this height.
 Rect fromTopLeft(const Rect& bottomLeftRect, float screenHeight);
 

@@ -32,7 +32,8 @@ class UiSystem : public Service {
     void beginFrame(World& world) override;
     void render(World& world) override;
 
-    // Lays out every canvas for the current screen now.
+    // Lays out every canvas for the current screen now, in full. (The frame's own layout, in the
+    // render phase, leaves out the entries of scroll views far out of view: see LayoutPass.)
     void layout(World& world);
     // Draws every canvas with the context (its projection set to screen pixels), as of the
     // last layout.
@@ -50,6 +51,8 @@ class UiSystem : public Service {
     PointerRouter& router() { return router_; }
 
   private:
+    void layoutCanvases(World& world, bool cullScrolledOut);
+
     PointerRouter router_;
     Ref<GestureFacility> gestures_;  // found once, again when it has gone
     OverlayRegistration overlay_;

@@ -65,8 +65,9 @@ class ListScreen {
         context.setViewProjection(screenProjection({1080, 1920}));
         for (int i = 0; i < 3; ++i) frame();  // first layouts of every text
     }
+    // The UI's part of a frame: its render phase (the layout) and its overlay pass (drawing).
     void frame() {
-        ui->layout(world);
+        ui->render(world);
         ui->draw(world, context);
         context.flush();
     }

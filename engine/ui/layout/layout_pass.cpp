@@ -15,6 +15,8 @@
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/layout/sized_content.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
 namespace {
@@ -41,67 +43,87 @@ bool hasLayoutRole(const Component& c) {
     return role;
 }
 
-// The rectangle's bounds after the object's local transform (into its parent's space).
-Rect boundsInParent(const SceneObject& o, const Rect& r) {
-    const Vec3 p = o.localPosition();
-    const Vec3 s = o.localScale();
-    const Quat q = o.localRotation();
-    if (q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1)
-        return {r.x + p.x, r.y + p.y, r.width, r.height};
-    const Mat4 m = o.localMatrix();
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height},
-                   Vec2{r.x + r.width, r.y + r.height}}) {
-        const Vec3 t = m.transformPoint({c.x, c.y, 0});
-        x0 = std::min(x0, t.x);
-        x1 = std::max(x1, t.x);
-        y0 = std::min(y0, t.y);
-        y1 = std::max(y1, t.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const float x1 = std::max(a.x + a.width, b.x + b.width);
-    const float y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
+
+void LayoutPass::cullOutsideViews(std::span<ScrollView* const> views) {
+    previousRegions_.swap(regions_);
+    regions_.clear();
+    for (ScrollView* view : views) {
+        const UiRect* content = view->content.get();
+        const UiRect* viewport = view->viewRect();
+        if (!content || !viewport || content == viewport) continue;
+        // The view's rectangle in the content's space, a view's length wider on every side.
+        const Mat4 toContent = content->object().worldToLocal() * viewport->object().localToWorld();
+        const Rect shown = mappedBounds(toContent, viewport->rect());
+        if (!std::isfinite(shown.x + shown.y + shown.width + shown.height)) continue;
+        const float w = shown.width, h = shown.height;
+        const Rect widened{shown.x - w, shown.y - h, 3 * w, 3 * h};
+        CullRegion region{content, widened, content->width(), false};
+        // Culling waits for a pass at the same content width as the one before.
+        for (const CullRegion& last : previousRegions_)
+            if (last.content == content) region.widthSettled = last.width == region.width;
+        regions_.push_back(region);
+    }
+    refreshCursor_ += kRefreshedPerPass;
+}
+
+bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
+                                std::size_t count) const {
+    if (!region.widthSettled || !child.subtreeBounds()) return false;
+    // This pass's share of the entries is laid out in full whatever their place.
+    if ((index + count - refreshCursor_ % count) % count < kRefreshedPerPass) return false;
+    return !meets(boundsInParent(child.object(), *child.subtreeBounds()), region.shown);
+}
 
 void LayoutPass::gather(UiRect& root) {
     nodes_.clear();
     children_.clear();
     arranged_.clear();
-    add(root);
+    add(root, false);
 }
 
-std::size_t LayoutPass::add(UiRect& rect) {
+std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     const std::size_t index = nodes_.size();
     nodes_.emplace_back();
     Node n;
     n.rect = &rect;
-    // One look at each component for every part the layout uses.
+    n.kept = kept;
+    // One look at each component's type record for every part the layout uses.
+    static const ComponentType& label = Label::staticComponentType();
+    static const ComponentType& group = LinearLayout::staticComponentType();
+    static const ComponentType& sizeType = LayoutSize::staticComponentType();
+    static const ComponentType& fitType = FitToContent::staticComponentType();
+    static const ComponentType& scaleType = ScaleToFit::staticComponentType();
     for (const auto& c : rect.object().components()) {
         if (!c->enabled()) continue;
         Component* p = c.get();
-        if (auto* label = componentAs<Label>(p)) {
-            if (!n.content) n.content = label;
-        } else if (auto* group = componentAs<LinearLayout>(p)) {
-            if (!n.content) n.content = group;
-            if (!n.arranger) n.arranger = group;
-        } else if (auto* size = componentAs<LayoutSize>(p)) {
-            if (!n.size) n.size = size;
-        } else if (auto* fit = componentAs<FitToContent>(p)) {
-            if (!n.fit) n.fit = fit;
-        } else if (auto* scale = componentAs<ScaleToFit>(p)) {
-            if (!n.scale) n.scale = scale;
+        const ComponentType& type = p->componentType();
+        if (&type == &sizeType) {
+            if (!n.size) n.size = static_cast<const LayoutSize*>(p);
+        } else if (&type == &fitType) {
+            if (!n.fit) n.fit = static_cast<const FitToContent*>(p);
+        } else if (&type == &scaleType) {
+            if (!n.scale) n.scale = static_cast<const ScaleToFit*>(p);
+        } else if (type.isA(label)) {
+            if (!n.content) n.content = static_cast<Label*>(p);
+        } else if (type.isA(group)) {
+            auto* g = static_cast<LinearLayout*>(p);
+            if (!n.content) n.content = g;
+            if (!n.arranger) n.arranger = g;
         } else if (hasLayoutRole(*p)) {
             if (!n.content) n.content = dynamic_cast<SizedContent*>(p);
             if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
         }
     }
+    if (kept) {
+        n.content = nullptr;
+        n.arranger = nullptr;
+        nodes_[index] = n;
+        return index;
+    }
+    const CullRegion* region = nullptr;
+    for (const CullRegion& r : regions_)
+        if (r.content == &rect) region = &r;
     // The children's places in the shared lists are taken before the children add their own.
     // (Every child has a place among the arranged ones; those the groups skip leave theirs.)
     std::size_t childCount = 0;
@@ -119,7 +141,8 @@ std::size_t LayoutPass::add(UiRect& rect) {
         if (!child->activeSelf()) continue;
         UiRect* r = child->find<UiRect>();
         if (!r) continue;
-        const std::size_t c = add(*r);
+        const bool keep = region && keepsAsLaidOut(*region, *r, k, childCount);
+        const std::size_t c = add(*r, keep);
         children_[n.firstChild + k++] = c;
         Node& self = nodes_[index];
         if (!(nodes_[c].size && nodes_[c].size->ignoredByLayout))
@@ -130,6 +153,7 @@ std::size_t LayoutPass::add(UiRect& rect) {
 
 void LayoutPass::measure(std::size_t i, int axis) {
     const Node& n = nodes_[i];
+    if (n.kept) return;  // its measures stand
     for (std::size_t k = 0; k < n.childCount; ++k) measure(children_[n.firstChild + k], axis);
     AxisMeasure m;
     if (n.content)
@@ -178,6 +202,11 @@ void LayoutPass::scaleInto(std::size_t i, const Rect& parent) {
 Rect LayoutPass::noteSubtreeBounds(std::size_t i) {
     const Node& n = nodes_[i];
     Rect bounds = n.rect->rect();
+    if (n.kept) {
+        bounds = unite(bounds, *n.rect->subtreeBounds());
+        n.rect->setSubtreeBounds(bounds);
+        return bounds;
+    }
     for (std::size_t k = 0; k < n.childCount; ++k) {
         const std::size_t c = children_[n.firstChild + k];
         const Rect child = noteSubtreeBounds(c);

@@ -3,6 +3,7 @@
 // element the bounds of its subtree for culling. Main thread only.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -14,12 +15,25 @@ class ChildArranger;
 class FitToContent;
 class LayoutSize;
 class ScaleToFit;
+class ScrollView;
 class SizedContent;
 
 // One layout pass over a tree, keeping its storage from one pass to the next so that a frame's
 // layout allocates nothing once the tree's size has been seen.
+//
+// A pass may also leave alone the entries of scroll views' contents that lie well outside their
+// view (more than a view's length beyond it): such an entry keeps its measures and the layout of
+// its subtree from its last full layout, and only its own place in the content is worked out
+// again. Entries come back to a full layout as they near the view, when the content's width
+// changes, and a few each pass in turn (kRefreshedPerPass), so a change made to an entry out of
+// view shows in its measures within (entries / kRefreshedPerPass) passes.
 class LayoutPass {
   public:
+    static constexpr std::size_t kRefreshedPerPass = 24;
+
+    // The scroll views whose contents the following passes may cull (none: full passes).
+    void cullOutsideViews(std::span<ScrollView* const> views);
+
     // Lays out the whole subtree with root given this rectangle (local space, pivot at the
     // origin).
     void layoutTree(UiRect& root, const Rect& rootRect);
@@ -40,10 +54,20 @@ class LayoutPass {
         const ScaleToFit* scale = nullptr;
         std::size_t firstChild = 0, childCount = 0;        // in children_
         std::size_t firstArranged = 0, arrangedCount = 0;  // in arranged_
+        bool kept = false;  // culled: measures and subtree as last laid out
+    };
+    // A content that may be culled: what of it can show (widened), in its local space.
+    struct CullRegion {
+        const UiRect* content = nullptr;
+        Rect shown;
+        float width = 0;  // the content's width when the region was taken
+        bool widthSettled = false;
     };
 
     void gather(UiRect& root);
-    std::size_t add(UiRect& rect);
+    std::size_t add(UiRect& rect, bool kept);
+    bool keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
+                        std::size_t count) const;
     void measure(std::size_t i, int axis);
     void place(std::size_t i, int axis);
     void fit(std::size_t i, int axis, float parentLength);
@@ -53,6 +77,8 @@ class LayoutPass {
     std::vector<Node> nodes_;
     std::vector<std::size_t> children_;  // node indices, each node's children together
     std::vector<UiRect*> arranged_;      // the children layout groups place, likewise
+    std::vector<CullRegion> regions_, previousRegions_;
+    std::size_t refreshCursor_ = 0;
 };
 
 // The same, each with a pass of its own.
