@@ -55,16 +55,19 @@ std::optional<Rect> visibleLocalRegion(const UiElement& e, Vec2 screen) {
     return local;
 }
 
-void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity) {
+// Plain fills go through the glyph atlas's solid texel, so a panel and the text on it (and the
+// panels and texts after them, while the clip stays) share one batch.
+void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity,
+               const SolidTexel& fill) {
     Color c = image.shownColor();
     c.a *= opacity;
     if (c.a <= 0) return;
     if (image.sprite.valid()) {
         drawSprite(context, image.sprite, rect, c);
     } else if (image.cornerRadius > 0) {
-        fillRoundedRect(context, rect, image.cornerRadius, c);
+        fillRoundedRect(context, rect, image.cornerRadius, c, fill);
     } else {
-        fillRect(context, rect, c);
+        fillRect(context, rect, c, fill);
     }
 }
 
@@ -75,6 +78,8 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
     const Mat4 savedMatrix = context.matrix();
     const std::optional<PixelRect> savedClip = context.state().clip;
     int currentCanvas = -1;
+    GlyphAtlas& atlas = FontLibrary::shared().atlas();
+    const SolidTexel fill{atlas.solidPage(), atlas.solidTexel()};
     for (const UiElement& e : elements) {
         if (e.opacity <= 0 || e.rect->rect().width <= 0 || e.rect->rect().height <= 0) continue;
         const UiImage* image = e.image;
@@ -90,7 +95,7 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
         }
         context.setClip(clipPixels(e.clip));
         context.setMatrix(e.localToWorld);
-        if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity);
+        if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity, fill);
         if (drawsText)
             drawText(context, label->layout(e.pixelsPerUnit), Color{1, 1, 1, e.opacity},
                      FontLibrary::shared(), visibleLocalRegion(e, screen));

@@ -43,8 +43,13 @@ std::vector<UiElement> UiSystem::elements(const World& world) const {
 void UiSystem::beginFrame(World& world) {
     const Input* input = Input::of(world);
     if (!input) return;
-    findUiRoots(world, routingRoots_);
-    collectUiElements(routingRoots_, screenSize(world), scratch_, true);
+    // Elements are hit only by touches: a frame without any (still fed to the recognisers)
+    // does not collect them.
+    scratch_.clear();
+    if (!input->touches().empty()) {
+        findUiRoots(world, routingRoots_);
+        collectUiElements(routingRoots_, screenSize(world), scratch_, true);
+    }
     // The facility is looked for again only when there are touches to give it.
     if (!gestures_ && !input->touches().empty()) gestures_ = GestureFacility::find(world);
     // What the feed needs, reached through one reference: the function holding it then fits in
