@@ -82,19 +82,24 @@ void LayoutPass::gather(UiRect& root) {
     add(root, false);
 }
 
-std::size_t LayoutPass::add(UiRect& rect, bool kept) {
-    const std::size_t index = nodes_.size();
-    nodes_.emplace_back();
-    Node n;
-    n.rect = &rect;
-    n.kept = kept;
-    // One look at each component's type record for every part the layout uses.
+// The parts of an element the layout uses, one look at each component's type record. A kept
+// element needs only its layout size (whether the groups skip it): its own measures, fit and
+// scale stand as last laid out.
+void LayoutPass::describe(Node& n) {
+    static const ComponentType& sizeType = LayoutSize::staticComponentType();
+    if (n.kept) {
+        for (const auto& c : n.rect->object().components())
+            if (c->enabled() && &c->componentType() == &sizeType) {
+                n.size = static_cast<const LayoutSize*>(c.get());
+                return;
+            }
+        return;
+    }
     static const ComponentType& label = Label::staticComponentType();
     static const ComponentType& group = LinearLayout::staticComponentType();
-    static const ComponentType& sizeType = LayoutSize::staticComponentType();
     static const ComponentType& fitType = FitToContent::staticComponentType();
     static const ComponentType& scaleType = ScaleToFit::staticComponentType();
-    for (const auto& c : rect.object().components()) {
+    for (const auto& c : n.rect->object().components()) {
         if (!c->enabled()) continue;
         Component* p = c.get();
         const ComponentType& type = p->componentType();
@@ -115,9 +120,16 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
             if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
         }
     }
+}
+
+std::size_t LayoutPass::add(UiRect& rect, bool kept) {
+    const std::size_t index = nodes_.size();
+    nodes_.emplace_back();
+    Node n;
+    n.rect = &rect;
+    n.kept = kept;
+    describe(n);
     if (kept) {
-        n.content = nullptr;
-        n.arranger = nullptr;
         nodes_[index] = n;
         return index;
     }
@@ -126,9 +138,11 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
         if (r.content == &rect) region = &r;
     // The children's places in the shared lists are taken before the children add their own.
     // (Every child has a place among the arranged ones; those the groups skip leave theirs.)
-    std::size_t childCount = 0;
+    const std::size_t firstRect = childRects_.size();
     for (const auto& child : rect.object().children())
-        if (child->activeSelf() && child->find<UiRect>()) ++childCount;
+        if (child->activeSelf())
+            if (UiRect* r = child->find<UiRect>()) childRects_.push_back(r);
+    const std::size_t childCount = childRects_.size() - firstRect;
     n.firstChild = children_.size();
     n.childCount = childCount;
     n.firstArranged = arranged_.size();
@@ -136,18 +150,16 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     children_.resize(children_.size() + childCount);
     arranged_.resize(arranged_.size() + childCount);
     nodes_[index] = n;
-    std::size_t k = 0;
-    for (const auto& child : rect.object().children()) {
-        if (!child->activeSelf()) continue;
-        UiRect* r = child->find<UiRect>();
-        if (!r) continue;
+    for (std::size_t k = 0; k < childCount; ++k) {
+        UiRect* r = childRects_[firstRect + k];
         const bool keep = region && keepsAsLaidOut(*region, *r, k, childCount);
         const std::size_t c = add(*r, keep);
-        children_[n.firstChild + k++] = c;
+        children_[n.firstChild + k] = c;
         Node& self = nodes_[index];
         if (!(nodes_[c].size && nodes_[c].size->ignoredByLayout))
             arranged_[self.firstArranged + self.arrangedCount++] = r;
     }
+    childRects_.resize(firstRect);
     return index;
 }
 

@@ -66,6 +66,7 @@ class LayoutPass {
 
     void gather(UiRect& root);
     std::size_t add(UiRect& rect, bool kept);
+    void describe(Node& n);
     bool keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
                         std::size_t count) const;
     void measure(std::size_t i, int axis);
@@ -77,6 +78,7 @@ class LayoutPass {
     std::vector<Node> nodes_;
     std::vector<std::size_t> children_;  // node indices, each node's children together
     std::vector<UiRect*> arranged_;      // the children layout groups place, likewise
+    std::vector<UiRect*> childRects_;    // children being added, innermost element's last
     std::vector<CullRegion> regions_, previousRegions_;
     std::size_t refreshCursor_ = 0;
 };
