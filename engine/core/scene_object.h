@@ -86,7 +86,7 @@ class SceneObject : public Referable {
     template <class T>
     T* find() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     // On this object, then its children depth first (includeInactive: also inactive objects).
@@ -103,7 +103,7 @@ class SceneObject : public Referable {
     void collectInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (const auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
     }
     // On this object, then on each ancestor up to the root.

@@ -269,9 +269,11 @@ void World::runTicks() {
 }
 
 void World::runStarts() {
-    auto starting = std::move(pendingStart_);
-    pendingStart_.clear();
-    for (auto& ref : starting) {
+    // Swapped with a list kept for it, so that the components waiting on inactive objects cost
+    // no allocation frame after frame.
+    starting_.clear();
+    starting_.swap(pendingStart_);
+    for (auto& ref : starting_) {
         Component* c = ref.get();
         if (!c || c->destroyed_ || c->started_) continue;
         if (!c->isLive()) {

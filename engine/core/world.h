@@ -135,6 +135,7 @@ class World {
 
     std::vector<Component*> registry_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> starting_;  // runStarts' working list
     std::vector<Ref<SceneObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<std::unique_ptr<Service>> services_;  // in slot order

@@ -38,22 +38,34 @@ void quadVertices(DrawContext& c, const Rect& r, const Rect& uv) {
 }
 
 void fillRect(DrawContext& context, const Rect& rect, Color color) {
-    TextureSwap untextured(context, nullptr);
+    fillRect(context, rect, color, SolidTexel{});
+}
+
+void fillRect(DrawContext& context, const Rect& rect, Color color, const SolidTexel& through) {
+    const bool textured = through.texture != nullptr;
+    TextureSwap swap(context, through.texture);
     context.begin(PrimitiveKind::Quads);
     context.color(color);
-    quadVertices(context, rect, {0, 0, 1, 1});
+    quadVertices(context, rect,
+                 textured ? Rect{through.uv.x, through.uv.y, 0, 0} : Rect{0, 0, 1, 1});
     context.end();
 }
 
 void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color color,
                      int cornerSegments) {
+    fillRoundedRect(context, rect, radius, color, SolidTexel{}, cornerSegments);
+}
+
+void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color color,
+                     const SolidTexel& through, int cornerSegments) {
     float r = std::min({radius, rect.width * 0.5f, rect.height * 0.5f});
     if (!(r > 0)) {
-        fillRect(context, rect, color);
+        fillRect(context, rect, color, through);
         return;
     }
     int steps = std::clamp(cornerSegments, 1, 64);
-    TextureSwap untextured(context, nullptr);
+    TextureSwap swap(context, through.texture);
+    if (through.texture) context.texCoord(through.uv);
     // A fan around the centre: the outline runs counter-clockwise through the four corner arcs.
     const Vec2 centres[4] = {{rect.x + rect.width - r, rect.y + r},
                              {rect.x + rect.width - r, rect.y + rect.height - r},

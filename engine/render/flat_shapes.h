@@ -18,6 +18,15 @@ void fillRect(DrawContext& context, const Rect& rect, Color color);
 // steps.
 void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color color,
                      int cornerSegments = 8);
+// A texel of full coverage in a texture: fills drawn through it look as untextured ones and can
+// share a batch with what else is drawn from that texture (text from its glyph atlas).
+struct SolidTexel {
+    std::shared_ptr<const Texture> texture;
+    Vec2 uv;
+};
+void fillRect(DrawContext& context, const Rect& rect, Color color, const SolidTexel& through);
+void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color color,
+                     const SolidTexel& through, int cornerSegments = 8);
 // An outline of `thickness` inside the rectangle's edge.
 void strokeRect(DrawContext& context, const Rect& rect, float thickness, Color color);
 // A texture region (uv 0..1, lower-left origin) over the rectangle, tinted.

@@ -7,12 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "engine/ui/instance_list.h"
 
 namespace stagehand {
 
 class UiRect;
 
-class Canvas : public Component {
+class Canvas : public Component, public InstanceList<Canvas> {
     STAGEHAND_COMPONENT(Canvas)
 
   public:

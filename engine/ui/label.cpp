@@ -33,13 +33,16 @@ float Label::preferredHeight() const {
 float Label::preferredWidth() const {
     // Measured again only when the text or its settings change: a long text costs once.
     const TextSettings s = settings();
-    if (!width_.valid || width_.settings != s || width_.text != text) {
-        width_.width = preferredTextWidth(text, s);
-        width_.text = text;
-        width_.settings = s;
-        width_.valid = true;
-    }
-    return width_.width;
+    if (!width_.holds(text, s, 0)) width_.keep(text, s, 0, preferredTextWidth(text, s));
+    return width_.value;
+}
+
+void Label::MeasureCache::keep(const std::string& t, const TextSettings& s, float w, float v) {
+    if (text != t) text = t;
+    settings = s;
+    width = w;
+    value = v;
+    valid = true;
 }
 
 const TextLayout& Label::layout(float pixelsPerUnit) const {
@@ -58,12 +61,15 @@ const TextLayout& Label::layout(float pixelsPerUnit) const {
 
 AxisMeasure Label::measureContent(int axis, const UiRect& rect, std::span<UiRect* const>) {
     if (axis == 0) return {0, preferredWidth(), 0};
-    // At the final width the last layout of the text already knows its height.
+    // At the final width the last layout of the text already knows its height; else the height
+    // is measured once for each change of text, settings or width.
     const TextSettings s = settings(cache_.settings.pixelsPerUnit);
-    if (cache_.valid && cache_.box.width == rect.width() && cache_.text == text &&
-        cache_.settings == s)
+    const float width = rect.width();
+    if (cache_.valid && cache_.box.width == width && cache_.text == text && cache_.settings == s)
         return {0, cache_.layout.preferredHeight, 0};
-    return {0, preferredTextHeight(text, s, rect.width()), 0};
+    if (!height_.holds(text, s, width))
+        height_.keep(text, s, width, preferredTextHeight(text, s, width));
+    return {0, height_.value, 0};
 }
 
 std::optional<std::string> RichTextLabel::linkAt(Vec2 screenPoint, const ScreenSpace& space) const {

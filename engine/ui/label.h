@@ -15,6 +15,8 @@
 namespace stagehand {
 
 class Label : public Component, public SizedContent {
+    STAGEHAND_COMPONENT_TYPE(Label)
+
   public:
     std::string text;
     float fontSize = 36;  // canvas units
@@ -53,14 +55,22 @@ class Label : public Component, public SizedContent {
         TextLayout layout;
         bool valid = false;
     };
-    struct WidthCache {
+    // A measure of the text (its unwrapped width, or its height at a width) and what it was
+    // measured for.
+    struct MeasureCache {
         std::string text;
         TextSettings settings;
         float width = 0;
+        float value = 0;
         bool valid = false;
+        bool holds(const std::string& t, const TextSettings& s, float w) const {
+            return valid && width == w && settings == s && text == t;
+        }
+        void keep(const std::string& t, const TextSettings& s, float w, float v);
     };
     mutable Cache cache_;
-    mutable WidthCache width_;
+    mutable MeasureCache width_;
+    mutable MeasureCache height_;
 };
 
 class TextLabel final : public Label {

@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/widgets/pressable.h"
+#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
 namespace {
@@ -38,7 +40,11 @@ PointerEvent eventFor(int id, Vec2 position, Vec2 start, Vec2 delta, const Scree
 }  // namespace
 
 PointerTarget* pointerTargetOf(Component* component) {
-    return component ? dynamic_cast<PointerTarget*>(component) : nullptr;
+    if (!component) return nullptr;
+    // The toolkit's own targets by their type records; other classes by a cast.
+    if (auto* p = componentAs<Pressable>(component)) return p;
+    if (auto* s = componentAs<ScrollView>(component)) return s;
+    return dynamic_cast<PointerTarget*>(component);
 }
 
 Component* PointerRouter::pressTargetAt(const std::vector<UiElement>& elements, Vec2 point) {

@@ -50,31 +50,24 @@ std::optional<Rect> visibleLocalRegion(const UiElement& e, Vec2 screen) {
         const float y1 = std::min(shown.y + shown.height, e.clip->y + e.clip->height);
         shown = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
-    const Mat4 toLocal = e.localToWorld.inverse();
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (Vec2 corner : {Vec2{shown.x, shown.y}, Vec2{shown.x + shown.width, shown.y},
-                        Vec2{shown.x, shown.y + shown.height},
-                        Vec2{shown.x + shown.width, shown.y + shown.height}}) {
-        const Vec3 p = toLocal.transformPoint({corner.x, corner.y, 0});
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    if (!std::isfinite(minX + maxX + minY + maxY)) return std::nullopt;
-    return Rect{minX, minY, maxX - minX, maxY - minY};
+    const Rect local = mappedBounds(e.localToWorld.inverse(), shown);
+    if (!std::isfinite(local.x + local.y + local.width + local.height)) return std::nullopt;
+    return local;
 }
 
-void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity) {
+// Plain fills go through the glyph atlas's solid texel, so a panel and the text on it (and the
+// panels and texts after them, while the clip stays) share one batch.
+void drawImage(DrawContext& context, const UiImage& image, const Rect& rect, float opacity,
+               const SolidTexel& fill) {
     Color c = image.shownColor();
     c.a *= opacity;
     if (c.a <= 0) return;
     if (image.sprite.valid()) {
         drawSprite(context, image.sprite, rect, c);
     } else if (image.cornerRadius > 0) {
-        fillRoundedRect(context, rect, image.cornerRadius, c);
+        fillRoundedRect(context, rect, image.cornerRadius, c, fill);
     } else {
-        fillRect(context, rect, c);
+        fillRect(context, rect, c, fill);
     }
 }
 
@@ -85,6 +78,8 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
     const Mat4 savedMatrix = context.matrix();
     const std::optional<PixelRect> savedClip = context.state().clip;
     int currentCanvas = -1;
+    GlyphAtlas& atlas = FontLibrary::shared().atlas();
+    const SolidTexel fill{atlas.solidPage(), atlas.solidTexel()};
     for (const UiElement& e : elements) {
         if (e.opacity <= 0 || e.rect->rect().width <= 0 || e.rect->rect().height <= 0) continue;
         const UiImage* image = e.image;
@@ -100,7 +95,7 @@ void drawUiElements(DrawContext& context, const std::vector<UiElement>& elements
         }
         context.setClip(clipPixels(e.clip));
         context.setMatrix(e.localToWorld);
-        if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity);
+        if (drawsImage) drawImage(context, *image, e.rect->rect(), e.opacity, fill);
         if (drawsText)
             drawText(context, label->layout(e.pixelsPerUnit), Color{1, 1, 1, e.opacity},
                      FontLibrary::shared(), visibleLocalRegion(e, screen));

@@ -2,7 +2,7 @@
 #include "engine/ui/ui_element.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -19,12 +19,21 @@ namespace {
 
 struct Walk {
     std::vector<UiElement>& out;
-    const std::unordered_set<const UiRect*>& viewports;
+    const std::vector<const UiRect*>& viewports;
     Canvas* canvas;
     int canvasIndex;
     ScreenSpace space;
     float canvasScale;  // world scale of the canvas object (through-camera canvases)
+    bool cull;          // leave out subtrees that lie wholly outside their clip
 };
+
+// Whether a child and everything laid out below it lie outside the clip, given as its bounds in
+// the parent's space.
+bool outsideClip(const SceneObject& child, const Rect& parentClip) {
+    const UiRect* rect = child.find<UiRect>();
+    if (!rect || !rect->subtreeBounds()) return false;
+    return !meets(boundsInParent(child, *rect->subtreeBounds()), parentClip);
+}
 
 template <class T>
 const T* enabledOn(const SceneObject& o) {
@@ -60,48 +69,68 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
     e.pixelsPerUnit = w.space.camera ? w.canvas->scaleFactor() * s / w.canvasScale : s;
     w.out.push_back(e);
 
-    if (w.viewports.count(rect)) {
+    if (std::find(w.viewports.begin(), w.viewports.end(), rect) != w.viewports.end()) {
         const Rect bounds = screenBounds(*rect, w.space);
         clip = clip ? intersect(*clip, bounds) : bounds;
     }
-    for (const auto& child : o.children()) visit(w, *child, toWorld, opacity, catches, clip);
+    // Culling (overlays only, where world units are screen pixels): the clip in this element's
+    // space, once for all its children.
+    std::optional<Rect> localClip;
+    if (w.cull && clip && !w.space.camera && !o.children().empty()) {
+        const Rect c = mappedBounds(toWorld.inverse(), *clip);
+        if (std::isfinite(c.x + c.y + c.width + c.height)) localClip = c;
+    }
+    for (const auto& child : o.children()) {
+        if (localClip && outsideClip(*child, *localClip)) continue;
+        visit(w, *child, toWorld, opacity, catches, clip);
+    }
 }
 
 }  // namespace
 
 UiRoots findUiRoots(const World& world) {
     UiRoots roots;
-    // One pass over every live component of the world.
-    for (Component* c : world.components()) {
-        if (!c || !c->isLive()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            if (Canvas::of(canvas->object()) == canvas) roots.canvases.push_back(canvas);
-        } else if (auto* scroll = dynamic_cast<ScrollView*>(c)) {
-            roots.scrollViews.push_back(scroll);
-        }
-    }
+    findUiRoots(world, roots);
+    return roots;
+}
+
+void findUiRoots(const World& world, UiRoots& roots) {
+    roots.canvases.clear();
+    roots.scrollViews.clear();
+    roots.viewports.clear();
+    auto inWorld = [&](const Component& c) { return c.isLive() && &c.world() == &world; };
+    InstanceList<Canvas>::forEach([&](Canvas& canvas) {
+        if (inWorld(canvas) && Canvas::of(canvas.object()) == &canvas)
+            roots.canvases.push_back(&canvas);
+    });
+    InstanceList<ScrollView>::forEach([&](ScrollView& scroll) {
+        if (!inWorld(scroll)) return;
+        roots.scrollViews.push_back(&scroll);
+        if (const UiRect* v = scroll.viewRect()) roots.viewports.push_back(v);
+    });
     auto key = [](const Canvas* c) {
         const Camera* cam = c->drawingCamera();
         return cam ? std::pair<int, int>{0, cam->order} : std::pair<int, int>{1, c->sortOrder};
     };
-    std::stable_sort(roots.canvases.begin(), roots.canvases.end(),
-                     [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-    return roots;
+    // A stable insertion sort: a few canvases, and no buffer to allocate as std::stable_sort's.
+    auto& list = roots.canvases;
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && key(list[j]) < key(list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
 }
 
-void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out) {
+void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out,
+                       bool cullOutsideClips) {
     out.clear();
-    std::unordered_set<const UiRect*> viewports;
-    for (const ScrollView* s : roots.scrollViews)
-        if (const UiRect* v = s->viewRect()) viewports.insert(v);
     for (std::size_t i = 0; i < roots.canvases.size(); ++i) {
         Canvas* c = roots.canvases[i];
         Walk w{out,
-               viewports,
+               roots.viewports,
                c,
                static_cast<int>(i),
                {screenSize, c->drawingCamera()},
-               std::max(1e-9f, c->object().worldScale().x)};
+               std::max(1e-9f, c->object().worldScale().x),
+               cullOutsideClips};
         // Groups above the canvas count too; the canvas's own group is taken by visit.
         const SceneObject* above = c->object().parent();
         visit(w, c->object(), above ? above->localToWorld() : Mat4::identity(),
@@ -111,7 +140,7 @@ void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElem
 }
 
 void collectUiElements(const World& world, Vec2 screenSize, std::vector<UiElement>& out) {
-    collectUiElements(findUiRoots(world), screenSize, out);
+    collectUiElements(findUiRoots(world), screenSize, out, false);
 }
 
 bool elementContains(const UiElement& e, Vec2 p) {

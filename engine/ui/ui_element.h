@@ -41,11 +41,17 @@ struct UiElement {
 struct UiRoots {
     std::vector<Canvas*> canvases;
     std::vector<ScrollView*> scrollViews;
+    std::vector<const UiRect*> viewports;  // of those scroll views (a screen has a handful)
 };
 UiRoots findUiRoots(const World& world);
+// The same into lists kept from frame to frame.
+void findUiRoots(const World& world, UiRoots& roots);
 
 // Every element of every root canvas, in drawing order, for a screen of this size.
-void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out);
+// cullOutsideClips leaves out the elements whose laid-out subtree lies wholly outside the scroll
+// views around them (what drawing and touches need); scripts and dumps ask for all.
+void collectUiElements(const UiRoots& roots, Vec2 screenSize, std::vector<UiElement>& out,
+                       bool cullOutsideClips);
 void collectUiElements(const World& world, Vec2 screenSize, std::vector<UiElement>& out);
 
 // The topmost element under a screen point that catches the pointer (or a backdrop), or null.

@@ -73,6 +73,29 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+Rect mappedBounds(const Mat4& m, const Rect& r) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height},
+                   Vec2{r.x + r.width, r.y + r.height}}) {
+        const Vec3 p = m.transformPoint({c.x, c.y, 0});
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect boundsInParent(const SceneObject& o, const Rect& r) {
+    const Vec3 p = o.localPosition();
+    const Vec3 s = o.localScale();
+    const Quat q = o.localRotation();
+    // Most elements are only moved: their bounds move with them.
+    if (q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1)
+        return {r.x + p.x, r.y + p.y, r.width, r.height};
+    return mappedBounds(o.localMatrix(), r);
+}
+
 Rect fromTopLeft(const Rect& r, float screenHeight) {
     return {r.x, screenHeight - (r.y + r.height), r.width, r.height};
 }

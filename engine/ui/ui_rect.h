@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -47,6 +48,9 @@ class UiRect : public Component {
     const Rect& rect() const { return rect_; }
     float width() const { return rect_.width; }
     float height() const { return rect_.height; }
+    // The bounds of the rectangle and of every element laid out below it, in local space, as of
+    // the last layout of its canvas; none before it was laid out.
+    const std::optional<Rect>& subtreeBounds() const { return subtreeBounds_.bounds; }
     // The rectangle's parent: the UiRect of the parent object, or null.
     UiRect* parentRect() const;
     // The four corners in world space: lower-left, upper-left, upper-right, lower-right.
@@ -68,6 +72,7 @@ class UiRect : public Component {
     void placeAlong(int axis, const Rect& parent);
     // Sets the whole rectangle directly (the canvas root).
     void setRect(const Rect& r) { rect_ = r; }
+    void setSubtreeBounds(const Rect& r) { subtreeBounds_.bounds = r; }
     // Writes the object's local position again from the rectangle and the parent (after a
     // change of `position` between layouts, as scrolling does).
     void refreshPlacement();
@@ -76,6 +81,14 @@ class UiRect : public Component {
     Rect rect_;
     Rect parentRect_;
     AxisMeasure measure_[2];
+    // A copy starts without: its subtree is laid out afresh before anything relies on it.
+    struct SubtreeBounds {
+        std::optional<Rect> bounds;
+        SubtreeBounds() = default;
+        SubtreeBounds(const SubtreeBounds&) {}
+        SubtreeBounds& operator=(const SubtreeBounds&) = delete;
+    };
+    SubtreeBounds subtreeBounds_;
 };
 
 // The UiRect of an object, added when it has none.

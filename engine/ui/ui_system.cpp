@@ -43,40 +43,58 @@ std::vector<UiElement> UiSystem::elements(const World& world) const {
 void UiSystem::beginFrame(World& world) {
     const Input* input = Input::of(world);
     if (!input) return;
-    collectUiElements(world, screenSize(world), scratch_);
+    // Elements are hit only by touches: a frame without any (still fed to the recognisers)
+    // does not collect them.
+    scratch_.clear();
+    if (!input->touches().empty()) {
+        findUiRoots(world, routingRoots_);
+        collectUiElements(routingRoots_, screenSize(world), scratch_, true);
+    }
     // The facility is looked for again only when there are touches to give it.
     if (!gestures_ && !input->touches().empty()) gestures_ = GestureFacility::find(world);
-    GestureFacility* gestures = gestures_.get();
-    router_.route(input->touches(), scratch_, dragDistance(world), [&](TouchClaims& claims) {
-        if (!gestures || !gestures->isLive()) return;
+    // What the feed needs, reached through one reference: the function holding it then fits in
+    // place and the routing allocates nothing.
+    struct Feed {
+        World& world;
+        const Input& input;
+        GestureFacility* gestures;
+    } feed{world, *input, gestures_.get()};
+    router_.route(input->touches(), scratch_, dragDistance(world), [&feed](TouchClaims& claims) {
+        if (!feed.gestures || !feed.gestures->isLive()) return;
         GestureFrame frame;
-        frame.touches = input->touches();
-        frame.frameSeconds = world.clock().frameSeconds;
-        if (const Platform* p = Platform::of(world))
+        frame.touches = feed.input.touches();
+        frame.frameSeconds = feed.world.clock().frameSeconds;
+        if (const Platform* p = Platform::of(feed.world))
             frame.pixelsPerCentimetre = p->pixelsPerCentimetre();
         frame.claims = &claims;
-        gestures->feed(frame);
+        feed.gestures->feed(frame);
     });
 }
 
 void UiSystem::layout(World& world) {
+    layoutCanvases(world, false);
+}
+
+void UiSystem::layoutCanvases(World& world, bool cullScrolledOut) {
     const Vec2 screen = screenSize(world);
-    roots_ = findUiRoots(world);
+    findUiRoots(world, roots_);
+    layoutPass_.cullOutsideViews(cullScrolledOut ? std::span<ScrollView* const>(roots_.scrollViews)
+                                                 : std::span<ScrollView* const>());
     for (Canvas* c : roots_.canvases) {
         c->fitScreen(screen);
         UiRect* root = c->object().find<UiRect>();
-        if (root) layoutTree(*root, root->rect());
+        if (root) layoutPass_.layoutTree(*root, root->rect());
     }
     for (ScrollView* s : roots_.scrollViews) s->afterLayout();
 }
 
 void UiSystem::draw(const World& world, DrawContext& context) {
-    collectUiElements(roots_, screenSize(world), scratch_);
+    collectUiElements(roots_, screenSize(world), scratch_, true);
     drawUiElements(context, scratch_, screenSize(world));
 }
 
 void UiSystem::render(World& world) {
-    layout(world);
+    layoutCanvases(world, true);
     drawing_ = &world;
     if (overlay_.active()) return;
     if (RenderService* r = world.service<RenderService>())

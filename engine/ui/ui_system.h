@@ -13,6 +13,7 @@
 #include "engine/core/service.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/layout/layout_pass.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_element.h"
 
@@ -31,7 +32,8 @@ class UiSystem : public Service {
     void beginFrame(World& world) override;
     void render(World& world) override;
 
-    // Lays out every canvas for the current screen now.
+    // Lays out every canvas for the current screen now, in full. (The frame's own layout, in the
+    // render phase, leaves out the entries of scroll views far out of view: see LayoutPass.)
     void layout(World& world);
     // Draws every canvas with the context (its projection set to screen pixels), as of the
     // last layout.
@@ -49,11 +51,15 @@ class UiSystem : public Service {
     PointerRouter& router() { return router_; }
 
   private:
+    void layoutCanvases(World& world, bool cullScrolledOut);
+
     PointerRouter router_;
     Ref<GestureFacility> gestures_;  // found once, again when it has gone
     OverlayRegistration overlay_;
     std::vector<UiElement> scratch_;
-    UiRoots roots_;  // as of the last layout, for the drawing that follows it
+    UiRoots roots_;         // as of the last layout, for the drawing that follows it
+    UiRoots routingRoots_;  // at the start of the frame
+    LayoutPass layoutPass_;
     const World* drawing_ = nullptr;
 };
 

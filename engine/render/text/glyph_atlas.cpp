@@ -11,10 +11,38 @@ namespace stagehand {
 namespace {
 
 constexpr int kPadding = 1;  // empty pixels between glyphs, so linear filtering does not bleed
+// The block of full coverage in each page's lower-left corner; sampled at its centre, linear
+// filtering reads only full texels.
+constexpr int kSolidBlock = 3;
 
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(pageSize, 64)) {}
+
+GlyphAtlas::Page& GlyphAtlas::addPage() {
+    pages_.push_back(
+        {std::make_shared<Texture>(pageSize_, pageSize_, TextureFormat::Coverage8), {}, 0});
+    Page& p = pages_.back();
+    std::uint8_t* pixels = p.texture->mutablePixels();
+    for (int row = 0; row < kSolidBlock; ++row)
+        std::memset(pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pageSize_),
+                    255, kSolidBlock);
+    p.texture->markChanged();
+    // The block takes the start of the first shelf.
+    p.shelves.push_back({0, kSolidBlock + kPadding, kSolidBlock + kPadding});
+    p.nextShelfY = kSolidBlock + kPadding;
+    return p;
+}
+
+std::shared_ptr<const Texture> GlyphAtlas::solidPage() {
+    if (pages_.empty()) addPage();
+    return pages_.front().texture;
+}
+
+Vec2 GlyphAtlas::solidTexel() const {
+    const float centre = static_cast<float>(kSolidBlock) * 0.5f / static_cast<float>(pageSize_);
+    return {centre, centre};
+}
 
 std::shared_ptr<const Texture> GlyphAtlas::page(int index) const {
     if (index < 0 || index >= pageCount()) return nullptr;
@@ -30,7 +58,7 @@ AtlasGlyph GlyphAtlas::place(const std::uint8_t* rows, int width, int height, in
     glyph.height = height;
     if (width <= 0 || height <= 0 || !rows) return glyph;
     int w = width + kPadding, h = height + kPadding;
-    if (w > pageSize_ || h > pageSize_) {
+    if (w > pageSize_ || h > pageSize_ - kSolidBlock - kPadding) {
         log::warning("Glyph atlas: a glyph of " + std::to_string(width) + " x " +
                      std::to_string(height) + " pixels is larger than a page; not drawn");
         return glyph;
@@ -55,11 +83,9 @@ AtlasGlyph GlyphAtlas::place(const std::uint8_t* rows, int width, int height, in
         }
     }
     if (!target) {
-        pages_.push_back(
-            {std::make_shared<Texture>(pageSize_, pageSize_, TextureFormat::Coverage8), {}, 0});
-        target = &pages_.back();
-        target->shelves.push_back({0, h, 0});
-        target->nextShelfY = h;
+        target = &addPage();
+        target->shelves.push_back({target->nextShelfY, h, 0});
+        target->nextShelfY += h;
         shelf = &target->shelves.back();
     }
     int x = shelf->x, y = shelf->y;

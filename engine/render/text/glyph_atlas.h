@@ -1,5 +1,7 @@
 // A glyph atlas: coverage textures (pages) into which glyph bitmaps are packed in shelves, each
-// placed once and reused. Main thread only. The atlas owns its pages; layouts refer to a page by
+// placed once and reused. Each page also holds a small block of full coverage, through which
+// flat fills can be drawn with the page's texture and so share a batch with text. Main thread
+// only. The atlas owns its pages; layouts refer to a page by
 // index, and pages are never moved or cleared while the atlas lives.
 #pragma once
 
@@ -32,6 +34,10 @@ class GlyphAtlas {
     // The texture of a page; none for an index out of range.
     std::shared_ptr<const Texture> page(int index) const;
     int pageSize() const { return pageSize_; }
+    // The first page (made if there is none yet) and the texture coordinate of its block of full
+    // coverage.
+    std::shared_ptr<const Texture> solidPage();
+    Vec2 solidTexel() const;
 
   private:
     struct Shelf {
@@ -42,6 +48,8 @@ class GlyphAtlas {
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
     };
+    Page& addPage();
+
     int pageSize_;
     std::vector<Page> pages_;
 };

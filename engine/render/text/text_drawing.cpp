@@ -45,11 +45,13 @@ void drawText(DrawContext& context, const TextLayout& layout, Color tint, FontLi
             if (reaches(line, visible)) drawGlyphs(line.firstGlyph, line.glyphCount);
         if (begun) context.end();
     }
+    // Underlines through the atlas's solid texel: in the same batch as the glyphs.
+    const SolidTexel fill{atlas.solidPage(), atlas.solidTexel()};
     for (const UnderlineSegment& u : layout.underlines) {
         const Rect& r = u.rect;
         if (visible && (r.y > visible->y + visible->height || r.y + r.height < visible->y))
             continue;
-        fillRect(context, r, multiply(u.color, tint));
+        fillRect(context, r, multiply(u.color, tint), fill);
     }
     context.setTexture(std::move(previous));
 }

@@ -1,147 +1,282 @@
 // The layout pass over a tree of UI elements. Each pass first gathers the tree (which components
-// each element has, which children it has) once, then measures and places along both axes.
-// Main thread only.
+// each element has, which children it has) into storage kept from pass to pass, then measures and
+// places along both axes, and last notes each element's subtree bounds. Main thread only.
 #include "engine/ui/layout/layout_pass.h"
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/axis.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout/fit_to_content.h"
 #include "engine/ui/layout/layout_size.h"
+#include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/layout/scale_to_fit.h"
 #include "engine/ui/layout/sized_content.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
 namespace {
 
-struct Node {
-    UiRect* rect = nullptr;
-    SizedContent* content = nullptr;
-    ChildArranger* arranger = nullptr;
-    const LayoutSize* size = nullptr;
-    const FitToContent* fit = nullptr;
-    const ScaleToFit* scale = nullptr;
-    std::vector<std::size_t> children;  // indices of the active children with rectangles
-    std::vector<UiRect*> arranged;      // the ones layout groups place
-};
+void applyOverrides(const LayoutSize& s, int axis, AxisMeasure& m) {
+    const float minimum = axis == 0 ? s.minWidth : s.minHeight;
+    const float preferred = axis == 0 ? s.preferredWidth : s.preferredHeight;
+    const float flexible = axis == 0 ? s.flexibleWidth : s.flexibleHeight;
+    if (minimum >= 0) m.minimum = minimum;
+    if (preferred >= 0) m.preferred = preferred;
+    if (flexible >= 0) m.flexible = flexible;
+}
 
-class Tree {
-  public:
-    explicit Tree(UiRect& root) { add(root); }
-
-    void measure(std::size_t i, int axis) {
-        Node& n = nodes_[i];
-        for (std::size_t c : n.children) measure(c, axis);
-        AxisMeasure m;
-        if (n.content) m = n.content->measureContent(axis, *n.rect, n.arranged);
-        if (n.size) applyOverrides(*n.size, axis, m);
-        m.preferred = std::max(m.preferred, m.minimum);
-        n.rect->setMeasure(axis, m);
-    }
-
-    void placeDescendants(std::size_t i, int axis) {
-        Node& n = nodes_[i];
-        if (n.arranger) n.arranger->arrangeChildren(axis, *n.rect, n.arranged);
-        for (std::size_t c : n.children) {
-            fit(c, axis, axis::length(n.rect->rect(), axis));
-            nodes_[c].rect->placeAlong(axis, n.rect->rect());
-            if (axis == 1) scaleInto(c, n.rect->rect());  // both lengths are known now
-            placeDescendants(c, axis);
-        }
-    }
-
-    void fit(std::size_t i, int axis, float parentLength) {
-        const Node& n = nodes_[i];
-        if (!n.fit || n.fit->along(axis) == FitToContent::Fit::Unchanged) return;
-        const AxisMeasure& m = n.rect->measure(axis);
-        const float length =
-            n.fit->along(axis) == FitToContent::Fit::Minimum ? m.minimum : m.preferred;
-        n.rect->setLength(axis, length, parentLength);
-    }
-
-    void scaleInto(std::size_t i, const Rect& parent) {
-        const Node& n = nodes_[i];
-        if (!n.scale) return;
-        const Rect& own = n.rect->rect();
-        const float s = n.scale->scaleFor({own.width, own.height}, {parent.width, parent.height});
-        SceneObject& o = n.rect->object();
-        o.setLocalScale({s, s, o.localScale().z});
-    }
-
-  private:
-    static void applyOverrides(const LayoutSize& s, int axis, AxisMeasure& m) {
-        const float minimum = axis == 0 ? s.minWidth : s.minHeight;
-        const float preferred = axis == 0 ? s.preferredWidth : s.preferredHeight;
-        const float flexible = axis == 0 ? s.flexibleWidth : s.flexibleHeight;
-        if (minimum >= 0) m.minimum = minimum;
-        if (preferred >= 0) m.preferred = preferred;
-        if (flexible >= 0) m.flexible = flexible;
-    }
-
-    // Adds the element and its subtree; returns its index.
-    std::size_t add(UiRect& rect) {
-        const std::size_t index = nodes_.size();
-        nodes_.emplace_back();
-        Node n;
-        n.rect = &rect;
-        // One look at each component for every part the layout uses.
-        for (const auto& c : rect.object().components()) {
-            if (!c->enabled()) continue;
-            Component* p = c.get();
-            if (!n.content) n.content = dynamic_cast<SizedContent*>(p);
-            if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
-            if (!n.size) n.size = dynamic_cast<const LayoutSize*>(p);
-            if (!n.fit) n.fit = dynamic_cast<const FitToContent*>(p);
-            if (!n.scale) n.scale = dynamic_cast<const ScaleToFit*>(p);
-        }
-        for (const auto& child : rect.object().children()) {
-            if (!child->activeSelf()) continue;
-            UiRect* r = child->find<UiRect>();
-            if (!r) continue;
-            const std::size_t c = add(*r);
-            n.children.push_back(c);
-            if (!(nodes_[c].size && nodes_[c].size->ignoredByLayout)) n.arranged.push_back(r);
-        }
-        nodes_[index] = std::move(n);
-        return index;
-    }
-
-    std::vector<Node> nodes_;
-};
+// Whether components of a class take part in layout as content or as an arranger of children,
+// beyond the toolkit's own labels and layout groups. Looked up by a dynamic cast once per class.
+bool hasLayoutRole(const Component& c) {
+    static std::vector<std::pair<const ComponentType*, bool>> known;
+    const ComponentType* type = &c.componentType();
+    for (const auto& [t, role] : known)
+        if (t == type) return role;
+    const bool role =
+        dynamic_cast<const SizedContent*>(&c) || dynamic_cast<const ChildArranger*>(&c);
+    known.emplace_back(type, role);
+    return role;
+}
 
 }  // namespace
 
+void LayoutPass::cullOutsideViews(std::span<ScrollView* const> views) {
+    previousRegions_.swap(regions_);
+    regions_.clear();
+    for (ScrollView* view : views) {
+        const UiRect* content = view->content.get();
+        const UiRect* viewport = view->viewRect();
+        if (!content || !viewport || content == viewport) continue;
+        // The view's rectangle in the content's space, a view's length wider on every side.
+        const Mat4 toContent = content->object().worldToLocal() * viewport->object().localToWorld();
+        const Rect shown = mappedBounds(toContent, viewport->rect());
+        if (!std::isfinite(shown.x + shown.y + shown.width + shown.height)) continue;
+        const float w = shown.width, h = shown.height;
+        const Rect widened{shown.x - w, shown.y - h, 3 * w, 3 * h};
+        CullRegion region{content, widened, content->width(), false};
+        // Culling waits for a pass at the same content width as the one before.
+        for (const CullRegion& last : previousRegions_)
+            if (last.content == content) region.widthSettled = last.width == region.width;
+        regions_.push_back(region);
+    }
+    refreshCursor_ += kRefreshedPerPass;
+}
+
+bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
+                                std::size_t count) const {
+    if (!region.widthSettled || !child.subtreeBounds()) return false;
+    // This pass's share of the entries is laid out in full whatever their place.
+    if ((index + count - refreshCursor_ % count) % count < kRefreshedPerPass) return false;
+    return !meets(boundsInParent(child.object(), *child.subtreeBounds()), region.shown);
+}
+
+void LayoutPass::gather(UiRect& root) {
+    nodes_.clear();
+    children_.clear();
+    arranged_.clear();
+    add(root, false);
+}
+
+// The parts of an element the layout uses, one look at each component's type record. A kept
+// element needs only its layout size (whether the groups skip it): its own measures, fit and
+// scale stand as last laid out.
+void LayoutPass::describe(Node& n) {
+    static const ComponentType& sizeType = LayoutSize::staticComponentType();
+    if (n.kept) {
+        for (const auto& c : n.rect->object().components())
+            if (c->enabled() && &c->componentType() == &sizeType) {
+                n.size = static_cast<const LayoutSize*>(c.get());
+                return;
+            }
+        return;
+    }
+    static const ComponentType& label = Label::staticComponentType();
+    static const ComponentType& group = LinearLayout::staticComponentType();
+    static const ComponentType& fitType = FitToContent::staticComponentType();
+    static const ComponentType& scaleType = ScaleToFit::staticComponentType();
+    for (const auto& c : n.rect->object().components()) {
+        if (!c->enabled()) continue;
+        Component* p = c.get();
+        const ComponentType& type = p->componentType();
+        if (&type == &sizeType) {
+            if (!n.size) n.size = static_cast<const LayoutSize*>(p);
+        } else if (&type == &fitType) {
+            if (!n.fit) n.fit = static_cast<const FitToContent*>(p);
+        } else if (&type == &scaleType) {
+            if (!n.scale) n.scale = static_cast<const ScaleToFit*>(p);
+        } else if (type.isA(label)) {
+            if (!n.content) n.content = static_cast<Label*>(p);
+        } else if (type.isA(group)) {
+            auto* g = static_cast<LinearLayout*>(p);
+            if (!n.content) n.content = g;
+            if (!n.arranger) n.arranger = g;
+        } else if (hasLayoutRole(*p)) {
+            if (!n.content) n.content = dynamic_cast<SizedContent*>(p);
+            if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
+        }
+    }
+}
+
+std::size_t LayoutPass::add(UiRect& rect, bool kept) {
+    const std::size_t index = nodes_.size();
+    nodes_.emplace_back();
+    Node n;
+    n.rect = &rect;
+    n.kept = kept;
+    describe(n);
+    if (kept) {
+        nodes_[index] = n;
+        return index;
+    }
+    const CullRegion* region = nullptr;
+    for (const CullRegion& r : regions_)
+        if (r.content == &rect) region = &r;
+    // The children's places in the shared lists are taken before the children add their own.
+    // (Every child has a place among the arranged ones; those the groups skip leave theirs.)
+    const std::size_t firstRect = childRects_.size();
+    for (const auto& child : rect.object().children())
+        if (child->activeSelf())
+            if (UiRect* r = child->find<UiRect>()) childRects_.push_back(r);
+    const std::size_t childCount = childRects_.size() - firstRect;
+    n.firstChild = children_.size();
+    n.childCount = childCount;
+    n.firstArranged = arranged_.size();
+    n.arrangedCount = 0;
+    children_.resize(children_.size() + childCount);
+    arranged_.resize(arranged_.size() + childCount);
+    nodes_[index] = n;
+    for (std::size_t k = 0; k < childCount; ++k) {
+        UiRect* r = childRects_[firstRect + k];
+        const bool keep = region && keepsAsLaidOut(*region, *r, k, childCount);
+        const std::size_t c = add(*r, keep);
+        children_[n.firstChild + k] = c;
+        Node& self = nodes_[index];
+        if (!(nodes_[c].size && nodes_[c].size->ignoredByLayout))
+            arranged_[self.firstArranged + self.arrangedCount++] = r;
+    }
+    childRects_.resize(firstRect);
+    return index;
+}
+
+void LayoutPass::measure(std::size_t i, int axis) {
+    const Node& n = nodes_[i];
+    if (n.kept) return;  // its measures stand
+    for (std::size_t k = 0; k < n.childCount; ++k) measure(children_[n.firstChild + k], axis);
+    AxisMeasure m;
+    if (n.content)
+        m = n.content->measureContent(
+            axis, *n.rect,
+            std::span<UiRect* const>(arranged_.data() + n.firstArranged, n.arrangedCount));
+    if (n.size) applyOverrides(*n.size, axis, m);
+    m.preferred = std::max(m.preferred, m.minimum);
+    n.rect->setMeasure(axis, m);
+}
+
+void LayoutPass::place(std::size_t i, int axis) {
+    const Node& n = nodes_[i];
+    if (n.arranger)
+        n.arranger->arrangeChildren(
+            axis, *n.rect,
+            std::span<UiRect* const>(arranged_.data() + n.firstArranged, n.arrangedCount));
+    for (std::size_t k = 0; k < n.childCount; ++k) {
+        const std::size_t c = children_[n.firstChild + k];
+        fit(c, axis, axis::length(n.rect->rect(), axis));
+        nodes_[c].rect->placeAlong(axis, n.rect->rect());
+        if (axis == 1) scaleInto(c, n.rect->rect());  // both lengths are known now
+        place(c, axis);
+    }
+}
+
+void LayoutPass::fit(std::size_t i, int axis, float parentLength) {
+    const Node& n = nodes_[i];
+    if (!n.fit || n.fit->along(axis) == FitToContent::Fit::Unchanged) return;
+    const AxisMeasure& m = n.rect->measure(axis);
+    const float length = n.fit->along(axis) == FitToContent::Fit::Minimum ? m.minimum : m.preferred;
+    n.rect->setLength(axis, length, parentLength);
+}
+
+void LayoutPass::scaleInto(std::size_t i, const Rect& parent) {
+    const Node& n = nodes_[i];
+    if (!n.scale) return;
+    const Rect& own = n.rect->rect();
+    const float s = n.scale->scaleFor({own.width, own.height}, {parent.width, parent.height});
+    SceneObject& o = n.rect->object();
+    o.setLocalScale({s, s, o.localScale().z});
+}
+
+// Children first; each element's bounds are its rectangle and its children's subtree bounds,
+// in its local space.
+Rect LayoutPass::noteSubtreeBounds(std::size_t i) {
+    const Node& n = nodes_[i];
+    Rect bounds = n.rect->rect();
+    if (n.kept) {
+        bounds = unite(bounds, *n.rect->subtreeBounds());
+        n.rect->setSubtreeBounds(bounds);
+        return bounds;
+    }
+    for (std::size_t k = 0; k < n.childCount; ++k) {
+        const std::size_t c = children_[n.firstChild + k];
+        const Rect child = noteSubtreeBounds(c);
+        bounds = unite(bounds, boundsInParent(nodes_[c].rect->object(), child));
+    }
+    n.rect->setSubtreeBounds(bounds);
+    return bounds;
+}
+
+void LayoutPass::measureTree(UiRect& root, int axis) {
+    gather(root);
+    measure(0, axis);
+}
+
+void LayoutPass::placeDescendants(UiRect& root, int axis) {
+    gather(root);
+    place(0, axis);
+}
+
+void LayoutPass::layoutTree(UiRect& root, const Rect& rootRect) {
+    root.setRect(rootRect);
+    gather(root);
+    for (int axis = 0; axis < 2; ++axis) {
+        measure(0, axis);
+        place(0, axis);
+    }
+    noteSubtreeBounds(0);
+}
+
+void LayoutPass::layoutSubtree(UiRect& root) {
+    UiRect* parent = root.parentRect();
+    gather(root);
+    for (int axis = 0; axis < 2; ++axis) {
+        measure(0, axis);
+        if (parent) {
+            fit(0, axis, axis::length(parent->rect(), axis));
+            root.placeAlong(axis, parent->rect());
+            if (axis == 1) scaleInto(0, parent->rect());
+        }
+        place(0, axis);
+    }
+    noteSubtreeBounds(0);
+}
+
 void measureTree(UiRect& root, int axis) {
-    Tree(root).measure(0, axis);
+    LayoutPass().measureTree(root, axis);
 }
 
 void placeDescendants(UiRect& root, int axis) {
-    Tree(root).placeDescendants(0, axis);
+    LayoutPass().placeDescendants(root, axis);
 }
 
 void layoutTree(UiRect& root, const Rect& rootRect) {
-    root.setRect(rootRect);
-    Tree tree(root);
-    for (int axis = 0; axis < 2; ++axis) {
-        tree.measure(0, axis);
-        tree.placeDescendants(0, axis);
-    }
+    LayoutPass().layoutTree(root, rootRect);
 }
 
 void layoutSubtree(UiRect& root) {
-    UiRect* parent = root.parentRect();
-    Tree tree(root);
-    for (int axis = 0; axis < 2; ++axis) {
-        tree.measure(0, axis);
-        if (parent) {
-            tree.fit(0, axis, axis::length(parent->rect(), axis));
-            root.placeAlong(axis, parent->rect());
-            if (axis == 1) tree.scaleInto(0, parent->rect());
-        }
-        tree.placeDescendants(0, axis);
-    }
+    LayoutPass().layoutSubtree(root);
 }
 
 }  // namespace stagehand

@@ -2,7 +2,6 @@
 #include "engine/ui/layout/linear_layout.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/axis.h"
@@ -110,20 +109,21 @@ void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* con
     const float extra = std::max(0.0f, available - totalPreferred);
     const bool flexibleFill = sizesChildren(axis) && totalFlexible > 0 && extra > 0;
 
-    float used = gaps;
-    std::vector<float> lengths;
-    lengths.reserve(children.size());
-    for (const UiRect* c : children) {
-        const AxisMeasure m = childMeasure(*c, axis);
+    // Each child's length is worked out twice (to total them, then to place them) rather than
+    // kept in a list: a layout pass allocates nothing.
+    auto lengthOf = [&](const UiRect& c) {
+        const AxisMeasure m = childMeasure(c, axis);
         float length = m.minimum + (m.preferred - m.minimum) * shrink;
         if (flexibleFill) length += extra * m.flexible / totalFlexible;
-        lengths.push_back(length);
-        used += length;
-    }
+        return length;
+    };
+    float used = gaps;
+    for (const UiRect* c : children) used += lengthOf(*c);
     float cursor = start + std::max(0.0f, inner - used) * align;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        setChildAlong(*children[i], axis, cursor, lengths[i]);
-        cursor += lengths[i] + spacing;
+    for (UiRect* c : children) {
+        const float length = lengthOf(*c);
+        setChildAlong(*c, axis, cursor, length);
+        cursor += length + spacing;
     }
 }
 

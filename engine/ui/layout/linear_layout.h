@@ -27,6 +27,8 @@ enum class BoxAlignment {
 };
 
 class LinearLayout : public Component, public SizedContent, public ChildArranger {
+    STAGEHAND_COMPONENT_TYPE(LinearLayout)
+
   public:
     Padding padding;
     float spacing = 0;

@@ -14,6 +14,8 @@ namespace stagehand {
 using UiAction = std::function<void()>;
 
 class Pressable : public Component, public PointerTarget {
+    STAGEHAND_COMPONENT_TYPE(Pressable)
+
   public:
     bool interactable = true;
     // The image tinted with the state colours; none: the image on this object.

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/instance_list.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/ui_rect.h"
 
 namespace stagehand {
 
-class ScrollView : public Component, public PointerTarget {
+class ScrollView : public Component, public PointerTarget, public InstanceList<ScrollView> {
     STAGEHAND_COMPONENT(ScrollView)
 
   public:

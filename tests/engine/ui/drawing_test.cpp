@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "backends/null/render/recording_backend.h"
 #include "engine/ui/label.h"
 #include "engine/ui/opacity_group.h"
@@ -19,7 +21,7 @@ using testing::UiTestWorld;
 class Drawing : public ::testing::Test {
   protected:
     std::vector<RecordedPrimitive> draw() {
-        RecordingBackend backend;
+        backend.clearRecord();
         DrawContext context{backend};
         context.setViewProjection(screenProjection({540, 960}));
         w.ui->draw(w.world, context);
@@ -27,6 +29,7 @@ class Drawing : public ::testing::Test {
         return backend.primitives();
     }
     UiTestWorld w;
+    RecordingBackend backend;
 };
 
 TEST_F(Drawing, ImagesDrawInScreenPixelsWithTheirGroupsOpacity) {
@@ -95,6 +98,36 @@ TEST_F(Drawing, LabelsDrawTheirGlyphsAsTexturedQuads) {
         EXPECT_GE(v.position.x, 120 - 1e-3f);
         EXPECT_LE(v.position.x, 420 + 1e-3f);
     }
+}
+
+// Plain panels and the texts on them share one batch (the panels are filled through the glyph
+// atlas's solid texel), in their drawing order; a clip of its own starts a batch.
+TEST_F(Drawing, PanelsAndTheirTextsShareABatchInDrawingOrder) {
+    w.build([](SceneObject& canvas) {
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& panel = element(canvas, "Panel", {0.5f, 0.5f},
+                                         {0, 200.0f * static_cast<float>(i)}, {600, 150});
+            UiImage& image = panel.add<UiImage>();
+            image.color = {0.2f, 0.2f, 0.3f, 1};
+            image.cornerRadius = i == 1 ? 20.0f : 0.0f;
+            SceneObject& text = element(panel, "Text", {0.5f, 0.5f}, {0, 0}, {500, 100});
+            text.add<TextLabel>().text = "Entry " + std::to_string(i);
+        }
+    });
+    const auto prims = draw();
+    ASSERT_EQ(prims.size(), 6u);
+    EXPECT_EQ(backend.batches().size(), 1u);
+    for (std::size_t i = 0; i < prims.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Panel, text, panel, text, ...: a rounded panel is a triangle fan.
+        if (i % 2 == 0)
+            EXPECT_EQ(prims[i].kind, i == 2 ? PrimitiveKind::Triangles : PrimitiveKind::Quads);
+        else
+            EXPECT_EQ(prims[i].kind, PrimitiveKind::Quads);
+        EXPECT_EQ(prims[i].state.texture, FontLibrary::shared().atlas().page(0));
+    }
+    EXPECT_EQ(prims[0].vertices[0].color, (Color{0.2f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(prims[0].vertices[0].uv, FontLibrary::shared().atlas().solidTexel());
 }
 
 }  // namespace

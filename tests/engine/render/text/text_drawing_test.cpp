@@ -26,7 +26,10 @@ TEST(TextDrawing, GlyphsBecomeTexturedQuadsAndUnderlinesFilledOnes) {
     EXPECT_EQ(prims[0].vertices.size(), 16u);
     EXPECT_EQ(prims[0].state.texture, FontLibrary::shared().atlas().page(0));
     EXPECT_EQ(prims[0].vertices[0].color, (Color{0, 0, 1, 0.5f}));
-    EXPECT_EQ(prims[1].state.texture, nullptr);  // the underline
+    // The underline: a fill through the atlas's solid texel, so in the glyphs' batch.
+    EXPECT_EQ(prims[1].state.texture, FontLibrary::shared().atlas().page(0));
+    EXPECT_EQ(prims[1].vertices[0].uv, FontLibrary::shared().atlas().solidTexel());
+    EXPECT_EQ(backend.batches().size(), 1u);
     EXPECT_EQ(context.state().texture, nullptr);
 }
 
