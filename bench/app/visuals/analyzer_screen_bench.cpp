@@ -6,7 +6,6 @@
 // with an empty scene. Main thread.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "backends/null/audio/generated_capture.h"
 #include "backends/null/audio/offline_device.h"
 #include "backends/null/render/recording_backend.h"
+#include "bench/support/min_statistic.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -70,9 +70,7 @@ BENCHMARK(BM_AnalyzerScreenFrame)
     ->DenseRange(0, int(kAnalyzerStyleNames.size()) - 1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", minStatistic);
 
 void BM_EmptyScreenFrame(benchmark::State& state) {
     ScreenWorld screen;
@@ -83,9 +81,7 @@ void BM_EmptyScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyScreenFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", minStatistic);
 
 }  // namespace
 }  // namespace stagehand

@@ -6,7 +6,6 @@
 // Run from a release build; repetitions give min and median.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "backends/null/audio/generated_capture.h"
 #include "backends/null/audio/offline_device.h"
+#include "bench/support/min_statistic.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
@@ -108,9 +108,7 @@ void BM_ResampledVoicePerSecond(benchmark::State& state) {
 BENCHMARK(BM_ResampledVoicePerSecond)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", minStatistic);
 
 }  // namespace
 }  // namespace stagehand

@@ -42,6 +42,10 @@ BandLimitedKernel::BandLimitedKernel() {
         const double window = besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / norm;
         table_[std::size_t(j)] = float(kCutoff * sinc * window);
     }
+    rows_.assign(std::size_t(kSteps + 1) * kTaps, 0.0f);
+    for (int p = 0; p <= kSteps; ++p)
+        stretchedWeights(float(p) / kSteps, 1.0f, kHalfWidth,
+                         rows_.data() + std::size_t(p) * kTaps);
 }
 
 float BandLimitedKernel::scale(int clipRate, int outputRate) {
@@ -62,6 +66,20 @@ float BandLimitedKernel::at(float t) const noexcept {
 }
 
 void BandLimitedKernel::weights(float frac, float scale, int reach, float* weights) const noexcept {
+    if (reach != kHalfWidth) {
+        stretchedWeights(frac, scale, reach, weights);
+        return;
+    }
+    const float pos = frac * kSteps;
+    const int p = std::min(int(pos), kSteps - 1);
+    const float w = pos - float(p);
+    const float* a = rows_.data() + std::size_t(p) * kTaps;
+    const float* b = a + kTaps;
+    for (int i = 0; i < kTaps; ++i) weights[i] = a[i] + w * (b[i] - a[i]);
+}
+
+void BandLimitedKernel::stretchedWeights(float frac, float scale, int reach,
+                                         float* weights) const noexcept {
     float sum = 0;
     for (int k = 1 - reach; k <= reach; ++k) {
         const float w = at((float(k) - frac) * scale);

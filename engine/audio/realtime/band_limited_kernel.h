@@ -38,15 +38,23 @@ class BandLimitedKernel {
     static float scale(int clipRate, int outputRate);
 
     // Fills weights[0, 2 * reach) for the clip frames at offsets 1 - reach .. reach from a
-    // position `frac` (0 <= frac < 1) past a frame; they sum to 1.
+    // position `frac` (0 <= frac < 1) past a frame; they sum to 1. Unstretched (scale 1, reach
+    // kHalfWidth) they come from two neighbouring rows of a table of positions; stretched, tap
+    // by tap from the kernel's curve.
     void weights(float frac, float scale, int reach, float* weights) const noexcept;
 
     // The kernel's value at t clip frames from its centre (unstretched), from the table.
     float at(float t) const noexcept;
 
   private:
+    static constexpr int kTaps = 2 * kHalfWidth;
+
     BandLimitedKernel();
+    void stretchedWeights(float frac, float scale, int reach, float* weights) const noexcept;
+
     std::vector<float> table_;  // h(j / kSteps) for j = 0 .. kHalfWidth * kSteps, then a zero
+    // Row p: the kTaps unstretched weights at frac = p / kSteps, normalised; kSteps + 1 rows.
+    std::vector<float> rows_;
 };
 
 }  // namespace stagehand::realtime

@@ -9,7 +9,17 @@ namespace stagehand::realtime {
 
 namespace {
 constexpr float kGainTime = 0.005f;  // seconds: volume, pan and mute changes
+
+// Weights times consecutive samples, in four running sums so the adds need not wait on each other.
+float dot(const float* weights, const float* samples, int taps) noexcept {
+    float s[4] = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 4 <= taps; k += 4)
+        for (int j = 0; j < 4; ++j) s[j] += weights[k + j] * samples[k + j];
+    for (; k < taps; ++k) s[0] += weights[k] * samples[k];
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
+}  // namespace
 
 PanGains panGains(float pan, int clipChannels) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
@@ -170,17 +180,22 @@ std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
         const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
         out[2 * f] = (al + frac * (bl - al)) * gainLeft_.at(offset + f);
         out[2 * f + 1] = (ar + frac * (br - ar)) * gainRight_.at(offset + f);
-        cursor_ += step_;
-        if (cursor_ >= length) {
-            if (!loop_) {
-                rewind();
-                state_ = State::Stopped;
-                return f + 1;
-            }
-            cursor_ = std::fmod(cursor_, length);
-        }
+        if (!advance(length, length)) return f + 1;
     }
     return f;
+}
+
+bool Voice::advance(double end, double length) noexcept {
+    cursor_ += step_;
+    if (cursor_ < end) return true;
+    if (!loop_) {
+        rewind();
+        state_ = State::Stopped;
+        return false;
+    }
+    cursor_ = std::fmod(cursor_, length);
+    looped_ = true;
+    return true;
 }
 
 const float* Voice::windowFrame(std::int64_t i) const noexcept {
@@ -211,7 +226,7 @@ std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f
         if (first >= 0 && i0 < std::int64_t(clip_.frames)) {
             const float* src = clip_.samples + std::size_t(first) * channels;
             if (channels == 1) {
-                for (int k = 0; k < taps; ++k) left += weights_[k] * src[k];
+                left = dot(weights_, src, taps);
                 right = left;
             } else {
                 for (int k = 0; k < taps; ++k) {
@@ -228,16 +243,7 @@ std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f
         }
         out[2 * f] = left * gainLeft_.at(offset + f);
         out[2 * f + 1] = right * gainRight_.at(offset + f);
-        cursor_ += step_;
-        if (cursor_ >= end) {
-            if (!loop_) {
-                rewind();
-                state_ = State::Stopped;
-                return f + 1;
-            }
-            cursor_ = std::fmod(cursor_, length);
-            looped_ = true;
-        }
+        if (!advance(end, length)) return f + 1;
     }
     return f;
 }

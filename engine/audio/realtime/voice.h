@@ -65,6 +65,9 @@ class Voice {
     // until the window has left its last frame.
     std::size_t renderResampled(float* out, std::size_t offset, std::size_t f,
                                 std::size_t frames) noexcept;
+    // Moves the cursor one output frame on; at `end` a looping clip wraps by `length`, another
+    // stops (false).
+    bool advance(double end, double length) noexcept;
     // The clip frame at index i of the kernel's window: before the start it is the clip's end
     // once the clip has looped, silence before that; past the end, silence.
     const float* windowFrame(std::int64_t i) const noexcept;
