@@ -62,8 +62,13 @@ void BM_AnalyzerScreenFrame(benchmark::State& state) {
         screen.frames(30);
     }
     screen.frames(120);  // particles and peaks at their steady level
+    const char* style = kAnalyzerStyleNames[std::size_t(state.range(0))];
+    if (!screen.world.scenes().isLoaded(style)) {
+        state.SkipWithError("the style did not load");
+        return;
+    }
     for (auto _ : state) screen.world.step(kFrameSeconds);
-    state.SetLabel(kAnalyzerStyleNames[std::size_t(state.range(0))]);
+    state.SetLabel(style);
     screen.world.scenes().unloadAll();
 }
 BENCHMARK(BM_AnalyzerScreenFrame)
