@@ -9,7 +9,17 @@ namespace stagehand::realtime {
 
 namespace {
 constexpr float kGainTime = 0.005f;  // seconds: volume, pan and mute changes
+
+// Weights times consecutive samples, in four running sums so the adds need not wait on each other.
+float dot(const float* weights, const float* samples, int taps) noexcept {
+    float s[4] = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 4 <= taps; k += 4)
+        for (int j = 0; j < 4; ++j) s[j] += weights[k + j] * samples[k + j];
+    for (; k < taps; ++k) s[0] += weights[k] * samples[k];
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
+}  // namespace
 
 PanGains panGains(float pan, int clipChannels) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
@@ -23,7 +33,7 @@ PanGains panGains(float pan, int clipChannels) {
             p >= 0 ? 1.0f : std::numbers::sqrt2_v<float> * right};
 }
 
-Voice::Voice(int outputRate) : outputRate_(outputRate) {
+Voice::Voice(int outputRate) : outputRate_(outputRate), kernel_(BandLimitedKernel::shared()) {
     gainLeft_.configure(kGainTime, outputRate);
     gainRight_.configure(kGainTime, outputRate);
 }
@@ -31,6 +41,8 @@ Voice::Voice(int outputRate) : outputRate_(outputRate) {
 void Voice::setClip(const ClipData& clip) {
     clip_ = clip;
     step_ = clip.sampleRate > 0 && outputRate_ > 0 ? double(clip.sampleRate) / outputRate_ : 1.0;
+    reach_ = step_ == 1.0 ? 0 : BandLimitedKernel::reach(clip.sampleRate, outputRate_);
+    kernelScale_ = BandLimitedKernel::scale(clip.sampleRate, outputRate_);
     lastPan_ = 2;  // the pan law depends on the channel count
     rewind();
     state_ = State::Stopped;
@@ -38,6 +50,7 @@ void Voice::setClip(const ClipData& clip) {
 
 void Voice::rewind() {
     cursor_ = 0;
+    looped_ = false;
     delay_ = 0;
 }
 
@@ -103,7 +116,9 @@ void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept 
         if (delay_ == 0) state_ = State::Playing;
     }
     if (state_ == State::Playing && clip_.frames > 0) {
-        if (step_ == 1.0 && !gainLeft_.moving() && !gainRight_.moving())
+        if (step_ != 1.0)
+            f = renderResampled(out, offset, f, frames);
+        else if (!gainLeft_.moving() && !gainRight_.moving())
             f = renderSteady(out, f, frames);
         else
             f = renderGeneral(out, offset, f, frames);
@@ -165,21 +180,83 @@ std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
         const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
         out[2 * f] = (al + frac * (bl - al)) * gainLeft_.at(offset + f);
         out[2 * f + 1] = (ar + frac * (br - ar)) * gainRight_.at(offset + f);
-        cursor_ += step_;
-        if (cursor_ >= length) {
-            if (!loop_) {
-                rewind();
-                state_ = State::Stopped;
-                return f + 1;
-            }
-            cursor_ = std::fmod(cursor_, length);
-        }
+        if (!advance(length, length)) return f + 1;
     }
     return f;
 }
 
+bool Voice::advance(double end, double length) noexcept {
+    cursor_ += step_;
+    if (cursor_ < end) return true;
+    if (!loop_) {
+        rewind();
+        state_ = State::Stopped;
+        return false;
+    }
+    cursor_ = std::fmod(cursor_, length);
+    looped_ = true;
+    return true;
+}
+
+const float* Voice::windowFrame(std::int64_t i) const noexcept {
+    const auto length = std::int64_t(clip_.frames);
+    if (i >= length) return kSilentFrame;
+    if (i < 0) {
+        if (!looped_) return kSilentFrame;
+        i %= length;  // a clip shorter than the kernel wraps more than once
+        if (i < 0) i += length;
+    }
+    return clip_.samples + std::size_t(i) * std::size_t(clip_.channels);
+}
+
+std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f,
+                                   std::size_t frames) noexcept {
+    const std::size_t channels = std::size_t(clip_.channels);
+    const double length = double(clip_.frames);
+    // A clip that does not loop ends once the kernel's window has passed its last frame.
+    const double end = loop_ ? length : length + 2.0 * reach_;
+    const int taps = 2 * reach_;
+    for (; f < frames; ++f) {
+        const double whole = std::floor(cursor_);
+        const auto i0 = static_cast<std::int64_t>(whole);
+        kernel_.weights(static_cast<float>(cursor_ - whole), kernelScale_, reach_, weights_);
+        // The window's frames i0 - 2 * reach + 1 .. i0, centred reach frames behind the cursor.
+        const std::int64_t first = i0 - taps + 1;
+        float left = 0, right = 0;
+        if (first >= 0 && i0 < std::int64_t(clip_.frames)) {
+            const float* src = clip_.samples + std::size_t(first) * channels;
+            if (channels == 1) {
+                left = dot(weights_, src, taps);
+                right = left;
+            } else {
+                for (int k = 0; k < taps; ++k) {
+                    left += weights_[k] * src[std::size_t(k) * channels];
+                    right += weights_[k] * src[std::size_t(k) * channels + 1];
+                }
+            }
+        } else {
+            for (int k = 0; k < taps; ++k) {
+                const float* frame = windowFrame(first + k);
+                left += weights_[k] * frame[0];
+                right += weights_[k] * (channels > 1 ? frame[1] : frame[0]);
+            }
+        }
+        out[2 * f] = left * gainLeft_.at(offset + f);
+        out[2 * f + 1] = right * gainRight_.at(offset + f);
+        if (!advance(end, length)) return f + 1;
+    }
+    return f;
+}
+
+std::int64_t Voice::heardPosition() const noexcept {
+    const auto length = std::int64_t(clip_.frames);
+    auto heard = static_cast<std::int64_t>(cursor_) - reach_;
+    if (heard < 0) heard = looped_ && length > 0 ? heard + length : 0;
+    return std::clamp<std::int64_t>(heard, 0, std::max<std::int64_t>(length - 1, 0));
+}
+
 void Voice::publish() {
-    position_.store(static_cast<std::int64_t>(cursor_), std::memory_order_release);
+    position_.store(heardPosition(), std::memory_order_release);
     playing_.store(state_ == State::Playing || state_ == State::Waiting, std::memory_order_release);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/audio/realtime/band_limited_kernel.h"
 #include "engine/audio/realtime/clip_data.h"
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/realtime/smoothed_value.h"
@@ -58,6 +59,20 @@ class Voice {
     std::size_t renderSteady(float* out, std::size_t f, std::size_t frames) noexcept;
     std::size_t renderGeneral(float* out, std::size_t offset, std::size_t f,
                               std::size_t frames) noexcept;
+    // A clip at another rate than the output's, through the band-limited kernel. The kernel
+    // reads only frames at or before the cursor (never ahead of a capture writing the clip), so
+    // what is heard lags the cursor by reach_ clip frames; a clip that does not loop plays on
+    // until the window has left its last frame.
+    std::size_t renderResampled(float* out, std::size_t offset, std::size_t f,
+                                std::size_t frames) noexcept;
+    // Moves the cursor one output frame on; at `end` a looping clip wraps by `length`, another
+    // stops (false).
+    bool advance(double end, double length) noexcept;
+    // The clip frame at index i of the kernel's window: before the start it is the clip's end
+    // once the clip has looped, silence before that; past the end, silence.
+    const float* windowFrame(std::int64_t i) const noexcept;
+    // The clip frame being heard, for the main thread.
+    std::int64_t heardPosition() const noexcept;
 
     // Main thread writes, audio thread reads.
     std::atomic<float> volume_{1};
@@ -71,6 +86,7 @@ class Voice {
     ClipData clip_{};
     double step_ = 1;         // clip frames per output frame
     double cursor_ = 0;       // in clip frames
+    bool looped_ = false;     // the cursor has wrapped at least once since the start
     std::int64_t delay_ = 0;  // output frames until a delayed start
     State state_ = State::Stopped;
     State stateBeforePause_ = State::Stopped;
@@ -81,6 +97,13 @@ class Voice {
     float panLeft_ = 1, panRight_ = 1;
     SmoothedValue gainLeft_, gainRight_;
     float scratch_[kControlFrames * 2] = {};
+    // The band-limited path: the kernel, its reach and scale for this clip's rate, and room for
+    // one window's weights.
+    const BandLimitedKernel& kernel_;
+    int reach_ = 0;
+    float kernelScale_ = 1;
+    float weights_[2 * BandLimitedKernel::kMaxReach] = {};
+    static constexpr float kSilentFrame[2] = {0, 0};
     SampleTap tap_;
 };
 

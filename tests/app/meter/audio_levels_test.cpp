@@ -12,6 +12,7 @@
 #include "app/meter/audio_levels.h"
 #include "app/navigation/message.h"
 #include "app/spectrum/spectrum_filter.h"
+#include "engine/audio/realtime/band_limited_kernel.h"
 #include "engine/platform/app_settings_page.h"
 #include "engine/render/text/number_format.h"
 #include "engine/resources/resources.h"
@@ -282,8 +283,10 @@ TEST(AudioLevelsTest, ASilentOrMissingMicrophoneShowsTheHintAndLaterVisitsDoNotC
 // An independent model: the filter written from its recipe, its coefficients from their formula,
 // run at the output rate over the windows the meter reads of an ideal sine (the newest 2048
 // samples before each refreshing frame, the state carried from one window to the next), then the
-// figure of the last window in doubles.
-double modelReading(double hz, float amplitude, int rate, const std::vector<std::size_t>& ends) {
+// figure of the last window in doubles. The sine is heard `lag` output samples late (the
+// resampler's lag when the capture's rate is not the output's).
+double modelReading(double hz, float amplitude, int rate, const std::vector<std::size_t>& ends,
+                    double lag) {
     const auto corner = [rate](float f) {
         const float a = f / float(rate);
         return std::pair{(6.2831855f * a) * float(1.0 - 3.0 * double(a)),
@@ -298,7 +301,7 @@ double modelReading(double hz, float amplitude, int rate, const std::vector<std:
     std::vector<float> window(2048);
     for (std::size_t end : ends) {
         for (std::size_t i = 0; i < window.size(); ++i) {
-            const double n = double(end - window.size() + i);
+            const double n = double(end - window.size() + i) - lag;
             window[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * n / rate));
         }
         model.process(window);
@@ -308,9 +311,10 @@ double modelReading(double hz, float amplitude, int rate, const std::vector<std:
     return 10.0 * std::log10(std::sqrt(sum / double(window.size())) / 0.1);
 }
 
-// At 44100 Hz the capture plays frame for frame, so the meter must give the model's figure. At
-// 48000 Hz the audio system's linear interpolation between clip frames reads low by about
-// 0.015 dB at 1 kHz and 0.23 dB at 4 kHz (half that in this figure); the bounds allow for it.
+// At 44100 Hz the capture plays frame for frame; at 48000 Hz it is resampled, flat in the pass
+// band but a few clip frames late, which moves the windows' phase (and so the low-frequency
+// figure, whose filter state carries over from one window to the next). Either way the meter
+// must give the model's figure and digit.
 TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
     struct Case {
         float hz;
@@ -319,7 +323,7 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
     };
     const Case cases[] = {
         {1000, 44100, 0.001}, {100, 44100, 0.001}, {4000, 44100, 0.001},
-        {1000, 48000, 0.01},  {100, 48000, 0.001}, {4000, 48000, 0.13},
+        {1000, 48000, 0.001}, {100, 48000, 0.001}, {4000, 48000, 0.001},
     };
     for (const Case& c : cases) {
         MeterScreen screen(mic(MicrophoneInput::Kind::Sine, c.hz, 0.5f), c.rate);
@@ -329,15 +333,16 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
         for (int frame = 20; frame <= 120; frame += 20)
             ends.push_back(std::size_t(std::int64_t(frame - 1) * c.rate / 64));
         screen.audio.frames(128);
-        const double expected = modelReading(c.hz, 0.5f, c.rate, ends);
+        const double lag = c.rate == 44100 ? 0.0
+                                           : realtime::BandLimitedKernel::reach(44100, c.rate) *
+                                                 double(c.rate) / 44100;
+        const double expected = modelReading(c.hz, 0.5f, c.rate, ends, lag);
         const float shown = screen.meter->splValue;
         EXPECT_NEAR(shown, expected, c.bound) << c.hz << " Hz at " << c.rate;
         std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
                     expected, double(shown), screen.reading->text.c_str());
         EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown));
-        if (c.rate == 44100) {
-            EXPECT_EQ(screen.reading->text, AudioLevels::readingText(float(expected)));
-        }
+        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(float(expected)));
         EXPECT_TRUE(AudioLevels::micReady);
         EXPECT_FALSE(screen.hintPanel->activeSelf());
     }

@@ -2,6 +2,7 @@
 // offline device (750 frames per world frame at 48 kHz).
 #include <gtest/gtest.h>
 
+#include "engine/audio/realtime/band_limited_kernel.h"
 #include "offline_audio.h"
 
 namespace stagehand::testing {
@@ -137,15 +138,16 @@ TEST(Transport, PauseDuringADelayKeepsTheRestOfTheDelay) {
 
 TEST(Transport, AClipAtAnotherRateIsResampled) {
     OfflineAudio audio;
-    // 24 kHz clip at 48 kHz output: each clip frame lasts two output frames.
+    // 24 kHz clip at 48 kHz output: each clip frame lasts two output frames, heard through the
+    // band-limited kernel a fixed lag behind the cursor; the clip's ramp comes through as a ramp.
     auto& s = audio.source(countingClip(48000, 24000));
     s.play();
     audio.frames(1);
     const auto out = audio.output(kFrameSamples);
-    EXPECT_EQ(out[0], frameValue(0));
-    EXPECT_FLOAT_EQ(out[1], (frameValue(0) + frameValue(1)) / 2);
-    EXPECT_EQ(out[2], frameValue(1));
-    EXPECT_EQ(s.position(), std::int64_t(kFrameSamples / 2));
+    const auto lag = double(realtime::BandLimitedKernel::reach(24000, 48000));
+    for (std::size_t n = 200; n < kFrameSamples; ++n)
+        ASSERT_NEAR(out[n], (double(n) / 2 - lag + 1) / 65536, 1e-3 / 65536) << n;
+    EXPECT_EQ(s.position(), std::int64_t(kFrameSamples / 2) - std::int64_t(lag));
 }
 
 }  // namespace
