@@ -90,6 +90,20 @@ Mesh makeCylinder() {
     return m;
 }
 
+Mesh makeDisc() {
+    Mesh m;
+    m.positions.push_back({0, 0, 0});
+    m.uvs.push_back({0.5f, 0.5f});
+    for (int seg = 0; seg <= kRoundSegments; ++seg) {
+        const float a = static_cast<float>(seg) / kRoundSegments * 2 * kPi;
+        m.positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
+        m.uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (std::uint32_t seg = 0; seg < kRoundSegments; ++seg)
+        m.indices.insert(m.indices.end(), {0, 1 + seg, 2 + seg});
+    return m;
+}
+
 }  // namespace
 
 Bounds Mesh::bounds() const {
@@ -112,6 +126,7 @@ std::shared_ptr<const Mesh> Mesh::builtIn(BuiltInShape shape) {
     static const auto cube = std::make_shared<const Mesh>(makeCube());
     static const auto sphere = std::make_shared<const Mesh>(makeSphere());
     static const auto cylinder = std::make_shared<const Mesh>(makeCylinder());
+    static const auto disc = std::make_shared<const Mesh>(makeDisc());
     switch (shape) {
         case BuiltInShape::Quad:
             return quad;
@@ -121,6 +136,8 @@ std::shared_ptr<const Mesh> Mesh::builtIn(BuiltInShape shape) {
             return sphere;
         case BuiltInShape::Cylinder:
             return cylinder;
+        case BuiltInShape::Disc:
+            return disc;
     }
     return quad;
 }

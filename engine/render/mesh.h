@@ -10,7 +10,8 @@
 
 namespace stagehand {
 
-enum class BuiltInShape { Quad, Cube, Sphere, Cylinder };
+// Disc: a flat circle of diameter 1 facing -z, for round faces that need no depth.
+enum class BuiltInShape { Quad, Cube, Sphere, Cylinder, Disc };
 
 // An axis-aligned box.
 struct Bounds {

@@ -134,11 +134,11 @@ void addSpeaker(SceneObject& stage, const std::string& name, float x) {
     part(cabinet, "Box", BuiltInShape::Cube, {0, 0, 0}, kSpeakerSize, kCabinet);
     const float front = -kSpeakerSize.z / 2 - 0.01f;
     auto driver = [&](const std::string& what, float y, float diameter, float cap) {
-        part(cabinet, what + " Surround", BuiltInShape::Sphere, {0, y, front},
+        part(cabinet, what + " Surround", BuiltInShape::Disc, {0, y, front},
              {diameter, diameter, 0.01f}, kSurround);
-        part(cabinet, what + " Cone", BuiltInShape::Sphere, {0, y, front - 0.01f},
+        part(cabinet, what + " Cone", BuiltInShape::Disc, {0, y, front - 0.01f},
              {diameter * 0.86f, diameter * 0.86f, 0.01f}, kCone);
-        part(cabinet, what + " Cap", BuiltInShape::Sphere, {0, y, front - 0.02f}, {cap, cap, 0.01f},
+        part(cabinet, what + " Cap", BuiltInShape::Disc, {0, y, front - 0.02f}, {cap, cap, 0.01f},
              kSurround);
     };
     driver("Woofer", -0.55f, 1.05f, 0.32f);
@@ -157,9 +157,9 @@ void addLamp(SceneObject& stage, const std::string& name, float x, float hz, Col
     SceneObject& lamp = stage.createChild(name);
     lamp.setLocalPosition({x, kTrussY - 0.45f, 0});
     part(lamp, "Housing", BuiltInShape::Cube, {0, 0.05f, 0}, {0.7f, 0.55f, 0.5f}, kCabinetEdge);
-    SceneObject& lens = part(lamp, "Lens", Mesh::builtIn(BuiltInShape::Sphere), {0, 0, -0.27f},
-                             {0.44f, 0.44f, 0.01f},
-                             solid(name + " Lens", {0.16f, 0.15f, 0.14f, 1}, Shading::Emissive));
+    SceneObject& lens =
+        part(lamp, "Lens", Mesh::builtIn(BuiltInShape::Disc), {0, 0, -0.27f}, {0.44f, 0.44f, 0.01f},
+             solid(name + " Lens", {0.16f, 0.15f, 0.14f, 1}, Shading::Emissive));
     bandLevel(lens, hz);
     EmissionHandler& glow = lens.add<EmissionHandler>();
     glow.emissionColor = light;
