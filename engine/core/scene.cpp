@@ -19,6 +19,7 @@ SceneObject& Scene::createRoot(std::string name) {
 
 void Scene::adoptRoot(std::unique_ptr<SceneObject> object, std::size_t index) {
     object->parent_ = nullptr;
+    object->placementChanged();
     object->setSceneRecursive(this);
     object->refreshActiveInHierarchy(true);
     index = std::min(index, roots_.size());

@@ -87,6 +87,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
         self = scene_->releaseRoot(*this);
     }
     parent_ = parent;
+    placementChanged();
     if (parent) {
         setSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
@@ -98,8 +99,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
         setWorldPosition(wp);
         setWorldRotation(wr);
         Vec3 ps = parent_ ? parent_->worldScale() : Vec3::one();
-        scale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                  ps.z != 0 ? ws.z / ps.z : ws.z};
+        setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     if (scene_ && scene_ != oldScene && scene_->live()) world().componentAttachedTree(*this);
 }
@@ -114,11 +115,20 @@ void SceneObject::setSiblingIndex(std::size_t index) {
 }
 
 Mat4 SceneObject::localToWorld() const {
-    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    if (worldStale_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldStale_ = false;
+    }
+    return world_;
+}
+
+void SceneObject::markWorldStale() {
+    worldStale_ = true;
+    for (const auto& child : children_) child->placementChanged();
 }
 
 void SceneObject::setWorldPosition(Vec3 p) {
-    position_ = parent_ ? parent_->worldToLocal().transformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->worldToLocal().transformPoint(p) : p);
 }
 
 Quat SceneObject::worldRotation() const {
@@ -126,7 +136,7 @@ Quat SceneObject::worldRotation() const {
 }
 
 void SceneObject::setWorldRotation(Quat q) {
-    rotation_ = parent_ ? parent_->worldRotation().conjugate() * q : q;
+    setLocalRotation(parent_ ? parent_->worldRotation().conjugate() * q : q);
 }
 
 Vec3 SceneObject::worldScale() const {

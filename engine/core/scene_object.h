@@ -53,15 +53,25 @@ class SceneObject : public Referable {
 
     // Local transform.
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
+    void setLocalPosition(Vec3 p) {
+        position_ = p;
+        placementChanged();
+    }
     Quat localRotation() const { return rotation_; }
-    void setLocalRotation(Quat q) { rotation_ = q; }
+    void setLocalRotation(Quat q) {
+        rotation_ = q;
+        placementChanged();
+    }
     Vec3 localEulerAngles() const { return rotation_.toEuler(); }
-    void setLocalEulerAngles(Vec3 degrees) { rotation_ = Quat::fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        scale_ = s;
+        placementChanged();
+    }
 
-    // World transform, derived from the hierarchy.
+    // World transform, derived from the hierarchy (kept from the last call until this object's
+    // or an ancestor's placement changes).
     Mat4 localMatrix() const { return Mat4::compose(position_, rotation_, scale_); }
     Mat4 localToWorld() const;
     Mat4 worldToLocal() const { return localToWorld().inverse(); }
@@ -121,6 +131,12 @@ class SceneObject : public Referable {
     friend class Scene;
     void refreshActiveInHierarchy(bool parentActive);
     void setSceneRecursive(Scene* scene);
+    // The kept world transform of this object and of everything below it is out of date. A
+    // stale object's descendants are all stale too, so the walk stops at one.
+    void placementChanged() {
+        if (!worldStale_) markWorldStale();
+    }
+    void markWorldStale();
 
     std::string name_;
     std::string tag_;
@@ -134,6 +150,8 @@ class SceneObject : public Referable {
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_ = Vec3::one();
+    mutable Mat4 world_{};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace stagehand

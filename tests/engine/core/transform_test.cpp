@@ -48,6 +48,39 @@ TEST_F(TransformTest, WorldPlacementFollowsTheHierarchy) {
     EXPECT_EQ(child.parent(), nullptr);
 }
 
+// The world transform is kept between calls: every change above or at an object must reach it.
+TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAboveIt) {
+    SceneObject& top = world.createObject("Top");
+    SceneObject& middle = top.createChild("Middle");
+    SceneObject& leaf = middle.createChild("Leaf");
+    leaf.setLocalPosition({1, 0, 0});
+    expectNear(leaf.worldPosition(), {1, 0, 0});
+
+    top.setLocalPosition({0, 5, 0});
+    expectNear(leaf.worldPosition(), {1, 5, 0});
+    middle.setLocalScale({3, 3, 3});
+    expectNear(leaf.worldPosition(), {3, 5, 0});
+    top.setLocalEulerAngles({0, 0, 90});
+    expectNear(leaf.worldPosition(), {0, 8, 0});
+
+    // Moved under another parent, with and without keeping its world placement.
+    SceneObject& other = world.createObject("Other");
+    other.setLocalPosition({-4, 0, 0});
+    expectNear(other.worldPosition(), {-4, 0, 0});
+    middle.setParent(&other, false);
+    expectNear(leaf.worldPosition(), {-1, 0, 0});
+    middle.setParent(&top, true);
+    expectNear(leaf.worldPosition(), {-1, 0, 0});
+    top.setLocalPosition({0, 6, 0});
+    expectNear(leaf.worldPosition(), {-1, 1, 0});
+
+    // A root again, and a copy placed where the original is.
+    middle.setParent(nullptr, false);
+    expectNear(leaf.worldPosition(), {-5, 1, 0});
+    SceneObject& copy = world.copyTree(middle, &other, false);
+    expectNear(copy.findChild("Leaf")->worldPosition(), {-9, 1, 0});
+}
+
 TEST_F(TransformTest, ActiveInHierarchyFollowsAncestors) {
     SceneObject& a = world.createObject("A");
     SceneObject& b = a.createChild("B");
