@@ -29,7 +29,7 @@ LABELS = [
     "Cable Repair Guide", "Sanity Kit", "About", "Feedback", "Back", "OK", "Close", "Next",
     "Previous", "Yes", "No", "Reset", "All", "P", "G", "?", "Mixing Tips", "Play", "Pause", "Stop",
     "Style >", "< Style", "Low cut off", "Tips for Mixing", "Search", "Sound Level Meter",
-    "Calibrate 94 dB", "Start log", "Stop log", "Export log", "Self-test", "Meter", "C", "S", "Leq",
+    "Calibrate 94 dB", "Start log", "Stop log", "Self-test", "Meter", "C", "S", "Leq",
 ]
 # The back key quits from the main menu and ends a run early, so it comes less often.
 KEYS = ["back", "left", "right", "left", "right"]
