@@ -103,7 +103,7 @@ void decayRates(std::vector<SelfTestRow>& rows, int rate) {
     const double decibelsPerNeper = 10 * std::log10(std::exp(1.0));
     const Case cases[] = {
         {"F decay", true, 2, 0.1, 0.6, decibelsPerNeper / 0.125, -3.7, 3.8},
-        {"S decay", false, 8, 0.5, 3.5, decibelsPerNeper / 1.0, -0.8, 0.7},
+        {"S decay", false, 8, 0.5, 3.5, decibelsPerNeper / 1.0, -0.7, 0.8},
     };
     for (const Case& c : cases) {
         SoundLevelMeter meter(plainMeter(rate));
