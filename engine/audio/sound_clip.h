@@ -28,8 +28,9 @@ class SoundClip {
     int sampleRate() const { return sampleRate_; }
     std::size_t frames() const { return frames_; }
     double seconds() const { return sampleRate_ > 0 ? double(frames_) / sampleRate_ : 0.0; }
-    // Interleaved samples. For a capture clip, read them only while no capture writes into it
-    // (or with a frame-driven device, where the audio thread is the main thread).
+    // Interleaved samples. While a capture writes into the clip, read only frames behind the
+    // capture position the microphone publishes (its release store follows the writes) and less
+    // than a clip's length behind it; the frames ahead are being written.
     std::span<const float> samples() const { return samples_; }
     // One sample; 0 outside the clip.
     float sample(std::size_t frame, int channel) const;
