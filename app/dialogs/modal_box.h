@@ -22,6 +22,8 @@ namespace stagehand {
 using ButtonWidget = Button;
 
 class ModalBox : public Component {
+    STAGEHAND_COMPONENT_TYPE(ModalBox)
+
   public:
     // Set in the template.
     Ref<RichTextLabel> Title;

@@ -12,6 +12,8 @@ namespace stagehand {
 class PhysicsSpace;
 
 class PhysicsMember : public Component {
+    STAGEHAND_COMPONENT_TYPE(PhysicsMember)
+
   public:
     PhysicsMember() = default;
     // A copy has the settings only; it joins a space of its own at its start.

@@ -16,6 +16,8 @@ class DrawContext;
 class Material;
 
 class Renderer : public Component {
+    STAGEHAND_COMPONENT_TYPE(Renderer)
+
   public:
     Renderer() = default;
     // A copy gets copies of the original's instances, never the same ones.

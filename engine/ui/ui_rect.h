@@ -73,6 +73,9 @@ class UiRect : public Component {
     // Sets the whole rectangle directly (the canvas root).
     void setRect(const Rect& r) { rect_ = r; }
     void setSubtreeBounds(const Rect& r) { subtreeBounds_.bounds = r; }
+    // Whether layout groups skipped the element (its layout size says so) at its last layout.
+    void noteSkippedByGroups(bool skipped) { skippedByGroups_ = skipped; }
+    bool skippedByGroups() const { return skippedByGroups_; }
     // Writes the object's local position again from the rectangle and the parent (after a
     // change of `position` between layouts, as scrolling does).
     void refreshPlacement();
@@ -81,6 +84,7 @@ class UiRect : public Component {
     Rect rect_;
     Rect parentRect_;
     AxisMeasure measure_[2];
+    bool skippedByGroups_ = false;
     // A copy starts without: its subtree is laid out afresh before anything relies on it.
     struct SubtreeBounds {
         std::optional<Rect> bounds;

@@ -67,11 +67,11 @@ void LayoutPass::cullOutsideViews(std::span<ScrollView* const> views) {
     refreshCursor_ += kRefreshedPerPass;
 }
 
-bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
-                                std::size_t count) const {
+bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const UiRect& child,
+                                std::size_t turn) const {
     if (!region.widthSettled || !child.subtreeBounds()) return false;
     // This pass's share of the entries is laid out in full whatever their place.
-    if ((index + count - refreshCursor_ % count) % count < kRefreshedPerPass) return false;
+    if (turn < kRefreshedPerPass) return false;
     return !meets(boundsInParent(child.object(), *child.subtreeBounds()), region.shown);
 }
 
@@ -83,18 +83,11 @@ void LayoutPass::gather(UiRect& root) {
 }
 
 // The parts of an element the layout uses, one look at each component's type record. A kept
-// element needs only its layout size (whether the groups skip it): its own measures, fit and
-// scale stand as last laid out.
+// element is not looked at: its measures, fit and scale, and whether the groups skip it, stand as
+// last laid out.
 void LayoutPass::describe(Node& n) {
+    if (n.kept) return;
     static const ComponentType& sizeType = LayoutSize::staticComponentType();
-    if (n.kept) {
-        for (const auto& c : n.rect->object().components())
-            if (c->enabled() && &c->componentType() == &sizeType) {
-                n.size = static_cast<const LayoutSize*>(c.get());
-                return;
-            }
-        return;
-    }
     static const ComponentType& label = Label::staticComponentType();
     static const ComponentType& group = LinearLayout::staticComponentType();
     static const ComponentType& fitType = FitToContent::staticComponentType();
@@ -129,6 +122,7 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     n.rect = &rect;
     n.kept = kept;
     describe(n);
+    if (!kept) rect.noteSkippedByGroups(n.size && n.size->ignoredByLayout);
     if (kept) {
         nodes_[index] = n;
         return index;
@@ -150,14 +144,17 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     children_.resize(children_.size() + childCount);
     arranged_.resize(arranged_.size() + childCount);
     nodes_[index] = n;
+    // Where this pass's share of the entries starts (see keepsAsLaidOut).
+    const std::size_t refreshStart = region && childCount ? refreshCursor_ % childCount : 0;
     for (std::size_t k = 0; k < childCount; ++k) {
         UiRect* r = childRects_[firstRect + k];
-        const bool keep = region && keepsAsLaidOut(*region, *r, k, childCount);
+        const std::size_t turn =
+            k >= refreshStart ? k - refreshStart : k + childCount - refreshStart;
+        const bool keep = region && keepsAsLaidOut(*region, *r, turn);
         const std::size_t c = add(*r, keep);
         children_[n.firstChild + k] = c;
         Node& self = nodes_[index];
-        if (!(nodes_[c].size && nodes_[c].size->ignoredByLayout))
-            arranged_[self.firstArranged + self.arrangedCount++] = r;
+        if (!r->skippedByGroups()) arranged_[self.firstArranged + self.arrangedCount++] = r;
     }
     childRects_.resize(firstRect);
     return index;
@@ -188,7 +185,7 @@ void LayoutPass::place(std::size_t i, int axis) {
         fit(c, axis, axis::length(n.rect->rect(), axis));
         nodes_[c].rect->placeAlong(axis, n.rect->rect());
         if (axis == 1) scaleInto(c, n.rect->rect());  // both lengths are known now
-        place(c, axis);
+        if (!nodes_[c].kept) place(c, axis);
     }
 }
 

@@ -22,11 +22,11 @@ class SizedContent;
 // layout allocates nothing once the tree's size has been seen.
 //
 // A pass may also leave alone the entries of scroll views' contents that lie well outside their
-// view (more than a view's length beyond it): such an entry keeps its measures and the layout of
-// its subtree from its last full layout, and only its own place in the content is worked out
-// again. Entries come back to a full layout as they near the view, when the content's width
-// changes, and a few each pass in turn (kRefreshedPerPass), so a change made to an entry out of
-// view shows in its measures within (entries / kRefreshedPerPass) passes.
+// view (more than a view's length beyond it): such an entry keeps its measures, the layout of
+// its subtree and whether groups skip it from its last full layout, and only its own place in the
+// content is worked out again. Entries come back to a full layout as they near the view, when the
+// content's width changes, and a few each pass in turn (kRefreshedPerPass), so a change made to an
+// entry out of view shows in its measures within (entries / kRefreshedPerPass) passes.
 class LayoutPass {
   public:
     static constexpr std::size_t kRefreshedPerPass = 24;
@@ -67,8 +67,8 @@ class LayoutPass {
     void gather(UiRect& root);
     std::size_t add(UiRect& rect, bool kept);
     void describe(Node& n);
-    bool keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t index,
-                        std::size_t count) const;
+    // turn: the child's place counted from this pass's share of entries to refresh.
+    bool keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t turn) const;
     void measure(std::size_t i, int axis);
     void place(std::size_t i, int axis);
     void fit(std::size_t i, int axis, float parentLength);
