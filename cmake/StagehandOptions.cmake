@@ -37,6 +37,10 @@ function(stagehand_add_test name)
     list(APPEND props LABELS "${labels}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # The audio-thread tests, which CI also builds on their own under ThreadSanitizer.
+  if("realtime" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY STAGEHAND_REALTIME_TESTS ${name})
+  endif()
 endfunction()
 
 # stagehand_add_bench(NAME SOURCES ... LIBS ...)
