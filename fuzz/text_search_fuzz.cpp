@@ -2,6 +2,7 @@
 // match is a range of the text, matches come in order without overlapping, and the text of each
 // match, folded again, holds the query.
 #include "app/content/text_search.h"
+#include "engine/render/text/utf8.h"
 #include "fuzz_support.h"
 
 using namespace stagehand;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previousEnd = m.end;
         const SearchableText matched(body.substr(m.begin, m.end - m.begin));
         fuzz::check(matched.find(query).has_value(), "the matched text holds the query");
-        fuzz::check(codePointIndex(body, m.begin) <= m.begin, "a place counts whole characters");
+        fuzz::check(codePointCount(body, m.begin) <= m.begin, "a place counts whole characters");
     }
     if (query.blank()) fuzz::check(!text.find(query), "a blank query finds nothing");
     return 0;

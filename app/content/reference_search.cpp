@@ -5,6 +5,7 @@
 #include "app/content/list_reader.h"
 #include "engine/core/log.h"
 #include "engine/render/text/rich_text.h"
+#include "engine/render/text/utf8.h"
 #include "engine/resources/resources.h"
 
 namespace stagehand {
@@ -22,10 +23,8 @@ constexpr ReferenceSource kSources[] = {
     {"Feedback", "Feedback", "Text/Feedback", false},
 };
 
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
 bool startsCodePoint(const std::string& s, std::size_t i) {
-    return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    return i >= s.size() || !continuesCodePoint(s[i]);
 }
 
 // `count` code points back from `at` (not before 0), then on to just after a space within that
@@ -126,7 +125,7 @@ std::vector<SearchResult> ReferenceSearch::find(std::string_view words, std::siz
             SearchResult& r = results.emplace_back();
             r.source = d.source;
             r.title = d.source->screen;
-            r.character = codePointIndex(d.body.original(), m.begin);
+            r.character = codePointCount(d.body.original(), m.begin);
             snippetAround(d.body.original(), m, kContext, r);
         }
     }

@@ -121,11 +121,4 @@ bool listItemMatches(const ListItem& item, const SearchableText& query) {
            SearchableText(visibleText(item.text)).find(query);
 }
 
-std::size_t codePointIndex(std::string_view utf8, std::size_t bytes) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < bytes && i < utf8.size(); ++i)
-        n += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
 }  // namespace stagehand

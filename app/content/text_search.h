@@ -50,7 +50,4 @@ class SearchableText {
 // holds for every entry.
 bool listItemMatches(const ListItem& item, const SearchableText& query);
 
-// The number of code points of the text's first `bytes` bytes (a match's place in a label).
-std::size_t codePointIndex(std::string_view utf8, std::size_t bytes);
-
 }  // namespace stagehand

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/text_entry.h"
 #include "engine/render/render_service.h"
+#include "engine/render/text/utf8.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/scroll_view.h"
 
@@ -36,7 +37,7 @@ bool containsText(const std::vector<std::string>& texts, const std::string& word
 std::vector<std::string> splitCodePoints(const std::string& text) {
     std::vector<std::string> parts;
     for (char c : text) {
-        if (parts.empty() || (static_cast<unsigned char>(c) & 0xC0) != 0x80) parts.emplace_back();
+        if (parts.empty() || !continuesCodePoint(c)) parts.emplace_back();
         parts.back().push_back(c);
     }
     return parts;

@@ -7,6 +7,7 @@
 
 #include "app/content/reference_search.h"
 #include "engine/core/log.h"
+#include "engine/render/text/utf8.h"
 #include "temp_folder.h"
 
 namespace stagehand {
@@ -55,7 +56,7 @@ TEST(TextSearch, FindAllStepsPastEachMatchUpToTheLimit) {
     EXPECT_EQ(all[3], (TextMatch{23, 27}));
     EXPECT_EQ(text.findAll(query, 2).size(), 2u);
     EXPECT_EQ(text.find(query, 7), (TextMatch{15, 20}));
-    EXPECT_EQ(codePointIndex(text.original(), 23), 22u);  // á is one code point
+    EXPECT_EQ(codePointCount(text.original(), 23), 22u);  // á is one code point
 }
 
 TEST(TextSearch, AListEntryMatchesOnItsShownHeadingOrText) {
