@@ -9,6 +9,7 @@
 #include "engine/platform/text_entry.h"
 #include "engine/render/text/rich_text.h"
 #include "engine/render/text/text_layout.h"
+#include "engine/render/text/utf8.h"
 #include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_geometry.h"
@@ -21,17 +22,6 @@ constexpr float kBlinkPeriod = 1.0f;  // seconds: shown for the first half
 constexpr float kFieldHeight = 110;
 constexpr float kPadding = 30;
 constexpr float kCaretWidth = 4;
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
-bool continuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t codePoints(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) n += continuationByte(c) ? 0 : 1;
-    return n;
-}
 
 // Valid UTF-8 without control characters, of at most `limit` code points.
 std::string cleanText(std::string_view utf8, std::size_t limit) {
@@ -40,7 +30,7 @@ std::string cleanText(std::string_view utf8, std::size_t limit) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < valid.size(); ++i) {
         const auto byte = static_cast<unsigned char>(valid[i]);
-        if (!continuationByte(valid[i])) {
+        if (!continuesCodePoint(valid[i])) {
             if (byte < 0x20 || byte == 0x7F) continue;
             if (++count > limit) break;
         }
@@ -60,7 +50,7 @@ float lineWidth(const TextLabel& label, const std::string& text) {
 std::vector<std::size_t> codePointStarts(const std::string& s) {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (!continuationByte(s[i])) starts.push_back(i);
+        if (!continuesCodePoint(s[i])) starts.push_back(i);
     starts.push_back(s.size());
     return starts;
 }
@@ -122,7 +112,7 @@ void TextField::unfocus() {
 }
 
 void TextField::insert(std::string_view utf8) {
-    const std::size_t room = maxCodePoints - std::min(maxCodePoints, codePoints(text_));
+    const std::size_t room = maxCodePoints - std::min(maxCodePoints, codePointCount(text_));
     const std::string clean = cleanText(utf8, room);
     if (clean.empty()) return;
     text_.insert(caret_, clean);
@@ -148,14 +138,14 @@ void TextField::deleteForward() {
 }
 
 void TextField::moveCaretLeft() {
-    while (caret_ > 0 && continuationByte(text_[--caret_])) {
+    while (caret_ > 0 && continuesCodePoint(text_[--caret_])) {
     }
     blinkSeconds_ = 0;
 }
 
 void TextField::moveCaretRight() {
     if (caret_ < text_.size()) ++caret_;
-    while (caret_ < text_.size() && continuationByte(text_[caret_])) ++caret_;
+    while (caret_ < text_.size() && continuesCodePoint(text_[caret_])) ++caret_;
     blinkSeconds_ = 0;
 }
 
@@ -213,30 +203,43 @@ void TextField::onAfterFrame() {
     pressedThisFrame_ = false;
     TextLabel* shown = label.get();
     if (!shown) return;
+    static const std::string kNothing;
     const Input* input = focused_ ? Input::of(world()) : nullptr;
-    const std::string composing = input ? input->composingText() : std::string();
-    std::string before = text_.substr(0, caret_) + composing;
-    if (text_.empty() && composing.empty()) {
-        shown->text = placeholder;
-        shown->color = placeholderColor;
-    } else {
-        // A text wider than the field shows the part around the caret.
-        const UiRect* box = shown->object().find<UiRect>();
-        const float room = box ? box->width() : 0;
-        std::string after = text_.substr(caret_);
-        if (room > 0 && lineWidth(*shown, before + after) > room) {
-            before = fitTail(*shown, before, room);
-            after = fitHead(*shown, before, after, room);
-        }
-        shown->text = before + after;
-        shown->color = textColor;
+    const std::string& composing = input ? input->composingText() : kNothing;
+    const UiRect* box = shown->object().find<UiRect>();
+    const float room = box ? box->width() : 0;
+    if (shownRoom_ != room || shownCaret_ != caret_ || shownFrom_ != text_ ||
+        shownComposing_ != composing) {
+        shownFrom_ = text_;
+        shownComposing_ = composing;
+        shownCaret_ = caret_;
+        shownRoom_ = room;
+        caretX_ = showText(*shown, composing);
     }
     blinkSeconds_ += world().clock().frameSeconds;
     if (UiRect* bar = caret.get()) {
         const bool lit = focused_ && std::fmod(blinkSeconds_, kBlinkPeriod) < kBlinkPeriod / 2;
         bar->object().setActive(lit);
-        bar->position.x = lineWidth(*shown, before);
+        bar->position.x = caretX_;
     }
+}
+
+float TextField::showText(TextLabel& shown, const std::string& composing) {
+    std::string before = text_.substr(0, caret_) + composing;
+    if (text_.empty() && composing.empty()) {
+        shown.text = placeholder;
+        shown.color = placeholderColor;
+    } else {
+        // A text wider than the field shows the part around the caret.
+        std::string after = text_.substr(caret_);
+        if (shownRoom_ > 0 && lineWidth(shown, before + after) > shownRoom_) {
+            before = fitTail(shown, before, shownRoom_);
+            after = fitHead(shown, before, after, shownRoom_);
+        }
+        shown.text = before + after;
+        shown.color = textColor;
+    }
+    return lineWidth(shown, before);
 }
 
 void TextField::onDestroyed() {

@@ -70,6 +70,9 @@ class TextField : public Pressable {
   private:
     void moveCaretTo(std::size_t offset);
     void changed();
+    // Puts the text (or the placeholder) into the label, cut to the field's width around the
+    // caret; returns the width of what stands before the caret.
+    float showText(TextLabel& shown, const std::string& composing);
 
     std::string text_;
     std::size_t caret_ = 0;
@@ -78,6 +81,11 @@ class TextField : public Pressable {
     float blinkSeconds_ = 0;
     Rect area_;
     std::vector<ChangeAction> actions_;
+    // What the label shows was made from these; it is made again only when one changes.
+    std::string shownFrom_, shownComposing_;
+    std::size_t shownCaret_ = 0;
+    float shownRoom_ = -1;
+    float caretX_ = 0;
 };
 
 // A field with the look's colours: a rounded panel the width of its parent's layout, a label
