@@ -18,6 +18,7 @@ World& SceneObject::world() const {
 }
 
 void SceneObject::setActive(bool active) {
+    if (active != active_) changedAsChild();
     active_ = active;
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -66,6 +67,7 @@ SceneObject& SceneObject::createChild(std::string name) {
     child->scene_ = scene_;
     child->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(child));
+    childrenChanged();
     return ref;
 }
 
@@ -83,6 +85,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
             std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
         self = std::move(*it);
         list.erase(it);
+        parent_->childrenChanged();
     } else {
         self = scene_->releaseRoot(*this);
     }
@@ -91,6 +94,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
     if (parent) {
         setSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
+        parent->childrenChanged();
     } else {
         scene_->adoptRoot(std::move(self), scene_->roots_.size());
     }
@@ -112,6 +116,7 @@ void SceneObject::setSiblingIndex(std::size_t index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    changedAsChild();
 }
 
 Mat4 SceneObject::localToWorld() const {
@@ -147,6 +152,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    changedAsChild();
     if (scene_ && scene_->live()) world().componentAttached(c);
 }
 

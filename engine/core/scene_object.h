@@ -2,6 +2,7 @@
 // Main thread only. An object owns its children and its components; its scene owns root objects.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class SceneObject : public Referable {
     SceneObject& child(std::size_t index) const { return *children_[index]; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     std::size_t siblingIndex() const;
+    // Changes each time the children list changes in a way the UI layout sees: a child added,
+    // removed, moved, destroyed, activated or deactivated, or a component attached to or removed
+    // from a child. Equal counts mean the same children, in the same order, with the same
+    // components, so a parent can tell them unchanged without looking at each one.
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
     // First direct child with that name, or null.
     SceneObject* findChild(std::string_view name) const;
     // First object of that name in the subtree below this one (depth first), or null.
@@ -137,6 +143,11 @@ class SceneObject : public Referable {
         if (!worldStale_) markWorldStale();
     }
     void markWorldStale();
+    void childrenChanged() { ++childrenVersion_; }
+    // A change to this object that its parent's childrenVersion counts.
+    void changedAsChild() {
+        if (parent_) parent_->childrenChanged();
+    }
 
     std::string name_;
     std::string tag_;
@@ -147,6 +158,7 @@ class SceneObject : public Referable {
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t childrenVersion_ = 0;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_ = Vec3::one();

@@ -93,6 +93,7 @@ void World::destroyNow(Component& component) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);
+    owner.changedAsChild();
 }
 
 void World::destroyTreeNow(SceneObject& object) {
@@ -112,6 +113,7 @@ void World::destroyTreeNow(SceneObject& object) {
         if (it != list.end()) {
             owned = std::move(*it);
             list.erase(it);
+            p->childrenChanged();
         }
     } else if (object.scene_) {
         owned = object.scene_->releaseRoot(object);
@@ -167,6 +169,7 @@ SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent,
         copy->parent_ = parent;
         copy->setSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(copy));
+        parent->childrenChanged();
         ref.refreshActiveInHierarchy(parent->activeInHierarchy_);
     } else {
         Scene& active = scenes_.active();

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/modal_backdrop.h"
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/ui_image.h"
@@ -80,6 +81,16 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
         const Rect c = mappedBounds(toWorld.inverse(), *clip);
         if (std::isfinite(c.x + c.y + c.width + c.height)) localClip = c;
     }
+    // A column or row that kept its children's bounds from the last layout has them side by
+    // side: the children outside the clip are passed over without being looked at.
+    if (localClip)
+        if (const LinearLayout* group = o.find<LinearLayout>();
+            group && group->keptChildren().current(o.childrenVersion())) {
+            for (const KeptChild& c : group->keptChildren().children)
+                if (!c.hasBounds || meets(c.bounds, *localClip))
+                    visit(w, c.rect->object(), toWorld, opacity, catches, clip);
+            return;
+        }
     for (const auto& child : o.children()) {
         if (localClip && outsideClip(*child, *localClip)) continue;
         visit(w, *child, toWorld, opacity, catches, clip);

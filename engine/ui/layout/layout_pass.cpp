@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/scene_object.h"
@@ -67,13 +68,28 @@ void LayoutPass::cullOutsideViews(std::span<ScrollView* const> views) {
     refreshCursor_ += kRefreshedPerPass;
 }
 
-bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const UiRect& child,
+bool LayoutPass::keepsAsLaidOut(const CullRegion& region, const Rect* childBounds,
                                 std::size_t turn) const {
-    if (!region.widthSettled || !child.subtreeBounds()) return false;
+    if (!region.widthSettled || !childBounds) return false;
     // This pass's share of the entries is laid out in full whatever their place.
     if (turn < kRefreshedPerPass) return false;
-    return !meets(boundsInParent(child.object(), *child.subtreeBounds()), region.shown);
+    return !meets(*childBounds, region.shown);
 }
+
+namespace {
+
+// Where a child stands in this pass's share of the entries to refresh, counted from the share's
+// start.
+std::size_t turnOf(std::size_t k, std::size_t refreshStart, std::size_t count) {
+    return k >= refreshStart ? k - refreshStart : k + count - refreshStart;
+}
+
+std::optional<Rect> subtreeBoundsInParent(const UiRect& child) {
+    if (!child.subtreeBounds()) return std::nullopt;
+    return boundsInParent(child.object(), *child.subtreeBounds());
+}
+
+}  // namespace
 
 void LayoutPass::gather(UiRect& root) {
     nodes_.clear();
@@ -107,7 +123,7 @@ void LayoutPass::describe(Node& n) {
         } else if (type.isA(group)) {
             auto* g = static_cast<LinearLayout*>(p);
             if (!n.content) n.content = g;
-            if (!n.arranger) n.arranger = g;
+            if (!n.arranger) n.arranger = n.group = g;
         } else if (hasLayoutRole(*p)) {
             if (!n.content) n.content = dynamic_cast<SizedContent*>(p);
             if (!n.arranger) n.arranger = dynamic_cast<ChildArranger*>(p);
@@ -130,6 +146,10 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     const CullRegion* region = nullptr;
     for (const CullRegion& r : regions_)
         if (r.content == &rect) region = &r;
+    if (n.group) {
+        if (region && n.content == n.group) return addKeptColumn(index, n, *region);
+        n.group->keptChildren().forget();  // this pass lays its children out by other means
+    }
     // The children's places in the shared lists are taken before the children add their own.
     // (Every child has a place among the arranged ones; those the groups skip leave theirs.)
     const std::size_t firstRect = childRects_.size();
@@ -148,9 +168,9 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     const std::size_t refreshStart = region && childCount ? refreshCursor_ % childCount : 0;
     for (std::size_t k = 0; k < childCount; ++k) {
         UiRect* r = childRects_[firstRect + k];
-        const std::size_t turn =
-            k >= refreshStart ? k - refreshStart : k + childCount - refreshStart;
-        const bool keep = region && keepsAsLaidOut(*region, *r, turn);
+        const std::optional<Rect> bounds = region ? subtreeBoundsInParent(*r) : std::nullopt;
+        const bool keep = region && keepsAsLaidOut(*region, bounds ? &*bounds : nullptr,
+                                                   turnOf(k, refreshStart, childCount));
         const std::size_t c = add(*r, keep);
         children_[n.firstChild + k] = c;
         Node& self = nodes_[index];
@@ -160,12 +180,74 @@ std::size_t LayoutPass::add(UiRect& rect, bool kept) {
     return index;
 }
 
+// A culled content whose column or row works on its kept children. They are read from the scene
+// again only when the content's children changed; then only the entries laid out in this pass
+// get nodes.
+std::size_t LayoutPass::addKeptColumn(std::size_t index, Node n, const CullRegion& region) {
+    KeptChildren& kept = n.group->keptChildren();
+    const SceneObject& object = n.rect->object();
+    if (!kept.matched || kept.version != object.childrenVersion()) {
+        kept.children.clear();
+        for (const auto& child : object.children()) {
+            if (!child->activeSelf()) continue;
+            UiRect* r = child->find<UiRect>();
+            if (!r) continue;
+            KeptChild c;
+            c.rect = r;
+            c.skipped = r->skippedByGroups();
+            c.measure[0] = r->measure(0);
+            c.measure[1] = r->measure(1);
+            c.size[0] = r->size.x;
+            c.size[1] = r->size.y;
+            if (const std::optional<Rect> b = subtreeBoundsInParent(*r)) {
+                c.bounds = *b;
+                c.hasBounds = true;
+            }
+            kept.children.push_back(c);
+        }
+        kept.version = object.childrenVersion();
+        kept.matched = true;
+        kept.parentPlaced[0] = kept.parentPlaced[1] = false;
+    }
+    kept.noted = false;
+    const std::size_t count = kept.children.size();
+    const std::size_t refreshStart = count ? refreshCursor_ % count : 0;
+    std::size_t laidOut = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        KeptChild& c = kept.children[k];
+        c.kept = keepsAsLaidOut(region, c.hasBounds ? &c.bounds : nullptr,
+                                turnOf(k, refreshStart, count));
+        c.moved = false;
+        if (!c.kept) ++laidOut;
+    }
+    n.keptColumn = true;
+    n.firstChild = children_.size();
+    n.childCount = laidOut;
+    n.firstArranged = arranged_.size();
+    n.arrangedCount = 0;
+    children_.resize(children_.size() + laidOut);
+    nodes_[index] = n;
+    std::size_t next = n.firstChild;
+    kept.arranged = 0;
+    for (KeptChild& c : kept.children) {
+        if (!c.kept) {
+            c.node = add(*c.rect, false);
+            children_[next++] = c.node;
+            c.skipped = c.rect->skippedByGroups();
+        }
+        if (!c.skipped) ++kept.arranged;
+    }
+    return index;
+}
+
 void LayoutPass::measure(std::size_t i, int axis) {
     const Node& n = nodes_[i];
     if (n.kept) return;  // its measures stand
     for (std::size_t k = 0; k < n.childCount; ++k) measure(children_[n.firstChild + k], axis);
     AxisMeasure m;
-    if (n.content)
+    if (n.keptColumn)
+        m = n.group->measureKept(axis);
+    else if (n.content)
         m = n.content->measureContent(
             axis, *n.rect,
             std::span<UiRect* const>(arranged_.data() + n.firstArranged, n.arrangedCount));
@@ -174,9 +256,35 @@ void LayoutPass::measure(std::size_t i, int axis) {
     n.rect->setMeasure(axis, m);
 }
 
+// The kept entries the group wrote again, or all of them when the content's own rectangle changed
+// along the axis, are placed again; those laid out in this pass are placed with the others.
+void LayoutPass::placeKept(const Node& n, int axis) {
+    n.group->arrangeKept(axis, *n.rect);
+    KeptChildren& kept = n.group->keptChildren();
+    const Rect& own = n.rect->rect();
+    const bool ownMoved = !kept.parentPlaced[axis] ||
+                          axis::start(own, axis) != axis::start(kept.parentRect, axis) ||
+                          axis::length(own, axis) != axis::length(kept.parentRect, axis);
+    if (axis == 0) {
+        kept.parentRect.x = own.x;
+        kept.parentRect.width = own.width;
+    } else {
+        kept.parentRect.y = own.y;
+        kept.parentRect.height = own.height;
+    }
+    kept.parentPlaced[axis] = true;
+    for (KeptChild& c : kept.children) {
+        if (!c.kept || !(c.moved || ownMoved)) continue;
+        c.rect->placeAlong(axis, own);
+        c.moved = true;
+    }
+}
+
 void LayoutPass::place(std::size_t i, int axis) {
     const Node& n = nodes_[i];
-    if (n.arranger)
+    if (n.keptColumn)
+        placeKept(n, axis);
+    else if (n.arranger)
         n.arranger->arrangeChildren(
             axis, *n.rect,
             std::span<UiRect* const>(arranged_.data() + n.firstArranged, n.arrangedCount));
@@ -206,10 +314,33 @@ void LayoutPass::scaleInto(std::size_t i, const Rect& parent) {
     o.setLocalScale({s, s, o.localScale().z});
 }
 
+// The same over kept children: an entry laid out in this pass notes its bounds, a kept one that
+// moved unites its rectangle with its kept bounds again, the others stand as kept.
+Rect LayoutPass::noteKeptBounds(const Node& n) {
+    KeptChildren& kept = n.group->keptChildren();
+    Rect bounds = n.rect->rect();
+    for (KeptChild& c : kept.children) {
+        if (!c.kept) {
+            c.bounds = boundsInParent(c.rect->object(), noteSubtreeBounds(c.node));
+            c.hasBounds = true;
+        } else if (c.moved) {
+            const Rect own = unite(c.rect->rect(), *c.rect->subtreeBounds());
+            c.rect->setSubtreeBounds(own);
+            c.bounds = boundsInParent(c.rect->object(), own);
+            c.moved = false;
+        }
+        bounds = unite(bounds, c.bounds);
+    }
+    kept.noted = true;
+    n.rect->setSubtreeBounds(bounds);
+    return bounds;
+}
+
 // Children first; each element's bounds are its rectangle and its children's subtree bounds,
 // in its local space.
 Rect LayoutPass::noteSubtreeBounds(std::size_t i) {
     const Node& n = nodes_[i];
+    if (n.keptColumn) return noteKeptBounds(n);
     Rect bounds = n.rect->rect();
     if (n.kept) {
         bounds = unite(bounds, *n.rect->subtreeBounds());

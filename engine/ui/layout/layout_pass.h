@@ -14,6 +14,7 @@ namespace stagehand {
 class ChildArranger;
 class FitToContent;
 class LayoutSize;
+class LinearLayout;
 class ScaleToFit;
 class ScrollView;
 class SizedContent;
@@ -27,6 +28,13 @@ class SizedContent;
 // content is worked out again. Entries come back to a full layout as they near the view, when the
 // content's width changes, and a few each pass in turn (kRefreshedPerPass), so a change made to an
 // entry out of view shows in its measures within (entries / kRefreshedPerPass) passes.
+//
+// When the content is a column or row, the pass works on what the group keeps of its children
+// (KeptChildren: measures, places, bounds side by side) while the content's childrenVersion is
+// unchanged, and does not look at a kept entry at all unless its place in the content changes. A
+// change made by code to a kept entry's own rectangle, transform or measures likewise shows
+// within (entries / kRefreshedPerPass) passes. Any other pass over the content (a full layout,
+// a measure by code) makes the next one read every child afresh.
 class LayoutPass {
   public:
     static constexpr std::size_t kRefreshedPerPass = 24;
@@ -52,9 +60,13 @@ class LayoutPass {
         const LayoutSize* size = nullptr;
         const FitToContent* fit = nullptr;
         const ScaleToFit* scale = nullptr;
-        std::size_t firstChild = 0, childCount = 0;        // in children_
+        LinearLayout* group = nullptr;               // the arranger, when it is a column or row
+        std::size_t firstChild = 0, childCount = 0;  // in children_
         std::size_t firstArranged = 0, arrangedCount = 0;  // in arranged_
         bool kept = false;  // culled: measures and subtree as last laid out
+        // A culled content whose group works on its kept children: its nodes' children are
+        // only those laid out in this pass.
+        bool keptColumn = false;
     };
     // A content that may be culled: what of it can show (widened), in its local space.
     struct CullRegion {
@@ -67,8 +79,12 @@ class LayoutPass {
     void gather(UiRect& root);
     std::size_t add(UiRect& rect, bool kept);
     void describe(Node& n);
-    // turn: the child's place counted from this pass's share of entries to refresh.
-    bool keepsAsLaidOut(const CullRegion& region, const UiRect& child, std::size_t turn) const;
+    std::size_t addKeptColumn(std::size_t index, Node n, const CullRegion& region);
+    // childBounds: the child's subtree bounds in the parent's space, if laid out before. turn: the
+    // child's place counted from this pass's share of entries to refresh.
+    bool keepsAsLaidOut(const CullRegion& region, const Rect* childBounds, std::size_t turn) const;
+    void placeKept(const Node& n, int axis);
+    Rect noteKeptBounds(const Node& n);
     void measure(std::size_t i, int axis);
     void place(std::size_t i, int axis);
     void fit(std::size_t i, int axis, float parentLength);

@@ -23,6 +23,55 @@ float alignmentFraction(BoxAlignment a, int axis) {
     return static_cast<float>(axis == 0 ? column : row) * 0.5f;
 }
 
+// The children a group places, as rectangles read and written directly.
+struct RectChildren {
+    std::span<UiRect* const> list;
+
+    std::size_t count() const { return list.size(); }
+    template <class F>
+    void each(F&& f) const {
+        for (UiRect* c : list) f(*c);
+    }
+    AxisMeasure measured(const UiRect& c, int axis) const { return c.measure(axis); }
+    float size(const UiRect& c, int axis) const { return axis::of(c.size, axis); }
+    void place(UiRect& c, int axis, float offset, float length) const {
+        setChildAlong(c, axis, offset, length);
+    }
+};
+
+// The children a group places, through what it keeps of them: a kept child is read from there
+// and written only when its place changes; the others are read from the child (and kept) and
+// written always.
+struct KeptChildrenView {
+    KeptChildren& kept;
+    std::size_t arranged;
+
+    std::size_t count() const { return arranged; }
+    template <class F>
+    void each(F&& f) const {
+        for (KeptChild& c : kept.children)
+            if (!c.skipped) f(c);
+    }
+    AxisMeasure measured(KeptChild& c, int axis) const {
+        if (!c.kept) c.measure[axis] = c.rect->measure(axis);
+        return c.measure[axis];
+    }
+    float size(KeptChild& c, int axis) const {
+        if (!c.kept) c.size[axis] = axis::of(c.rect->size, axis);
+        return c.size[axis];
+    }
+    void place(KeptChild& c, int axis, float offset, float length) const {
+        if (c.kept && c.written[axis] && c.offset[axis] == offset && c.length[axis] == length)
+            return;
+        setChildAlong(*c.rect, axis, offset, length);
+        c.offset[axis] = offset;
+        c.length[axis] = length;
+        c.size[axis] = length;
+        c.written[axis] = true;
+        if (c.kept) c.moved = true;
+    }
+};
+
 }  // namespace
 
 void setChildAlong(UiRect& child, int axis, float offset, float length) {
@@ -37,23 +86,26 @@ void setChildAlong(UiRect& child, int axis, float offset, float length) {
     }
 }
 
-AxisMeasure LinearLayout::childMeasure(const UiRect& child, int axis) const {
+AxisMeasure LinearLayout::childMeasure(AxisMeasure measured, float currentSize, int axis) const {
     if (sizesChildren(axis)) {
-        AxisMeasure m = child.measure(axis);
-        if (expandsChildren(axis)) m.flexible = std::max(m.flexible, 1.0f);
-        return m;
+        if (expandsChildren(axis)) measured.flexible = std::max(measured.flexible, 1.0f);
+        return measured;
     }
     // Not sized by the group: the child keeps the length it asks for itself.
-    const float current = axis::of(child.size, axis);
-    return {current, current, 0.0f};
+    return {currentSize, currentSize, 0.0f};
 }
 
-AxisMeasure LinearLayout::measureContent(int axis, const UiRect&,
-                                         std::span<UiRect* const> children) {
+AxisMeasure LinearLayout::childMeasure(const UiRect& child, int axis) const {
+    return childMeasure(child.measure(axis), axis::of(child.size, axis), axis);
+}
+
+template <class Children>
+AxisMeasure LinearLayout::sumMeasures(int axis, Children children) const {
     AxisMeasure m;
     const bool stacked = axis == stackAxis();
-    for (const UiRect* c : children) {
-        const AxisMeasure cm = childMeasure(*c, axis);
+    children.each([&](auto& c) {
+        const AxisMeasure cm =
+            childMeasure(children.measured(c, axis), children.size(c, axis), axis);
         if (stacked) {
             m.minimum += cm.minimum;
             m.preferred += std::max(cm.preferred, cm.minimum);
@@ -63,9 +115,9 @@ AxisMeasure LinearLayout::measureContent(int axis, const UiRect&,
             m.preferred = std::max(m.preferred, std::max(cm.preferred, cm.minimum));
             m.flexible = std::max(m.flexible, cm.flexible);
         }
-    }
-    if (stacked && children.size() > 1) {
-        const float gaps = spacing * static_cast<float>(children.size() - 1);
+    });
+    if (stacked && children.count() > 1) {
+        const float gaps = spacing * static_cast<float>(children.count() - 1);
         m.minimum += gaps;
         m.preferred += gaps;
     }
@@ -74,32 +126,36 @@ AxisMeasure LinearLayout::measureContent(int axis, const UiRect&,
     return m;
 }
 
-void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* const> children) {
-    if (children.empty()) return;
-    const float inner = axis::length(rect.rect(), axis) - paddingAlong(padding, axis);
+template <class Children>
+void LinearLayout::arrange(int axis, float ownLength, Children children) const {
+    if (children.count() == 0) return;
+    const float inner = ownLength - paddingAlong(padding, axis);
     const float start = paddingStart(padding, axis);
     const float align = alignmentFraction(alignment, axis);
+    auto measureOf = [&](auto& c) {
+        return childMeasure(children.measured(c, axis), children.size(c, axis), axis);
+    };
 
     if (axis != stackAxis()) {
-        for (UiRect* c : children) {
-            const AxisMeasure m = childMeasure(*c, axis);
+        children.each([&](auto& c) {
+            const AxisMeasure m = measureOf(c);
             float length = m.preferred;
             if (sizesChildren(axis))
                 length = std::clamp(inner, m.minimum,
                                     m.flexible > 0 ? std::max(inner, m.minimum) : m.preferred);
-            setChildAlong(*c, axis, start + (inner - length) * align, length);
-        }
+            children.place(c, axis, start + (inner - length) * align, length);
+        });
         return;
     }
 
     float totalMin = 0, totalPreferred = 0, totalFlexible = 0;
-    for (const UiRect* c : children) {
-        const AxisMeasure m = childMeasure(*c, axis);
+    children.each([&](auto& c) {
+        const AxisMeasure m = measureOf(c);
         totalMin += m.minimum;
         totalPreferred += m.preferred;
         totalFlexible += m.flexible;
-    }
-    const float gaps = spacing * static_cast<float>(children.size() - 1);
+    });
+    const float gaps = spacing * static_cast<float>(children.count() - 1);
     const float available = inner - gaps;
     // Short of room, children shrink from preferred towards minimum; with room to spare, the
     // flexible ones share it.
@@ -111,20 +167,37 @@ void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* con
 
     // Each child's length is worked out twice (to total them, then to place them) rather than
     // kept in a list: a layout pass allocates nothing.
-    auto lengthOf = [&](const UiRect& c) {
-        const AxisMeasure m = childMeasure(c, axis);
+    auto lengthOf = [&](auto& c) {
+        const AxisMeasure m = measureOf(c);
         float length = m.minimum + (m.preferred - m.minimum) * shrink;
         if (flexibleFill) length += extra * m.flexible / totalFlexible;
         return length;
     };
     float used = gaps;
-    for (const UiRect* c : children) used += lengthOf(*c);
+    children.each([&](auto& c) { used += lengthOf(c); });
     float cursor = start + std::max(0.0f, inner - used) * align;
-    for (UiRect* c : children) {
-        const float length = lengthOf(*c);
-        setChildAlong(*c, axis, cursor, length);
+    children.each([&](auto& c) {
+        const float length = lengthOf(c);
+        children.place(c, axis, cursor, length);
         cursor += length + spacing;
-    }
+    });
+}
+
+AxisMeasure LinearLayout::measureContent(int axis, const UiRect&,
+                                         std::span<UiRect* const> children) {
+    return sumMeasures(axis, RectChildren{children});
+}
+
+void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* const> children) {
+    arrange(axis, axis::length(rect.rect(), axis), RectChildren{children});
+}
+
+AxisMeasure LinearLayout::measureKept(int axis) {
+    return sumMeasures(axis, KeptChildrenView{kept_, kept_.arranged});
+}
+
+void LinearLayout::arrangeKept(int axis, const UiRect& rect) {
+    arrange(axis, axis::length(rect.rect(), axis), KeptChildrenView{kept_, kept_.arranged});
 }
 
 float LinearLayout::preferredHeight() {

@@ -4,10 +4,52 @@
 // size from its children. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/ui/layout/sized_content.h"
 
 namespace stagehand {
+
+// What a group keeps of one child from the last layout, side by side with its other children's,
+// so that a pass over a long list reads and writes contiguous data and touches only the children
+// whose place changed. The layout pass fills it (see LayoutPass).
+struct KeptChild {
+    UiRect* rect = nullptr;
+    AxisMeasure measure[2];                        // the child's measures as last read
+    float size[2] = {0, 0};                        // its own size, as last read or written
+    float offset[2] = {0, 0}, length[2] = {0, 0};  // its place as the group last wrote it
+    Rect bounds;  // its subtree bounds in the parent's space, as last noted
+    bool hasBounds = false;
+    std::size_t node = 0;  // the layout pass's node, when laid out in this pass
+    bool kept = false;     // left as last laid out in this pass: read here, not from the child
+    bool skipped = false;  // layout groups skip it
+    bool written[2] = {false, false};  // offset and length are the child's along that axis
+    bool moved = false;  // kept but written again in this pass: its bounds are to note again
+};
+
+// The kept children of a group: every active child that has a UiRect, in child order, as of the
+// parent's childrenVersion `version`. A copy starts without (its children are others).
+struct KeptChildren {
+    std::vector<KeptChild> children;
+    std::uint64_t version = 0;
+    std::size_t arranged = 0;  // the children that are not skipped
+    bool matched = false;      // children match `version`
+    bool noted = false;        // bounds as of the last layout, which went through them
+    Rect parentRect;           // the group's rectangle when it last placed them
+    bool parentPlaced[2] = {false, false};
+
+    KeptChildren() = default;
+    KeptChildren(const KeptChildren&) {}
+    KeptChildren& operator=(const KeptChildren&) = delete;
+
+    // Whether they are the object's children now, with bounds from the last layout.
+    bool current(std::uint64_t childrenVersion) const {
+        return matched && noted && version == childrenVersion;
+    }
+    void forget() { matched = noted = false; }
+};
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -50,6 +92,15 @@ class LinearLayout : public Component, public SizedContent, public ChildArranger
     // The size the group asks for along y, from its children's current measures.
     float preferredHeight();
 
+    // The same two steps over the kept children: a kept child is read from what is kept, the
+    // others from the child itself (and kept). arrangeKept writes a kept child only where its
+    // place changed, and marks it moved; the others it writes always. The sums run over the same
+    // values in the same order as measureContent and arrangeChildren, so the results are equal.
+    KeptChildren& keptChildren() { return kept_; }
+    const KeptChildren& keptChildren() const { return kept_; }
+    AxisMeasure measureKept(int axis);
+    void arrangeKept(int axis, const UiRect& rect);
+
   private:
     bool sizesChildren(int axis) const {
         return axis == 0 ? sizeChildrenWidth : sizeChildrenHeight;
@@ -59,6 +110,14 @@ class LinearLayout : public Component, public SizedContent, public ChildArranger
     }
     // A child's measure as the group uses it (its current size when the group does not size it).
     AxisMeasure childMeasure(const UiRect& child, int axis) const;
+    AxisMeasure childMeasure(AxisMeasure measured, float currentSize, int axis) const;
+    // The arithmetic of both forms, over children given as in linear_layout.cpp.
+    template <class Children>
+    AxisMeasure sumMeasures(int axis, Children children) const;
+    template <class Children>
+    void arrange(int axis, float ownLength, Children children) const;
+
+    KeptChildren kept_;
 };
 
 class VerticalLayout : public LinearLayout {
