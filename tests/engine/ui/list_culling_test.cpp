@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "engine/ui/layout/layout_pass.h"
 #include "engine/ui/ui_element.h"
@@ -99,6 +101,73 @@ TEST_F(ListCulling, AnEntryOpenedOutOfViewIsLaidOutInFullOnceItNearsTheView) {
     EXPECT_FLOAT_EQ(list.entries[120]->find<UiRect>()->height(), height);
     EXPECT_FLOAT_EQ(body.worldPosition().y, bodyAt.y);
     EXPECT_GT(height, 200);
+}
+
+// Each entry's place and height as the last layout left them, then after a full layout: equal.
+void expectAsAFullLayout(UiTestWorld& w, const UiRect& content) {
+    std::vector<std::pair<const SceneObject*, Vec2>> laidOut;
+    for (const auto& entry : content.object().children())
+        if (const UiRect* r = entry->find<UiRect>(); r && entry->activeSelf())
+            laidOut.emplace_back(entry.get(), Vec2{entry->localPosition().y, r->height()});
+    const float contentHeight = content.height();
+    w.ui->layout(w.world);
+    EXPECT_EQ(content.height(), contentHeight);
+    for (const auto& [entry, was] : laidOut) {
+        EXPECT_EQ(entry->localPosition().y, was.x) << entry->name();
+        EXPECT_EQ(entry->find<UiRect>()->height(), was.y) << entry->name();
+    }
+}
+
+TEST_F(ListCulling, ChangesAmongEntriesFarOutOfViewShowAsAFullLayoutWouldPlaceThem) {
+    const int turn = kEntries / static_cast<int>(LayoutPass::kRefreshedPerPass) + 1;
+    SceneObject& column = list.content->object();
+    const std::vector<std::pair<const char*, std::function<int()>>> changes = {
+        {"an entry destroyed",
+         [&] {
+             w.world.destroy(*list.entries[170]);
+             return 2;  // destroyed at the end of the frame
+         }},
+        {"an entry's rectangle destroyed",
+         [&] {
+             w.world.destroy(*list.entries[165]->find<UiRect>());
+             return 2;
+         }},
+        {"an entry made inactive",
+         [&] {
+             list.entries[160]->setActive(false);
+             return 1;
+         }},
+        {"an entry added among them",
+         [&] {
+             list.addEntry(column, kEntries);
+             list.entries.back()->setSiblingIndex(20);
+             return 1;
+         }},
+        {"an entry moved from above the view to below it",
+         [&] {
+             list.entries[10]->setSiblingIndex(180);
+             return 1;
+         }},
+        {"an entry moved into another entry",
+         [&] {
+             list.entries[30]->setParent(list.entries[31], false);
+             return turn;  // the entry it went into grows in its turn
+         }},
+        {"an entry opened far above, moving all below it",
+         [&] {
+             list.entries[5]->findChild("Body")->setActive(true);
+             return turn;
+         }},
+    };
+    list.view->setNormalizedPosition({0, 0.5f});
+    w.step(3);
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int frames = change();
+        w.step(frames);
+        expectAsAFullLayout(w, *list.content);
+        w.step(2);  // culling again after the full layout
+    }
 }
 
 }  // namespace
