@@ -84,6 +84,10 @@ std::size_t turnOf(std::size_t k, std::size_t refreshStart, std::size_t count) {
     return k >= refreshStart ? k - refreshStart : k + count - refreshStart;
 }
 
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 std::optional<Rect> subtreeBoundsInParent(const UiRect& child) {
     if (!child.subtreeBounds()) return std::nullopt;
     return boundsInParent(child.object(), *child.subtreeBounds());
@@ -208,33 +212,39 @@ std::size_t LayoutPass::addKeptColumn(std::size_t index, Node n, const CullRegio
         kept.version = object.childrenVersion();
         kept.matched = true;
         kept.parentPlaced[0] = kept.parentPlaced[1] = false;
+        kept.recount();
     }
     kept.noted = false;
+    kept.anyMoved = false;
+    kept.laidOut.clear();
+    kept.arranged = 0;
     const std::size_t count = kept.children.size();
     const std::size_t refreshStart = count ? refreshCursor_ % count : 0;
-    std::size_t laidOut = 0;
     for (std::size_t k = 0; k < count; ++k) {
         KeptChild& c = kept.children[k];
         c.kept = keepsAsLaidOut(region, c.hasBounds ? &c.bounds : nullptr,
                                 turnOf(k, refreshStart, count));
         c.moved = false;
-        if (!c.kept) ++laidOut;
+        if (!c.kept)
+            kept.laidOut.push_back(static_cast<std::uint32_t>(k));
+        else if (!c.skipped)
+            ++kept.arranged;
     }
     n.keptColumn = true;
     n.firstChild = children_.size();
-    n.childCount = laidOut;
+    n.childCount = kept.laidOut.size();
     n.firstArranged = arranged_.size();
     n.arrangedCount = 0;
-    children_.resize(children_.size() + laidOut);
+    children_.resize(children_.size() + n.childCount);
     nodes_[index] = n;
     std::size_t next = n.firstChild;
-    kept.arranged = 0;
-    for (KeptChild& c : kept.children) {
-        if (!c.kept) {
-            c.node = add(*c.rect, false);
-            children_[next++] = c.node;
-            c.skipped = c.rect->skippedByGroups();
-        }
+    for (const std::uint32_t k : kept.laidOut) {
+        KeptChild& c = kept.children[k];
+        c.node = static_cast<std::uint32_t>(add(*c.rect, false));
+        children_[next++] = c.node;
+        // A child that groups now skip, or no longer skip, changes every sum.
+        if (c.rect->skippedByGroups() != c.skipped) kept.recount();
+        c.skipped = c.rect->skippedByGroups();
         if (!c.skipped) ++kept.arranged;
     }
     return index;
@@ -273,10 +283,11 @@ void LayoutPass::placeKept(const Node& n, int axis) {
         kept.parentRect.height = own.height;
     }
     kept.parentPlaced[axis] = true;
+    if (!ownMoved && !kept.anyMoved) return;
     for (KeptChild& c : kept.children) {
         if (!c.kept || !(c.moved || ownMoved)) continue;
         c.rect->placeAlong(axis, own);
-        c.moved = true;
+        c.moved = kept.anyMoved = true;
     }
 }
 
@@ -318,22 +329,33 @@ void LayoutPass::scaleInto(std::size_t i, const Rect& parent) {
 // moved unites its rectangle with its kept bounds again, the others stand as kept.
 Rect LayoutPass::noteKeptBounds(const Node& n) {
     KeptChildren& kept = n.group->keptChildren();
-    Rect bounds = n.rect->rect();
-    for (KeptChild& c : kept.children) {
-        if (!c.kept) {
-            c.bounds = boundsInParent(c.rect->object(), noteSubtreeBounds(c.node));
-            c.hasBounds = true;
-        } else if (c.moved) {
-            const Rect own = unite(c.rect->rect(), *c.rect->subtreeBounds());
-            c.rect->setSubtreeBounds(own);
-            c.bounds = boundsInParent(c.rect->object(), own);
-            c.moved = false;
-        }
-        bounds = unite(bounds, c.bounds);
+    const Rect& own = n.rect->rect();
+    bool same = kept.bounded && !kept.anyMoved && sameRect(own, kept.boundedRect);
+    for (const std::uint32_t k : kept.laidOut) {
+        KeptChild& c = kept.children[k];
+        const Rect b = boundsInParent(c.rect->object(), noteSubtreeBounds(c.node));
+        if (!c.hasBounds || !sameRect(b, c.bounds)) same = false;
+        c.bounds = b;
+        c.hasBounds = true;
     }
     kept.noted = true;
-    n.rect->setSubtreeBounds(bounds);
-    return bounds;
+    if (!same) {
+        Rect bounds = own;
+        for (KeptChild& c : kept.children) {
+            if (c.kept && c.moved) {
+                const Rect childOwn = unite(c.rect->rect(), *c.rect->subtreeBounds());
+                c.rect->setSubtreeBounds(childOwn);
+                c.bounds = boundsInParent(c.rect->object(), childOwn);
+                c.moved = false;
+            }
+            bounds = unite(bounds, c.bounds);
+        }
+        kept.bounds = bounds;
+        kept.boundedRect = own;
+        kept.bounded = true;
+    }
+    n.rect->setSubtreeBounds(kept.bounds);
+    return kept.bounds;
 }
 
 // Children first; each element's bounds are its rectangle and its children's subtree bounds,

@@ -39,27 +39,19 @@ struct RectChildren {
     }
 };
 
-// The children a group places, through what it keeps of them: a kept child is read from there
-// and written only when its place changes; the others are read from the child (and kept) and
-// written always.
+// The children a group places, through what it keeps of them (read fresh for the children laid
+// out in this pass): a kept child is written only when its place changes, the others always.
 struct KeptChildrenView {
     KeptChildren& kept;
-    std::size_t arranged;
 
-    std::size_t count() const { return arranged; }
+    std::size_t count() const { return kept.arranged; }
     template <class F>
     void each(F&& f) const {
         for (KeptChild& c : kept.children)
             if (!c.skipped) f(c);
     }
-    AxisMeasure measured(KeptChild& c, int axis) const {
-        if (!c.kept) c.measure[axis] = c.rect->measure(axis);
-        return c.measure[axis];
-    }
-    float size(KeptChild& c, int axis) const {
-        if (!c.kept) c.size[axis] = axis::of(c.rect->size, axis);
-        return c.size[axis];
-    }
+    AxisMeasure measured(const KeptChild& c, int axis) const { return c.measure[axis]; }
+    float size(const KeptChild& c, int axis) const { return c.size[axis]; }
     void place(KeptChild& c, int axis, float offset, float length) const {
         if (c.kept && c.written[axis] && c.offset[axis] == offset && c.length[axis] == length)
             return;
@@ -68,9 +60,20 @@ struct KeptChildrenView {
         c.length[axis] = length;
         c.size[axis] = length;
         c.written[axis] = true;
-        if (c.kept) c.moved = true;
+        if (c.kept) c.moved = kept.anyMoved = true;
     }
 };
+
+bool operator==(const Padding& a, const Padding& b) {
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+bool operator==(const KeptChildren::Settings& a, const KeptChildren::Settings& b) {
+    return a.padding == b.padding && a.spacing == b.spacing && a.alignment == b.alignment &&
+           a.sizes == b.sizes && a.expands == b.expands;
+}
+bool operator==(const AxisMeasure& a, const AxisMeasure& b) {
+    return a.minimum == b.minimum && a.preferred == b.preferred && a.flexible == b.flexible;
+}
 
 }  // namespace
 
@@ -192,12 +195,46 @@ void LinearLayout::arrangeChildren(int axis, UiRect& rect, std::span<UiRect* con
     arrange(axis, axis::length(rect.rect(), axis), RectChildren{children});
 }
 
+// The children laid out in this pass are read again; when neither they nor the group's settings
+// changed, the sum over all of them is the one kept.
 AxisMeasure LinearLayout::measureKept(int axis) {
-    return sumMeasures(axis, KeptChildrenView{kept_, kept_.arranged});
+    KeptChildren& kept = kept_;
+    const KeptChildren::Settings now{padding, spacing, alignment, sizesChildren(axis),
+                                     expandsChildren(axis)};
+    bool same = kept.summed[axis] && kept.settings[axis] == now;
+    for (const std::uint32_t k : kept.laidOut) {
+        KeptChild& c = kept.children[k];
+        const AxisMeasure m = c.rect->measure(axis);
+        const float size = axis::of(c.rect->size, axis);
+        if (m == c.measure[axis] && size == c.size[axis]) continue;
+        c.measure[axis] = m;
+        c.size[axis] = size;
+        same = false;
+    }
+    if (same) return kept.sum[axis];
+    kept.sum[axis] = sumMeasures(axis, KeptChildrenView{kept});
+    kept.settings[axis] = now;
+    kept.summed[axis] = true;
+    kept.placed[axis] = false;
+    return kept.sum[axis];
 }
 
+// Unchanged measures and length give the places kept: only the children laid out in this pass
+// are written (again). Otherwise every place is worked out, and the kept children whose place
+// changed are written.
 void LinearLayout::arrangeKept(int axis, const UiRect& rect) {
-    arrange(axis, axis::length(rect.rect(), axis), KeptChildrenView{kept_, kept_.arranged});
+    KeptChildren& kept = kept_;
+    const float length = axis::length(rect.rect(), axis);
+    if (kept.placed[axis] && kept.placedLength[axis] == length) {
+        for (const std::uint32_t k : kept.laidOut) {
+            KeptChild& c = kept.children[k];
+            if (!c.skipped) setChildAlong(*c.rect, axis, c.offset[axis], c.length[axis]);
+        }
+        return;
+    }
+    arrange(axis, length, KeptChildrenView{kept});
+    kept.placed[axis] = true;
+    kept.placedLength[axis] = length;
 }
 
 float LinearLayout::preferredHeight() {

@@ -12,45 +12,6 @@
 
 namespace stagehand {
 
-// What a group keeps of one child from the last layout, side by side with its other children's,
-// so that a pass over a long list reads and writes contiguous data and touches only the children
-// whose place changed. The layout pass fills it (see LayoutPass).
-struct KeptChild {
-    UiRect* rect = nullptr;
-    AxisMeasure measure[2];                        // the child's measures as last read
-    float size[2] = {0, 0};                        // its own size, as last read or written
-    float offset[2] = {0, 0}, length[2] = {0, 0};  // its place as the group last wrote it
-    Rect bounds;  // its subtree bounds in the parent's space, as last noted
-    bool hasBounds = false;
-    std::size_t node = 0;  // the layout pass's node, when laid out in this pass
-    bool kept = false;     // left as last laid out in this pass: read here, not from the child
-    bool skipped = false;  // layout groups skip it
-    bool written[2] = {false, false};  // offset and length are the child's along that axis
-    bool moved = false;  // kept but written again in this pass: its bounds are to note again
-};
-
-// The kept children of a group: every active child that has a UiRect, in child order, as of the
-// parent's childrenVersion `version`. A copy starts without (its children are others).
-struct KeptChildren {
-    std::vector<KeptChild> children;
-    std::uint64_t version = 0;
-    std::size_t arranged = 0;  // the children that are not skipped
-    bool matched = false;      // children match `version`
-    bool noted = false;        // bounds as of the last layout, which went through them
-    Rect parentRect;           // the group's rectangle when it last placed them
-    bool parentPlaced[2] = {false, false};
-
-    KeptChildren() = default;
-    KeptChildren(const KeptChildren&) {}
-    KeptChildren& operator=(const KeptChildren&) = delete;
-
-    // Whether they are the object's children now, with bounds from the last layout.
-    bool current(std::uint64_t childrenVersion) const {
-        return matched && noted && version == childrenVersion;
-    }
-    void forget() { matched = noted = false; }
-};
-
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -66,6 +27,66 @@ enum class BoxAlignment {
     BottomLeft,
     Bottom,
     BottomRight
+};
+
+// What a group keeps of one child from the last layout, side by side with its other children's,
+// so that a pass over a long list reads and writes contiguous data and touches only the children
+// whose place changed. The layout pass fills it (see LayoutPass).
+struct KeptChild {
+    UiRect* rect = nullptr;
+    AxisMeasure measure[2];                        // the child's measures as last read
+    float size[2] = {0, 0};                        // its own size, as last read or written
+    float offset[2] = {0, 0}, length[2] = {0, 0};  // its place as the group last wrote it
+    Rect bounds;  // its subtree bounds in the parent's space, as last noted
+    bool hasBounds = false;
+    std::uint32_t node = 0;  // the layout pass's node, when laid out in this pass
+    bool kept = false;       // left as last laid out in this pass: read here, not from the child
+    bool skipped = false;    // layout groups skip it
+    bool written[2] = {false, false};  // offset and length are the child's along that axis
+    bool moved = false;  // kept but written again in this pass: its bounds are to note again
+};
+
+// The kept children of a group: every active child that has a UiRect, in child order, as of the
+// parent's childrenVersion `version`. A copy starts without (its children are others).
+struct KeptChildren {
+    std::vector<KeptChild> children;
+    std::uint64_t version = 0;
+    std::size_t arranged = 0;            // the children that are not skipped
+    bool matched = false;                // children match `version`
+    bool noted = false;                  // bounds as of the last layout, which went through them
+    std::vector<std::uint32_t> laidOut;  // the children laid out in this pass, by index
+    Rect parentRect;                     // the group's rectangle when it last placed them
+    bool parentPlaced[2] = {false, false};
+    bool anyMoved = false;  // some kept child was written again in this pass
+
+    // What the last sums and places along each axis were worked out from, so that unchanged
+    // inputs give the kept results without going over every child again.
+    struct Settings {
+        Padding padding;
+        float spacing = 0;
+        BoxAlignment alignment = BoxAlignment::TopLeft;
+        bool sizes = false, expands = false;
+    };
+    Settings settings[2];
+    bool summed[2] = {false, false};  // sum[axis] stands for the children's measures now
+    AxisMeasure sum[2];
+    bool placed[2] = {false, false};  // the children's places stand for sum[axis] and
+    float placedLength[2] = {0, 0};   // the group's length placedLength[axis]
+    bool bounded = false;             // bounds stand for the children's bounds and
+    Rect boundedRect;                 // the group's rectangle boundedRect
+    Rect bounds;
+
+    KeptChildren() = default;
+    KeptChildren(const KeptChildren&) {}
+    KeptChildren& operator=(const KeptChildren&) = delete;
+
+    // Whether they are the object's children now, with bounds from the last layout.
+    bool current(std::uint64_t childrenVersion) const {
+        return matched && noted && version == childrenVersion;
+    }
+    void forget() { matched = noted = false; }
+    // The children changed: every sum, place and bound is worked out again.
+    void recount() { summed[0] = summed[1] = placed[0] = placed[1] = bounded = false; }
 };
 
 class LinearLayout : public Component, public SizedContent, public ChildArranger {
