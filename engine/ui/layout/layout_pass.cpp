@@ -237,6 +237,7 @@ std::size_t LayoutPass::addKeptColumn(std::size_t index, Node n, const CullRegio
     n.arrangedCount = 0;
     children_.resize(children_.size() + n.childCount);
     nodes_[index] = n;
+    warmUp(kept);
     std::size_t next = n.firstChild;
     for (const std::uint32_t k : kept.laidOut) {
         KeptChild& c = kept.children[k];
@@ -248,6 +249,42 @@ std::size_t LayoutPass::addKeptColumn(std::size_t index, Node n, const CullRegio
         if (!c.skipped) ++kept.arranged;
     }
     return index;
+}
+
+namespace {
+
+// Asks for the first `bytes` of an object to be brought into the cache, without waiting for it.
+void prefetch(const void* p, std::size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+
+}  // namespace
+
+// The entries laid out in this pass that lie far out of view have not been looked at for many
+// frames and are out of the cache. Their objects, components and children are asked for level
+// by level across all of them, so that the cache misses of one entry overlap with the others'
+// instead of each following the last.
+void LayoutPass::warmUp(const KeptChildren& kept) {
+    warming_.clear();
+    for (const std::uint32_t k : kept.laidOut) prefetch(kept.children[k].rect, sizeof(UiRect));
+    for (const std::uint32_t k : kept.laidOut) warming_.push_back(&kept.children[k].rect->object());
+    for (const SceneObject* o : warming_) prefetch(o, sizeof(SceneObject));
+    while (!warming_.empty()) {
+        for (const SceneObject* o : warming_) {
+            prefetch(o->components().data(), o->components().size() * sizeof(void*));
+            prefetch(o->children().data(), o->children().size() * sizeof(void*));
+        }
+        warmingNext_.clear();
+        for (const SceneObject* o : warming_) {
+            for (const auto& c : o->components()) prefetch(c.get(), 256);
+            for (const auto& child : o->children()) {
+                prefetch(child.get(), sizeof(SceneObject));
+                warmingNext_.push_back(child.get());
+            }
+        }
+        warming_.swap(warmingNext_);
+    }
 }
 
 void LayoutPass::measure(std::size_t i, int axis) {

@@ -12,6 +12,8 @@
 namespace stagehand {
 
 class ChildArranger;
+struct KeptChildren;
+class SceneObject;
 class FitToContent;
 class LayoutSize;
 class LinearLayout;
@@ -84,6 +86,7 @@ class LayoutPass {
     // child's place counted from this pass's share of entries to refresh.
     bool keepsAsLaidOut(const CullRegion& region, const Rect* childBounds, std::size_t turn) const;
     void placeKept(const Node& n, int axis);
+    void warmUp(const KeptChildren& kept);
     Rect noteKeptBounds(const Node& n);
     void measure(std::size_t i, int axis);
     void place(std::size_t i, int axis);
@@ -96,6 +99,7 @@ class LayoutPass {
     std::vector<UiRect*> arranged_;      // the children layout groups place, likewise
     std::vector<UiRect*> childRects_;    // children being added, innermost element's last
     std::vector<CullRegion> regions_, previousRegions_;
+    std::vector<const SceneObject*> warming_, warmingNext_;  // warmUp's levels
     std::size_t refreshCursor_ = 0;
 };
 
