@@ -11,6 +11,7 @@
 
 #include "engine/audio/realtime/band_limited_kernel.h"
 #include "engine/audio/realtime/clip_data.h"
+#include "engine/audio/realtime/clip_stream.h"
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/realtime/smoothed_value.h"
 
@@ -73,6 +74,13 @@ class Voice {
     const float* windowFrame(std::int64_t i) const noexcept;
     // The clip frame being heard, for the main thread.
     std::int64_t heardPosition() const noexcept;
+    // A streamed clip: frame i of the current pass through the clip (i may reach into the one
+    // before or after), or silence, counted as missing, when the ring does not hold it yet.
+    const float* streamFrame(std::int64_t i) const noexcept;
+    // The `taps` frames of a kernel window from clip frame `first`: their first sample and the
+    // distance between frames. Read in place, or gathered (left and right) when they are not
+    // next to each other.
+    const float* streamWindow(std::int64_t first, int taps, std::size_t& stride) noexcept;
 
     // Main thread writes, audio thread reads.
     std::atomic<float> volume_{1};
@@ -87,6 +95,8 @@ class Voice {
     double step_ = 1;         // clip frames per output frame
     double cursor_ = 0;       // in clip frames
     bool looped_ = false;     // the cursor has wrapped at least once since the start
+    std::int64_t loops_ = 0;  // wraps since the start: a streamed clip's pass is loops_ * frames
+    ClipStream* stream_ = nullptr;
     std::int64_t delay_ = 0;  // output frames until a delayed start
     State state_ = State::Stopped;
     State stateBeforePause_ = State::Stopped;
@@ -103,6 +113,7 @@ class Voice {
     int reach_ = 0;
     float kernelScale_ = 1;
     float weights_[2 * BandLimitedKernel::kMaxReach] = {};
+    float gathered_[2 * 2 * BandLimitedKernel::kMaxReach] = {};  // a streamed window, stereo
     static constexpr float kSilentFrame[2] = {0, 0};
     SampleTap tap_;
 };
