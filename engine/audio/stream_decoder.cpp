@@ -27,15 +27,9 @@ bool StreamDecoder::moveTo(std::size_t frame) {
         next_ = 0;
         if (!reader_->handle()) return false;
     }
-    // Near ahead: decode and drop, which gives exactly the frames of a straight decode; far
-    // ahead (after an underrun): seek.
-    const auto channels = std::size_t(clip_->channels());
-    if (frame - next_ > kPieceFrames * 64 &&
-        sf_seek(reader_->handle(), sf_count_t(frame), SEEK_SET) == sf_count_t(frame)) {
-        next_ = frame;
-        return true;
-    }
-    skipped_.resize(kPieceFrames * channels);
+    // Decoded and dropped rather than sought: the decoder's seek lands on other samples than a
+    // straight decode gives, which would put the clip out of step with the others.
+    skipped_.resize(kPieceFrames * std::size_t(clip_->channels()));
     while (next_ < frame) {
         const auto want = sf_count_t(std::min(kPieceFrames, frame - next_));
         const sf_count_t got = sf_readf_float(reader_->handle(), skipped_.data(), want);

@@ -2,9 +2,9 @@
 // side of a ClipStream. Made on the main thread by the source that plays the clip; fill() runs on
 // the stream feeder's thread or on the main thread, one caller at a time (the feeder sees to
 // that). It decodes in order from the clip's file in memory, opening it again to go back to the
-// start (so a loop decodes to exactly the samples a whole clip holds), and moves on by a seek only
-// when the voice has run past what was decoded. Decoding allocates, so this never runs on the
-// audio thread.
+// start and decoding forward to where the voice is (so a loop, a restart or a catch-up after an
+// underrun gives exactly the samples a whole clip holds). Decoding allocates, so this never runs
+// on the audio thread.
 #pragma once
 
 #include <cstddef>
