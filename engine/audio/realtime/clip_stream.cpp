@@ -38,7 +38,8 @@ const float* ClipStream::frame(std::int64_t s) const noexcept {
 std::size_t ClipStream::run(std::int64_t s, std::size_t want, const float*& first) const noexcept {
     first = frame(s);
     if (!first) return 0;
-    const std::int64_t end = s < headFrames_ ? headFrames_ : std::min(readable_, s + std::int64_t(room(s)));
+    const std::int64_t end =
+        s < headFrames_ ? headFrames_ : std::min(readable_, s + std::int64_t(room(s)));
     return std::size_t(std::min<std::int64_t>(std::int64_t(want), end - s));
 }
 
