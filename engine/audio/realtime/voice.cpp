@@ -142,23 +142,13 @@ std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) n
     auto at = static_cast<std::size_t>(cursor_);
     while (f < frames) {
         std::size_t run = std::min(frames - f, clip_.frames - at);
-        const float* src = nullptr;
-        if (!stream_) {
-            src = clip_.samples + at * channels;
-        } else if (const std::size_t got = stream_->run(
-                       loops_ * std::int64_t(clip_.frames) + std::int64_t(at), run, src);
-                   got > 0) {
-            run = got;
-        } else {
-            std::fill_n(out + 2 * f, 2 * run, 0.0f);  // not decoded in time: silence
-            stream_->countMissing(run);
-        }
-        if (src && channels == 1) {
+        const float* src = stream_ ? streamRun(at, run) : clip_.samples + at * channels;
+        if (channels == 1) {
             for (std::size_t i = 0; i < run; ++i) {
                 out[2 * (f + i)] = src[i] * gl;
                 out[2 * (f + i) + 1] = src[i] * gr;
             }
-        } else if (src) {
+        } else {
             for (std::size_t i = 0; i < run; ++i) {
                 out[2 * (f + i)] = src[i * channels] * gl;
                 out[2 * (f + i) + 1] = src[i * channels + 1] * gr;
@@ -230,6 +220,19 @@ const float* Voice::windowFrame(std::int64_t i) const noexcept {
     }
     if (stream_) return streamFrame(i);
     return clip_.samples + std::size_t(i) * std::size_t(clip_.channels);
+}
+
+const float* Voice::streamRun(std::size_t at, std::size_t& run) noexcept {
+    const float* first = nullptr;
+    if (const std::size_t got =
+            stream_->run(loops_ * std::int64_t(clip_.frames) + std::int64_t(at), run, first)) {
+        run = got;
+        return first;
+    }
+    // Not decoded in time: silence, as many frames as the silent buffer holds.
+    run = std::min(run, std::size_t(kControlFrames * 2) / std::size_t(clip_.channels));
+    stream_->countMissing(run);
+    return kSilentRun;
 }
 
 const float* Voice::streamFrame(std::int64_t i) const noexcept {

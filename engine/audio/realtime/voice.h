@@ -77,6 +77,9 @@ class Voice {
     // A streamed clip: frame i of the current pass through the clip (i may reach into the one
     // before or after), or silence, counted as missing, when the ring does not hold it yet.
     const float* streamFrame(std::int64_t i) const noexcept;
+    // A streamed clip: up to `run` frames from clip frame `at` of this pass that lie next to each
+    // other (run is cut to what is there), or silence, counted as missing.
+    const float* streamRun(std::size_t at, std::size_t& run) noexcept;
     // The `taps` frames of a kernel window from clip frame `first`: their first sample and the
     // distance between frames. Read in place, or gathered (left and right) when they are not
     // next to each other.
@@ -113,9 +116,11 @@ class Voice {
     int reach_ = 0;
     float kernelScale_ = 1;
     float weights_[2 * BandLimitedKernel::kMaxReach] = {};
-    float gathered_[2 * 2 * BandLimitedKernel::kMaxReach] = {};  // a streamed window, stereo
     static constexpr float kSilentFrame[2] = {0, 0};
     SampleTap tap_;
+    // A streamed clip: a kernel window gathered (left and right), and silence to play from.
+    float gathered_[2 * 2 * BandLimitedKernel::kMaxReach] = {};
+    static constexpr float kSilentRun[kControlFrames * 2] = {};
 };
 
 // The constant-power pan law: gains of the left and right side for a pan of -1 (left) .. 1
