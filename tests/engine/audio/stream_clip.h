@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 namespace stagehand::testing {
@@ -19,8 +20,8 @@ inline std::filesystem::path writeStemFile(const std::filesystem::path& folder, 
         for (int c = 0; c < channels; ++c) {
             const double t = double(i) / rate;
             s[i * std::size_t(channels) + std::size_t(c)] =
-                float(0.3 * std::sin(2 * M_PI * (220 + 110 * c) * t) +
-                      0.2 * std::sin(2 * M_PI * 1234.5 * t * (1 + 0.1 * std::sin(t))));
+                float(0.3 * std::sin(2 * std::numbers::pi * (220 + 110 * c) * t) +
+                      0.2 * std::sin(2 * std::numbers::pi * 1234.5 * t * (1 + 0.1 * std::sin(t))));
         }
     const auto file =
         folder / ("stem" + std::to_string(channels) + "-" + std::to_string(rate) + ".ogg");
