@@ -1,6 +1,8 @@
 // The audio system service; see audio_system.h. Main thread, except render() (audio thread).
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -14,6 +16,9 @@ int openDevice(AudioDevice& device, bool& opened, std::string& description) {
     description = device.description();
     return opened && device.sampleRate() > 0 ? device.sampleRate() : 48000;
 }
+
+// The most one render between two fills covers: well within a stream's ring.
+constexpr double kLongestFillPeriod = 0.25;
 
 }  // namespace
 
@@ -36,12 +41,14 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device,
     }
     log::info("Audio output: " + description_ + ", " + std::to_string(device_->sampleRate()) +
               " Hz, " + std::to_string(device_->bufferFrames()) + "-frame buffer");
+    streams_->useWorker(!device_->frameDriven());
     device_->start(feed_);
 }
 
 AudioSystem::~AudioSystem() {
     if (running_) device_->stop();
     running_ = false;
+    streams_->useWorker(false);
     microphone_.reset();
     recorder_.reset();
     context_.reset();
@@ -53,6 +60,7 @@ void AudioSystem::beginFrame(World&) {
     context_->link().collect();
     if (running_ && device_->lost()) replaceLostDevice();
     microphone_->checkDevices();
+    streams_->onFrame();
 }
 
 void AudioSystem::replaceLostDevice() {
@@ -61,8 +69,10 @@ void AudioSystem::replaceLostDevice() {
     running_ = false;
     std::unique_ptr<AudioDevice> next =
         fallback_ ? fallback_(context_->sampleRate(), device_->bufferFrames()) : nullptr;
+    streams_->useWorker(false);
     if (next && next->open()) {
         device_ = std::move(next);
+        streams_->useWorker(!device_->frameDriven());
         description_ = device_->description();
         running_ = true;
         if (device_->frameDriven()) context_->link().setDrain([this] { applyCommandsHere(); });
@@ -80,8 +90,18 @@ void AudioSystem::endFrame(World& world) {
     if (!running_)
         applyCommandsHere();  // so that nothing piles up; no sound
     else if (device_->frameDriven())
-        device_->advance(world.clock().frameSeconds);
+        advanceFrameDriven(world.clock().frameSeconds);
     recorder_->collect();
+}
+
+void AudioSystem::advanceFrameDriven(double seconds) {
+    // A long frame goes in pieces, so that no render runs past what the streams hold.
+    do {
+        const double piece = std::min(seconds, kLongestFillPeriod);
+        streams_->fillNow();
+        device_->advance(piece);
+        seconds -= piece;
+    } while (seconds > 0);
 }
 
 bool AudioSystem::loadMixer(std::string_view resourcePath) {

@@ -4,7 +4,9 @@
 //
 // Each frame it frees what the audio thread has let go of (beginFrame) and, with a frame-driven
 // device, renders exactly the samples that the frame's duration covers, carrying the fraction of
-// a sample to the next frame (endFrame), so headless runs are sample-exact and repeatable.
+// a sample to the next frame (endFrame), so headless runs are sample-exact and repeatable. Streamed
+// clips are decoded ahead by its stream feeder: before each render with a frame-driven device, by
+// the feeder's worker thread otherwise.
 // Shutdown goes in order: stop the device (its thread is joined), end the captures, then free the
 // renderer and everything it used.
 #pragma once
@@ -21,6 +23,7 @@
 #include "engine/audio/listener.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/output_recorder.h"
+#include "engine/audio/stream_feeder.h"
 #include "engine/core/service.h"
 
 namespace stagehand {
@@ -68,6 +71,7 @@ class AudioSystem : public Service {
 
     // For sound sources.
     const std::shared_ptr<AudioContext>& context() const { return context_; }
+    const std::shared_ptr<StreamFeeder>& streams() const { return streams_; }
 
   private:
     // What the device calls: the renderer's render path.
@@ -81,6 +85,8 @@ class AudioSystem : public Service {
     // Applies queued commands on the main thread when no audio thread does (no sound).
     void applyCommandsHere() { feed_.render(nullptr, 0); }
     void replaceLostDevice();
+    // A frame-driven device's render of one frame, with the streams filled before each piece.
+    void advanceFrameDriven(double seconds);
 
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<CaptureBackend> capture_;
@@ -92,6 +98,7 @@ class AudioSystem : public Service {
     Listener listener_;
     std::unique_ptr<Microphone> microphone_;
     std::unique_ptr<OutputRecorder> recorder_;
+    std::shared_ptr<StreamFeeder> streams_ = std::make_shared<StreamFeeder>();
     Feed feed_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_context.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/number_text.h"
+#include "engine/audio/stream_feeder.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -57,6 +58,7 @@ void SoundSource::attach() {
     }
     auto context = system->context();
     context_ = context;
+    streams_ = system->streams();
     auto voice = std::make_shared<realtime::Voice>(context->sampleRate());
     if (!context->addVoice(voice, group_)) {
         context_.reset();
@@ -80,7 +82,9 @@ void SoundSource::disconnect() {
     if (auto context = context_.lock()) {
         context->removeVoice(voice_);
         if (clip_) context->link().retire(clip_);
+        if (decoder_) context->link().retire(std::move(decoder_));
     }
+    decoder_.reset();
     voice_.reset();
     context_.reset();
 }
@@ -98,8 +102,15 @@ void SoundSource::sendClip() {
     AudioCommand c;
     c.kind = AudioCommand::Kind::SetClip;
     c.voice = voice_.get();
+    std::shared_ptr<StreamDecoder> old = std::move(decoder_);
     if (clip_) c.clip = clip_->data();
+    if (clip_ && clip_->streamed()) {
+        decoder_ = std::make_shared<StreamDecoder>(clip_);
+        if (auto streams = streams_.lock()) streams->add(decoder_);
+        c.clip.stream = &decoder_->stream();
+    }
     context->link().send(c);
+    if (old) context->link().retire(std::move(old));
     c.kind = AudioCommand::Kind::SetLoop;
     c.flag = loop_;
     context->link().send(c);

@@ -7,7 +7,8 @@
 // Main thread only. The source owns its audio-thread voice and shares its clip; both are handed
 // back to the audio system when the source goes, which frees them once the audio thread has let
 // go. Without an audio system in the world the source logs once and stays silent (it joins a
-// system added later at its next play).
+// system added later at its next play). A streamed clip is decoded for this source alone, into a
+// stream that the audio system's feeder keeps filled.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@
 namespace stagehand {
 
 class AudioContext;
+class StreamDecoder;
+class StreamFeeder;
 namespace realtime {
 class Voice;
 }
@@ -101,7 +104,9 @@ class SoundSource : public Component {
     std::string group_;
 
     std::weak_ptr<AudioContext> context_;
+    std::weak_ptr<StreamFeeder> streams_;
     std::shared_ptr<realtime::Voice> voice_;
+    std::shared_ptr<StreamDecoder> decoder_;  // a streamed clip's, for this source's voice
     Transport lastTransport_ = Transport::None;
     std::uint64_t transportSerial_ = 0;
     bool expectPlaying_ = false;

@@ -62,7 +62,7 @@ std::array<Ref<SoundSource>, 3> makeSources(Scene& scene) {
         const MixerChannel& c = kChannels[i];
         SceneObject& o = scene.createRoot("CH" + std::to_string(c.number) + " Source");
         SoundSource& s = o.add<SoundSource>();
-        s.setClip(loadSoundClip(c.stem));
+        s.setClip(loadSoundClip(c.stem, ClipStorage::Streamed));
         s.setLoop(true);
         s.setOutputGroup("CH" + std::to_string(c.number));
         sources[i] = &s;

@@ -1,6 +1,7 @@
-// A headless run's memory stays flat: the peak resident size of a 3,000-frame run of a screen is
-// at most 20 MB above that of a 300-frame run. Without a wait for the software GL driver at each
-// present, every frame's vertex uploads stayed queued and the size grew by hundreds of MB.
+// A headless run's memory stays flat and small: the peak resident size of a 3,000-frame run of a
+// screen is at most 20 MB above that of a 300-frame run, and at most 120 MB. Without a wait for
+// the software GL driver at each present, every frame's vertex uploads stayed queued and the size
+// grew by hundreds of MB; with the mixer's stems decoded whole, the mixer needed over 150 MB.
 // A small window keeps the runs short.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -32,12 +33,12 @@ class HeadlessMemory : public AppRun {
     }
 };
 
-TEST_F(HeadlessMemory, ThreeThousandFramesStayWithinTwentyMegabytesOfThreeHundred) {
+TEST_F(HeadlessMemory, ThreeThousandFramesStayWithinTwentyMegabytesOfThreeHundredAndUnder120) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held back, shadow) grows with "
                     "the run";
 #endif
-    for (const char* scene : {"Main", "Mixer"}) {
+    for (const char* scene : {"Main", "Mixer", "FFT"}) {
         SCOPED_TRACE(scene);
         const std::string screen = std::string("--scene ") + scene + " --size 90x160 --frames ";
         const long early = peakResidentKb(screen + "300");
@@ -46,6 +47,7 @@ TEST_F(HeadlessMemory, ThreeThousandFramesStayWithinTwentyMegabytesOfThreeHundre
         ASSERT_GT(late, 0);
         EXPECT_LE(late - early, 20 * 1024)
             << early << " KB after 300 frames, " << late << " KB after 3000";
+        EXPECT_LE(late, 120 * 1024) << late << " KB after 3000 frames";
     }
 }
 

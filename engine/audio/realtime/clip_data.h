@@ -1,14 +1,18 @@
-// What the audio thread needs of a clip: its interleaved samples, channel count, length and rate.
-// A view into a SoundClip's storage; the main thread keeps the clip alive while the audio thread
-// may use the view. Capture writes into the samples on the audio thread.
+// What the audio thread needs of a clip: its interleaved samples (or the stream it is decoded
+// into), channel count, length and rate. A view into a SoundClip's storage; the main thread keeps
+// the clip (and the stream) alive while the audio thread may use the view. Capture writes into
+// the samples on the audio thread.
 #pragma once
 
 #include <cstddef>
 
 namespace stagehand::realtime {
 
+class ClipStream;
+
 struct ClipData {
-    float* samples = nullptr;  // frames * channels, interleaved
+    float* samples = nullptr;      // frames * channels, interleaved; null for a streamed clip
+    ClipStream* stream = nullptr;  // a long clip decoded while it plays
     std::size_t frames = 0;
     int channels = 0;
     int sampleRate = 0;

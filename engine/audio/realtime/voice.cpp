@@ -40,6 +40,7 @@ Voice::Voice(int outputRate) : outputRate_(outputRate), kernel_(BandLimitedKerne
 
 void Voice::setClip(const ClipData& clip) {
     clip_ = clip;
+    stream_ = clip.stream;
     step_ = clip.sampleRate > 0 && outputRate_ > 0 ? double(clip.sampleRate) / outputRate_ : 1.0;
     reach_ = step_ == 1.0 ? 0 : BandLimitedKernel::reach(clip.sampleRate, outputRate_);
     kernelScale_ = BandLimitedKernel::scale(clip.sampleRate, outputRate_);
@@ -51,7 +52,9 @@ void Voice::setClip(const ClipData& clip) {
 void Voice::rewind() {
     cursor_ = 0;
     looped_ = false;
+    loops_ = 0;
     delay_ = 0;
+    if (stream_) stream_->restart();
 }
 
 void Voice::targetGains() {
@@ -107,6 +110,7 @@ void Voice::beginBlock() {
 void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept {
     float* out = scratch_;
     std::size_t f = 0;
+    if (stream_) stream_->beginRead();
     if (state_ == State::Waiting) {
         const auto wait =
             static_cast<std::size_t>(std::min<std::int64_t>(delay_, std::int64_t(frames)));
@@ -126,6 +130,9 @@ void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept 
     std::fill(out + 2 * f, out + 2 * frames, 0.0f);
     for (std::size_t i = 0; i < frames * 2; ++i) bus[i] += out[i];
     tap_.write(out, frames);
+    // The oldest frame the next call may read: the kernel's window behind the cursor.
+    if (stream_)
+        stream_->release(loops_ * std::int64_t(clip_.frames) + std::int64_t(cursor_) - 2 * reach_);
 }
 
 std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) noexcept {
@@ -134,8 +141,8 @@ std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) n
     const float gl = gainLeft_.current(), gr = gainRight_.current();
     auto at = static_cast<std::size_t>(cursor_);
     while (f < frames) {
-        const std::size_t run = std::min(frames - f, clip_.frames - at);
-        const float* src = clip_.samples + at * channels;
+        std::size_t run = std::min(frames - f, clip_.frames - at);
+        const float* src = stream_ ? streamRun(at, run) : clip_.samples + at * channels;
         if (channels == 1) {
             for (std::size_t i = 0; i < run; ++i) {
                 out[2 * (f + i)] = src[i] * gl;
@@ -156,6 +163,7 @@ std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) n
                 state_ = State::Stopped;
                 return f;
             }
+            ++loops_;
         }
     }
     cursor_ = double(at);
@@ -173,8 +181,10 @@ std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
         std::size_t i1 = i0 + 1;
         const bool hasNext = i1 < clip_.frames || loop_;
         if (i1 >= clip_.frames) i1 = 0;
-        const float* a = clip_.samples + i0 * channels;
-        const float* b = clip_.samples + i1 * channels;
+        const float* a = stream_ ? streamFrame(std::int64_t(i0)) : clip_.samples + i0 * channels;
+        const float* b = !hasNext  ? kSilentFrame
+                         : stream_ ? streamFrame(std::int64_t(i0) + 1)
+                                   : clip_.samples + i1 * channels;
         const float al = a[0], ar = channels > 1 ? a[1] : a[0];
         const float bl = hasNext ? b[0] : 0.0f;
         const float br = hasNext ? (channels > 1 ? b[1] : b[0]) : 0.0f;
@@ -195,6 +205,7 @@ bool Voice::advance(double end, double length) noexcept {
     }
     cursor_ = std::fmod(cursor_, length);
     looped_ = true;
+    ++loops_;
     return true;
 }
 
@@ -203,10 +214,47 @@ const float* Voice::windowFrame(std::int64_t i) const noexcept {
     if (i >= length) return kSilentFrame;
     if (i < 0) {
         if (!looped_) return kSilentFrame;
-        i %= length;  // a clip shorter than the kernel wraps more than once
+        if (stream_) return streamFrame(i);  // a streamed clip is longer than any window
+        i %= length;                         // a clip shorter than the kernel wraps more than once
         if (i < 0) i += length;
     }
+    if (stream_) return streamFrame(i);
     return clip_.samples + std::size_t(i) * std::size_t(clip_.channels);
+}
+
+const float* Voice::streamRun(std::size_t at, std::size_t& run) noexcept {
+    const float* first = nullptr;
+    if (const std::size_t got =
+            stream_->run(loops_ * std::int64_t(clip_.frames) + std::int64_t(at), run, first)) {
+        run = got;
+        return first;
+    }
+    // Not decoded in time: silence, as many frames as the silent buffer holds.
+    run = std::min(run, std::size_t(kControlFrames * 2) / std::size_t(clip_.channels));
+    stream_->countMissing(run);
+    return kSilentRun;
+}
+
+const float* Voice::streamFrame(std::int64_t i) const noexcept {
+    if (const float* frame = stream_->frame(loops_ * std::int64_t(clip_.frames) + i)) return frame;
+    stream_->countMissing(1);
+    return kSilentFrame;
+}
+
+const float* Voice::streamWindow(std::int64_t first, int taps, std::size_t& stride) noexcept {
+    const float* in = nullptr;
+    if (stream_->run(loops_ * std::int64_t(clip_.frames) + first, std::size_t(taps), in) ==
+        std::size_t(taps)) {
+        stride = std::size_t(clip_.channels);
+        return in;
+    }
+    stride = clip_.channels > 1 ? 2 : 1;
+    for (int k = 0; k < taps; ++k) {
+        const float* frame = streamFrame(first + k);
+        gathered_[std::size_t(k) * stride] = frame[0];
+        if (stride == 2) gathered_[std::size_t(k) * 2 + 1] = frame[1];
+    }
+    return gathered_;
 }
 
 std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f,
@@ -224,14 +272,16 @@ std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f
         const std::int64_t first = i0 - taps + 1;
         float left = 0, right = 0;
         if (first >= 0 && i0 < std::int64_t(clip_.frames)) {
-            const float* src = clip_.samples + std::size_t(first) * channels;
+            std::size_t stride = channels;
+            const float* src = stream_ ? streamWindow(first, taps, stride)
+                                       : clip_.samples + std::size_t(first) * channels;
             if (channels == 1) {
                 left = dot(weights_, src, taps);
                 right = left;
             } else {
                 for (int k = 0; k < taps; ++k) {
-                    left += weights_[k] * src[std::size_t(k) * channels];
-                    right += weights_[k] * src[std::size_t(k) * channels + 1];
+                    left += weights_[k] * src[std::size_t(k) * stride];
+                    right += weights_[k] * src[std::size_t(k) * stride + 1];
                 }
             }
         } else {

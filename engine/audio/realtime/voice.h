@@ -11,6 +11,7 @@
 
 #include "engine/audio/realtime/band_limited_kernel.h"
 #include "engine/audio/realtime/clip_data.h"
+#include "engine/audio/realtime/clip_stream.h"
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/realtime/smoothed_value.h"
 
@@ -73,6 +74,16 @@ class Voice {
     const float* windowFrame(std::int64_t i) const noexcept;
     // The clip frame being heard, for the main thread.
     std::int64_t heardPosition() const noexcept;
+    // A streamed clip: frame i of the current pass through the clip (i may reach into the one
+    // before or after), or silence, counted as missing, when the ring does not hold it yet.
+    const float* streamFrame(std::int64_t i) const noexcept;
+    // A streamed clip: up to `run` frames from clip frame `at` of this pass that lie next to each
+    // other (run is cut to what is there), or silence, counted as missing.
+    const float* streamRun(std::size_t at, std::size_t& run) noexcept;
+    // The `taps` frames of a kernel window from clip frame `first`: their first sample and the
+    // distance between frames. Read in place, or gathered (left and right) when they are not
+    // next to each other.
+    const float* streamWindow(std::int64_t first, int taps, std::size_t& stride) noexcept;
 
     // Main thread writes, audio thread reads.
     std::atomic<float> volume_{1};
@@ -87,6 +98,8 @@ class Voice {
     double step_ = 1;         // clip frames per output frame
     double cursor_ = 0;       // in clip frames
     bool looped_ = false;     // the cursor has wrapped at least once since the start
+    std::int64_t loops_ = 0;  // wraps since the start: a streamed clip's pass is loops_ * frames
+    ClipStream* stream_ = nullptr;
     std::int64_t delay_ = 0;  // output frames until a delayed start
     State state_ = State::Stopped;
     State stateBeforePause_ = State::Stopped;
@@ -105,6 +118,9 @@ class Voice {
     float weights_[2 * BandLimitedKernel::kMaxReach] = {};
     static constexpr float kSilentFrame[2] = {0, 0};
     SampleTap tap_;
+    // A streamed clip: a kernel window gathered (left and right), and silence to play from.
+    float gathered_[2 * 2 * BandLimitedKernel::kMaxReach] = {};
+    static constexpr float kSilentRun[kControlFrames * 2] = {};
 };
 
 // The constant-power pan law: gains of the left and right side for a pan of -1 (left) .. 1

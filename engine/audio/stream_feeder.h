@@ -1,0 +1,48 @@
+// Keeps every streamed clip that is playing decoded ahead of its voice. With a frame-driven
+// device the main thread fills all streams before each render (fillNow), so headless runs hear
+// exactly what whole clips give. With a device that runs its own audio thread, a worker thread
+// fills them, woken by the main thread each frame and at least every few milliseconds, so it
+// never waits forever. Owned by the audio system (sources keep a weak pointer); main thread,
+// except the worker. Streams are held weakly: one whose source is gone drops out.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/stream_decoder.h"
+
+namespace stagehand {
+
+class StreamFeeder {
+  public:
+    StreamFeeder() = default;
+    ~StreamFeeder();
+    StreamFeeder(const StreamFeeder&) = delete;
+    StreamFeeder& operator=(const StreamFeeder&) = delete;
+
+    // Fills the stream at once, then keeps it filled.
+    void add(const std::shared_ptr<StreamDecoder>& decoder);
+    // Fills every stream now, on this thread.
+    void fillNow();
+    // Whether a worker thread keeps the streams filled (started at the first stream). Off joins it.
+    void useWorker(bool on);
+    // Each frame: wakes the worker, and logs once for each stream that ran short.
+    void onFrame();
+
+  private:
+    void fillLocked();
+    void work();
+
+    std::mutex mutex_;  // the streams and every fill: one fill at a time
+    std::condition_variable wake_;
+    std::vector<std::weak_ptr<StreamDecoder>> decoders_;
+    bool worker_ = false;
+    bool quit_ = false;
+    bool woken_ = false;
+    std::thread thread_;
+};
+
+}  // namespace stagehand
