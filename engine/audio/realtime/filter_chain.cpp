@@ -22,6 +22,12 @@ void FilterChain::reset() {
     }
 }
 
+bool FilterChain::atRest() const {
+    for (const Stage& s : stages_)
+        if (s.s1[0] != 0 || s.s1[1] != 0 || s.s2[0] != 0 || s.s2[1] != 0) return false;
+    return true;
+}
+
 struct FilterChain::Lane {
     FilterChain::Stage* run[FilterChain::kMaxStages];
     std::size_t count = 0;

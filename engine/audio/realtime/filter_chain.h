@@ -19,6 +19,8 @@ class FilterChain {
     // Sets a stage's coefficients; a stage that becomes a pass-through forgets its state.
     void setStage(std::size_t stage, const BiquadCoefficients& c);
     void reset();
+    // Every state is zero: on silence the chain gives silence and stays at rest.
+    bool atRest() const;
     void process(float* interleaved, std::size_t frames) noexcept;
     // Up to kMaxChains chains at once, each on its own bus, side by side in the vector registers:
     // about the cost of one. At most kMaxFrames frames.

@@ -43,8 +43,12 @@ MixGroup::MixGroup(int parent, bool highPassOn,
     applySettings(true);
 }
 
-void MixGroup::clear(std::size_t frames) {
-    std::fill_n(bus_.begin(), frames * kOutputChannels, 0.0f);
+float* MixGroup::openBus(std::size_t frames) {
+    if (!holdsSignal_) {
+        std::fill_n(bus_.begin(), frames * kOutputChannels, 0.0f);
+        holdsSignal_ = true;
+    }
+    return bus_.data();
 }
 
 void MixGroup::applySettings(bool jump) {

@@ -41,7 +41,14 @@ class MixGroup {
     // ---- Audio thread ----
     float* bus() { return bus_.data(); }
     const float* bus() const { return bus_.data(); }
-    void clear(std::size_t frames);
+    // At a chunk start: the bus holds nothing yet (it is cleared when something first adds in).
+    void startChunk() { holdsSignal_ = false; }
+    // The bus to add the first `frames` frames of a source or a child into: cleared first if
+    // nothing has added into it in this chunk.
+    float* openBus(std::size_t frames);
+    // Nothing added into the bus in this chunk and the filters hold no ringing tail: the group's
+    // output is silence, so running it and adding it into its parent change nothing.
+    bool silentThisChunk() const { return !holdsSignal_ && filters_.atRest(); }
     // At a control block start: reads the parameters and steps the smoothed settings.
     void beginBlock();
     // Runs the effects and the volume over the first `frames` frames of the bus, in place; they
@@ -73,6 +80,7 @@ class MixGroup {
     SmoothedValue volume_;   // linear gain
     float volumeDb_ = 1e9f;  // the volume parameter volumeTarget_ was computed from
     float volumeTarget_ = 1;
+    bool holdsSignal_ = false;  // audio thread: something added into the bus in this chunk
     alignas(64) std::array<float, kControlFrames * kOutputChannels> bus_{};
 };
 
