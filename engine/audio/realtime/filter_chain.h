@@ -43,10 +43,14 @@ class FilterChain {
     const Stage& stage(std::size_t i) const { return stages_[i]; }
 
   private:
-    void gather(Lane& lane, float* bus);
+    // The chain's active stages into a pass's lane; the unused slots leave their states in discard.
+    void gather(Lane& lane, float* bus, Stage* discard);
 
     std::array<Stage, kMaxStages> stages_{};
     std::array<bool, kMaxStages> active_{};
+    // Each stage's coefficients b0, b1, b2, a1, a2, each twice (for the left and right lanes), so
+    // a pass loads them in pairs.
+    std::array<std::array<float, 10>, kMaxStages> pairs_{};
 };
 
 }  // namespace stagehand::realtime
