@@ -194,7 +194,8 @@ template <std::size_t Chains>
 
 }  // namespace
 
-void FilterChain::gather(Lane& side, float* bus, Stage* discard) {
+// Inlined into each build of processTogether.
+[[gnu::always_inline]] inline void FilterChain::gather(Lane& side, float* bus, Stage* discard) {
     side.bus = bus;
     side.count = 0;
     for (std::size_t i = 0; i < kMaxStages; ++i)
