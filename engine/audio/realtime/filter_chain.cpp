@@ -38,7 +38,8 @@ struct FilterChain::Lane {
     const FilterChain::Stage* from[FilterChain::kMaxStages];
     FilterChain::Stage* to[FilterChain::kMaxStages];
     std::size_t count = 0;
-    float* bus = nullptr;
+    const float* in = nullptr;  // the frames the pass reads
+    float* out = nullptr;       // and where it writes them
 };
 
 namespace {
@@ -137,10 +138,14 @@ template <std::size_t Chains, std::size_t N>
         s1[k] = join(first, 0, kChains);
         s2[k] = join(second, 0, kChains);
     }
-    float* buses[Chains];
-    for (std::size_t c = 0; c < Chains; ++c) buses[c] = sides[c].bus;
+    const float* in[Chains];
+    float* out[Chains];
+    for (std::size_t c = 0; c < Chains; ++c) {
+        in[c] = sides[c].in;
+        out[c] = sides[c].out;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
-        V x = join(buses, f, std::integral_constant<std::size_t, Chains>{});
+        V x = join(in, f, std::integral_constant<std::size_t, Chains>{});
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < N; ++k) {
             // Transposed direct form II, grouped so that only one multiply-add per state waits
@@ -151,7 +156,7 @@ template <std::size_t Chains, std::size_t N>
             s2[k] = b2[k] * x - a2[k] * y;
             x = y;
         }
-        split(x, buses, f);
+        split(x, out, f);
     }
     // A state this small is silence: without this, a decay that reaches the bottom of the
     // normal range (where flush-to-zero cuts off one term of the recursion but not the other)
@@ -196,7 +201,7 @@ template <std::size_t Chains>
 
 // Inlined into each build of processTogether.
 [[gnu::always_inline]] inline void FilterChain::gather(Lane& side, float* bus, Stage* discard) {
-    side.bus = bus;
+    side.in = side.out = bus;
     side.count = 0;
     for (std::size_t i = 0; i < kMaxStages; ++i)
         if (active_[i]) {
@@ -230,10 +235,11 @@ void FilterChain::processTogether(FilterChain* const* chains, float* const* buse
     }
     if (stages == 0) return;
     // Lanes without a chain run on silence.
-    float idle[2 * kMaxFrames];
-    if (count == 1 || count == 3) std::fill_n(idle, 2 * frames, 0.0f);
+    static constexpr float kSilence[2 * kMaxFrames] = {};
+    float discarded[2 * kMaxFrames];
     for (std::size_t c = count; c < kMaxChains; ++c) {
-        sides[c].bus = idle;
+        sides[c].in = kSilence;
+        sides[c].out = discarded;
         passThroughFrom(sides[c], 0, &discard);
     }
     if (count <= 2)
