@@ -23,6 +23,10 @@ void removeKeepingOrder(std::array<T*, N>& items, std::size_t& count, T* item) {
 }
 
 // into[s] += the buses' samples, added in the buses' order (the same sums as one bus at a time).
+// Built for the baseline and, on x86-64, for processors with 256-bit vectors.
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
 void addBuses(float* __restrict into, MixGroup* const* groups, std::size_t count,
               std::size_t samples) {
     const float* __restrict a = groups[0]->bus();
