@@ -34,6 +34,7 @@ void Compressor::configure(int sampleRate) {
 
 void Compressor::reset(const CompressorSettings& s) {
     attack_ = -1;
+    settledAtFloor_ = false;
     setTargets(s);
     threshold_.reset(s.thresholdDb);
     ratio_.reset(s.ratio);
@@ -55,6 +56,13 @@ void Compressor::setTargets(const CompressorSettings& s) {
 }
 
 void Compressor::beginBlock() {
+    // No level seen or held and no setting moving: the gain computed last block holds.
+    if (settledAtFloor_ && envelope_ == 0 && blockPeak_ == 0 && settled(threshold_) &&
+        settled(ratio_) && settled(makeUp_)) {
+        gainFrom_ = gain_;
+        gainStep_ = 0;
+        return;
+    }
     threshold_.beginBlock();
     ratio_.beginBlock();
     makeUp_.beginBlock();
@@ -74,6 +82,7 @@ void Compressor::beginBlock() {
     gainFrom_ = gain_;
     gainStep_ = (target - gain_) / float(kControlFrames);
     gain_ = target;
+    settledAtFloor_ = envelope_ == 0;
 }
 
 // Built for the baseline and, on x86-64, for processors with 256-bit vectors; the loader picks the

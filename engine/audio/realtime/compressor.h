@@ -48,6 +48,11 @@ class Compressor {
     float envelope_ = 0;                // detected peak level, linear
     float blockPeak_ = 0;               // peak of the block being processed
     float gainFrom_ = 1, gainStep_ = 0, gain_ = 1;
+    // The last block's gain came from no level at all: with no level since and no setting moving,
+    // the next block's sums would give the same gain again.
+    bool settledAtFloor_ = false;
+
+    static bool settled(const SmoothedValue& v) { return !v.moving() && v.current() == v.target(); }
 };
 
 }  // namespace stagehand::realtime

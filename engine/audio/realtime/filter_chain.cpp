@@ -14,6 +14,8 @@ void FilterChain::setStage(std::size_t stage, const BiquadCoefficients& c) {
     const bool active = !c.isIdentity();
     if (!active) s = Stage{};
     active_[stage] = active;
+    const float fields[5] = {c.b0, c.b1, c.b2, c.a1, c.a2};
+    for (std::size_t i = 0; i < 5; ++i) pairs_[stage][2 * i] = pairs_[stage][2 * i + 1] = fields[i];
 }
 
 void FilterChain::reset() {
@@ -22,10 +24,22 @@ void FilterChain::reset() {
     }
 }
 
+bool FilterChain::atRest() const {
+    for (const Stage& s : stages_)
+        if (s.s1[0] != 0 || s.s1[1] != 0 || s.s2[0] != 0 || s.s2[1] != 0) return false;
+    return true;
+}
+
 struct FilterChain::Lane {
-    FilterChain::Stage* run[FilterChain::kMaxStages];
+    // Slot k's coefficient pairs, the stage its state comes from and the one it goes back to;
+    // slots past the chain's own stages pass the signal through from a resting state, and what
+    // they leave is discarded.
+    const float* coefficients[FilterChain::kMaxStages];
+    const FilterChain::Stage* from[FilterChain::kMaxStages];
+    FilterChain::Stage* to[FilterChain::kMaxStages];
     std::size_t count = 0;
-    float* bus = nullptr;
+    const float* in = nullptr;  // the frames the pass reads
+    float* out = nullptr;       // and where it writes them
 };
 
 namespace {
@@ -53,6 +67,17 @@ struct Lanes<4> {
     using Mask = OctMask;
 };
 
+// Slots from k on pass the signal through; their states end up in discard.
+void passThroughFrom(Side& side, std::size_t k, FilterChain::Stage* discard) {
+    static constexpr float kPassThrough[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    static const FilterChain::Stage kResting{};
+    for (; k < FilterChain::kMaxStages; ++k) {
+        side.coefficients[k] = kPassThrough;
+        side.from[k] = &kResting;
+        side.to[k] = discard;
+    }
+}
+
 // Filter states below this (-400 dB) are set to 0 at the end of each pass.
 constexpr float kSilentState = 1e-20f;
 
@@ -68,11 +93,11 @@ constexpr float kSilentState = 1e-20f;
 // Register-to-register joins and splits of frame f of the chains' buses: going through memory
 // here stalls every frame. Everything that takes or returns a vector is inlined into the builds of
 // processTogether, so no vector crosses a call between code built for different processors.
-[[gnu::always_inline]] inline Quad join(float* const* bus, std::size_t f,
+[[gnu::always_inline]] inline Quad join(const float* const* bus, std::size_t f,
                                         std::integral_constant<std::size_t, 2>) {
     return __builtin_shufflevector(load(bus[0] + 2 * f), load(bus[1] + 2 * f), 0, 1, 2, 3);
 }
-[[gnu::always_inline]] inline Oct join(float* const* bus, std::size_t f,
+[[gnu::always_inline]] inline Oct join(const float* const* bus, std::size_t f,
                                        std::integral_constant<std::size_t, 4>) {
     const Quad ab = join(bus, f, std::integral_constant<std::size_t, 2>{});
     const Quad cd = join(bus + 2, f, std::integral_constant<std::size_t, 2>{});
@@ -87,16 +112,6 @@ constexpr float kSilentState = 1e-20f;
     split(__builtin_shufflevector(x, x, 4, 5, 6, 7), bus + 2, f);
 }
 
-float coefficient(const Side& side, std::size_t k, float BiquadCoefficients::*field) {
-    // Past a chain's own stages: a pass-through (b0 = 1, everything else 0).
-    if (k >= side.count) return field == &BiquadCoefficients::b0 ? 1.0f : 0.0f;
-    return side.run[k]->c.*field;
-}
-
-float state(const Side& side, std::size_t k, float (FilterChain::Stage::*field)[2], int channel) {
-    return k < side.count ? (side.run[k]->*field)[channel] : 0.0f;
-}
-
 // The stages' coefficients and state in locals (so they stay in registers), all stages run
 // frame by frame: stage k of frame n only waits for stage k - 1 of the same frame, so the
 // recursions of the stages (and of the chains) overlap.
@@ -104,25 +119,33 @@ template <std::size_t Chains, std::size_t N>
 [[gnu::always_inline]] inline void runStages(Side* sides, std::size_t frames) {
     using V = typename Lanes<Chains>::V;
     using Mask = typename Lanes<Chains>::Mask;
-    using S = FilterChain::Stage;
     V b0[N], b1[N], b2[N], a1[N], a2[N], s1[N], s2[N];
+    constexpr auto kChains = std::integral_constant<std::size_t, Chains>{};
     for (std::size_t k = 0; k < N; ++k) {
-        for (std::size_t c = 0; c < Chains; ++c)
-            for (std::size_t lane = 2 * c; lane < 2 * c + 2; ++lane) {
-                const int ch = int(lane - 2 * c);
-                b0[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b0);
-                b1[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b1);
-                b2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::b2);
-                a1[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a1);
-                a2[k][lane] = coefficient(sides[c], k, &BiquadCoefficients::a2);
-                s1[k][lane] = state(sides[c], k, &S::s1, ch);
-                s2[k][lane] = state(sides[c], k, &S::s2, ch);
-            }
+        const float* coefficients[Chains];
+        const float* first[Chains];
+        const float* second[Chains];
+        for (std::size_t c = 0; c < Chains; ++c) {
+            coefficients[c] = sides[c].coefficients[k];
+            first[c] = sides[c].from[k]->s1;
+            second[c] = sides[c].from[k]->s2;
+        }
+        b0[k] = join(coefficients, 0, kChains);
+        b1[k] = join(coefficients, 1, kChains);
+        b2[k] = join(coefficients, 2, kChains);
+        a1[k] = join(coefficients, 3, kChains);
+        a2[k] = join(coefficients, 4, kChains);
+        s1[k] = join(first, 0, kChains);
+        s2[k] = join(second, 0, kChains);
     }
-    float* buses[Chains];
-    for (std::size_t c = 0; c < Chains; ++c) buses[c] = sides[c].bus;
+    const float* in[Chains];
+    float* out[Chains];
+    for (std::size_t c = 0; c < Chains; ++c) {
+        in[c] = sides[c].in;
+        out[c] = sides[c].out;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
-        V x = join(buses, f, std::integral_constant<std::size_t, Chains>{});
+        V x = join(in, f, std::integral_constant<std::size_t, Chains>{});
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < N; ++k) {
             // Transposed direct form II, grouped so that only one multiply-add per state waits
@@ -133,7 +156,7 @@ template <std::size_t Chains, std::size_t N>
             s2[k] = b2[k] * x - a2[k] * y;
             x = y;
         }
-        split(x, buses, f);
+        split(x, out, f);
     }
     // A state this small is silence: without this, a decay that reaches the bottom of the
     // normal range (where flush-to-zero cuts off one term of the recursion but not the other)
@@ -142,13 +165,14 @@ template <std::size_t Chains, std::size_t N>
     for (std::size_t k = 0; k < N; ++k) {
         s1[k] = V(Mask(s1[k]) & ((s1[k] > tiny) | (s1[k] < -tiny)));
         s2[k] = V(Mask(s2[k]) & ((s2[k] > tiny) | (s2[k] < -tiny)));
+        float* first[Chains];
+        float* second[Chains];
         for (std::size_t c = 0; c < Chains; ++c) {
-            if (k >= sides[c].count) continue;
-            for (std::size_t ch = 0; ch < 2; ++ch) {
-                sides[c].run[k]->s1[ch] = s1[k][2 * c + ch];
-                sides[c].run[k]->s2[ch] = s2[k][2 * c + ch];
-            }
+            first[c] = sides[c].to[k]->s1;
+            second[c] = sides[c].to[k]->s2;
         }
+        split(s1[k], first, 0);
+        split(s2[k], second, 0);
     }
 }
 
@@ -175,11 +199,17 @@ template <std::size_t Chains>
 
 }  // namespace
 
-void FilterChain::gather(Lane& side, float* bus) {
-    side.bus = bus;
+// Inlined into each build of processTogether.
+[[gnu::always_inline]] inline void FilterChain::gather(Lane& side, float* bus, Stage* discard) {
+    side.in = side.out = bus;
     side.count = 0;
     for (std::size_t i = 0; i < kMaxStages; ++i)
-        if (active_[i]) side.run[side.count++] = &stages_[i];
+        if (active_[i]) {
+            side.coefficients[side.count] = pairs_[i].data();
+            side.from[side.count] = side.to[side.count] = &stages_[i];
+            ++side.count;
+        }
+    passThroughFrom(side, side.count, discard);
 }
 
 void FilterChain::process(float* interleaved, std::size_t frames) noexcept {
@@ -197,16 +227,21 @@ void FilterChain::processTogether(FilterChain* const* chains, float* const* buse
                                   std::size_t count, std::size_t frames) noexcept {
     count = std::min(count, kMaxChains);
     Side sides[kMaxChains];
+    Stage discard;
     std::size_t stages = 0;
     for (std::size_t c = 0; c < count; ++c) {
-        chains[c]->gather(sides[c], buses[c]);
+        chains[c]->gather(sides[c], buses[c], &discard);
         stages = std::max(stages, sides[c].count);
     }
     if (stages == 0) return;
     // Lanes without a chain run on silence.
-    float idle[2 * kMaxFrames];
-    if (count == 1 || count == 3) std::fill_n(idle, 2 * frames, 0.0f);
-    for (std::size_t c = count; c < kMaxChains; ++c) sides[c].bus = idle;
+    static constexpr float kSilence[2 * kMaxFrames] = {};
+    float discarded[2 * kMaxFrames];
+    for (std::size_t c = count; c < kMaxChains; ++c) {
+        sides[c].in = kSilence;
+        sides[c].out = discarded;
+        passThroughFrom(sides[c], 0, &discard);
+    }
     if (count <= 2)
         runChains<2>(sides, stages, frames);
     else

@@ -19,6 +19,8 @@ class FilterChain {
     // Sets a stage's coefficients; a stage that becomes a pass-through forgets its state.
     void setStage(std::size_t stage, const BiquadCoefficients& c);
     void reset();
+    // Every state is zero: on silence the chain gives silence and stays at rest.
+    bool atRest() const;
     void process(float* interleaved, std::size_t frames) noexcept;
     // Up to kMaxChains chains at once, each on its own bus, side by side in the vector registers:
     // about the cost of one. At most kMaxFrames frames.
@@ -41,10 +43,14 @@ class FilterChain {
     const Stage& stage(std::size_t i) const { return stages_[i]; }
 
   private:
-    void gather(Lane& lane, float* bus);
+    // The chain's active stages into a pass's lane; the unused slots leave their states in discard.
+    void gather(Lane& lane, float* bus, Stage* discard);
 
     std::array<Stage, kMaxStages> stages_{};
     std::array<bool, kMaxStages> active_{};
+    // Each stage's coefficients b0, b1, b2, a1, a2, each twice (for the left and right lanes), so
+    // a pass loads them in pairs.
+    std::array<std::array<float, 10>, kMaxStages> pairs_{};
 };
 
 }  // namespace stagehand::realtime

@@ -43,10 +43,6 @@ MixGroup::MixGroup(int parent, bool highPassOn,
     applySettings(true);
 }
 
-void MixGroup::clear(std::size_t frames) {
-    std::fill_n(bus_.begin(), frames * kOutputChannels, 0.0f);
-}
-
 void MixGroup::applySettings(bool jump) {
     for (std::size_t i = 0; i < kFilterParameters.size(); ++i) {
         const float v = parameter(kFilterParameters[i]);
@@ -109,6 +105,7 @@ void MixGroup::designFilters() {
 }
 
 void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {
+    filtersResting_ = false;
     filters_.process(bus_.data(), frames);
     processDynamics(offset, frames);
 }
@@ -121,6 +118,7 @@ void MixGroup::processTogether(MixGroup* const* groups, std::size_t count, std::
     for (std::size_t i = 0; i < count; ++i) {
         chains[i] = &groups[i]->filters_;
         buses[i] = groups[i]->bus_.data();
+        groups[i]->filtersResting_ = false;
     }
     FilterChain::processTogether(chains, buses, count, frames);
     for (std::size_t i = 0; i < count; ++i) groups[i]->processDynamics(offset, frames);

@@ -5,6 +5,7 @@
 // atomics, the audio thread does everything else.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -41,7 +42,25 @@ class MixGroup {
     // ---- Audio thread ----
     float* bus() { return bus_.data(); }
     const float* bus() const { return bus_.data(); }
-    void clear(std::size_t frames);
+    // At a chunk start: the bus holds nothing yet (it is cleared when something first adds in).
+    void startChunk() { holdsSignal_ = false; }
+    // The bus to add the first `frames` frames of a source or a child into: cleared first if
+    // nothing has added into it in this chunk.
+    float* openBus(std::size_t frames) {
+        if (!holdsSignal_) {
+            std::fill_n(bus_.begin(), frames * kOutputChannels, 0.0f);
+            holdsSignal_ = true;
+        }
+        return bus_.data();
+    }
+    // Nothing added into the bus in this chunk and the filters hold no ringing tail: the group's
+    // output is silence, so running it and adding it into its parent change nothing.
+    bool silentThisChunk() {
+        if (holdsSignal_) return false;
+        // The filters stay at rest until they run again.
+        if (!filtersResting_) filtersResting_ = filters_.atRest();
+        return filtersResting_;
+    }
     // At a control block start: reads the parameters and steps the smoothed settings.
     void beginBlock();
     // Runs the effects and the volume over the first `frames` frames of the bus, in place; they
@@ -73,6 +92,8 @@ class MixGroup {
     SmoothedValue volume_;   // linear gain
     float volumeDb_ = 1e9f;  // the volume parameter volumeTarget_ was computed from
     float volumeTarget_ = 1;
+    bool holdsSignal_ = false;     // audio thread: something added into the bus in this chunk
+    bool filtersResting_ = false;  // audio thread: the filters were at rest when last asked
     alignas(64) std::array<float, kControlFrames * kOutputChannels> bus_{};
 };
 

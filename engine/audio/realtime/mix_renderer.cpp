@@ -23,6 +23,10 @@ void removeKeepingOrder(std::array<T*, N>& items, std::size_t& count, T* item) {
 }
 
 // into[s] += the buses' samples, added in the buses' order (the same sums as one bus at a time).
+// Built for the baseline and, on x86-64, for processors with 256-bit vectors.
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
 void addBuses(float* __restrict into, MixGroup* const* groups, std::size_t count,
               std::size_t samples) {
     const float* __restrict a = groups[0]->bus();
@@ -111,10 +115,10 @@ void MixRenderer::apply(const AudioCommand& c) noexcept {
     if (c.kind == Kind::AddVoice && c.voice) c.voice->beginBlock();
 }
 
-float* MixRenderer::busFor(int route) noexcept {
+float* MixRenderer::busFor(int route, std::size_t frames) noexcept {
     if (!graph_) return plainBus_.data();
     if (route < 0 || std::size_t(route) >= graph_->size()) route = graph_->master();
-    return graph_->group(std::size_t(route)).bus();
+    return graph_->group(std::size_t(route)).openBus(frames);
 }
 
 void MixRenderer::beginBlock() noexcept {
@@ -126,35 +130,42 @@ void MixRenderer::beginBlock() noexcept {
 void MixRenderer::renderChunk(float* out, std::size_t offset, std::size_t frames) noexcept {
     const std::size_t samples = frames * kOutputChannels;
     if (graph_)
-        for (int g : graph_->order()) graph_->group(std::size_t(g)).clear(frames);
+        for (int g : graph_->order()) graph_->group(std::size_t(g)).startChunk();
     else
         std::fill_n(plainBus_.begin(), samples, 0.0f);
 
     for (std::size_t i = 0; i < voiceCount_; ++i)
-        voices_[i]->render(busFor(voices_[i]->route()), offset, frames);
+        voices_[i]->render(busFor(voices_[i]->route(), frames), offset, frames);
 
     const float* master = plainBus_.data();
     if (graph_) {
         const auto& order = graph_->order();
         for (std::size_t i = 0; i < order.size();) {
-            const std::size_t done = std::min(graph_->batchAt(i), order.size() - i);
+            const std::size_t batchSize = std::min(graph_->batchAt(i), order.size() - i);
+            // Groups that would only turn silence into silence are left out: adding their zeros
+            // into the parent would not change a sum.
             MixGroup* batch[FilterChain::kMaxChains] = {};
-            for (std::size_t k = 0; k < done; ++k)
-                batch[k] = &graph_->group(std::size_t(order[i + k]));
-            MixGroup::processTogether(batch, done, offset, frames);
+            std::size_t done = 0;
+            for (std::size_t k = 0; k < batchSize; ++k) {
+                MixGroup& g = graph_->group(std::size_t(order[i + k]));
+                if (g.silentThisChunk()) continue;
+                g.openBus(frames);
+                batch[done++] = &g;
+            }
+            if (done > 0) MixGroup::processTogether(batch, done, offset, frames);
             // Siblings next to each other in the batch add into their parent in one pass.
             for (std::size_t k = 0; k < done;) {
                 const int parent = batch[k]->parent();
                 std::size_t siblings = 1;
                 while (k + siblings < done && batch[k + siblings]->parent() == parent) ++siblings;
                 if (parent >= 0)
-                    addBuses(graph_->group(std::size_t(parent)).bus(), batch + k, siblings,
-                             samples);
+                    addBuses(graph_->group(std::size_t(parent)).openBus(frames), batch + k,
+                             siblings, samples);
                 k += siblings;
             }
-            i += done;
+            i += batchSize;
         }
-        master = graph_->group(std::size_t(graph_->master())).bus();
+        master = graph_->group(std::size_t(graph_->master())).openBus(frames);
     }
     std::copy_n(master, samples, out);
     outputTap_.write(master, frames);

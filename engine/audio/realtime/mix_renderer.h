@@ -48,7 +48,8 @@ class MixRenderer {
     void apply(const AudioCommand& c) noexcept;
     void beginBlock() noexcept;
     void renderChunk(float* out, std::size_t offset, std::size_t frames) noexcept;
-    float* busFor(int route) noexcept;
+    // The bus a voice with this route adds into, opened for this chunk.
+    float* busFor(int route, std::size_t frames) noexcept;
 
     int sampleRate_;
     SpscQueue<AudioCommand> commands_;

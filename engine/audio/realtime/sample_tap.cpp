@@ -65,7 +65,7 @@ void readChannel(const float* __restrict from, float* __restrict to,
 // Calls run(slot, first, count) for the ring slots of frames [from, from + count): up to the
 // ring's end, then from its start.
 template <class Run>
-void forEachRun(std::uint64_t from, std::size_t count, Run run) {
+[[gnu::always_inline]] inline void forEachRun(std::uint64_t from, std::size_t count, Run run) {
     std::size_t done = 0;
     while (done < count) {
         const std::size_t slot = static_cast<std::size_t>((from + done) & kMask);
@@ -78,6 +78,10 @@ void forEachRun(std::uint64_t from, std::size_t count, Run run) {
 
 SampleTap::SampleTap() : samples_(std::make_unique<float[]>(kCapacity * kChannels)) {}
 
+// Built for the baseline and, on x86-64, for processors with 256-bit vectors (half the stores).
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_TAP_ATOMIC_SAMPLES)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
 void SampleTap::write(const float* interleaved, std::size_t frames) noexcept {
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
     // Announced before any sample changes: a reader that sees one of the new samples sees this.

@@ -2,6 +2,10 @@
 // equaliser's gain at its centre and far from it, the compressor's static curve, and layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/mixer_layout.h"
 #include "engine/audio/realtime/compressor.h"
 #include "engine/resources/resources.h"
@@ -178,6 +182,35 @@ TEST(Mixer, CompressorCurveHoldsForASine) {
     s.play();
     const double outPeakDb = decibels(settledRms(audio, 64) * std::sqrt(2.0));
     EXPECT_NEAR(outPeakDb, -20 + 14.0 / 4, 0.5);
+}
+
+// A group that nothing plays into is left out of a block's render; that must not change a sample,
+// also while its filters still ring after its source has moved to another group. The same render
+// runs with and without a silent source that keeps the group busy in every block.
+TEST(Mixer, AGroupLeftSilentChangesNoSampleAndItsFilterTailPlaysOut) {
+    std::vector<float> outputs[2];
+    for (bool keptBusy : {false, true}) {
+        OfflineAudio audio;
+        MixerLayout layout = plainMixerLayout();
+        MixerGroupLayout ch{"CH", 0, true, defaultGroupValues()};
+        ch.values[std::size_t(GroupParameter::MidGain)] = 12;
+        ch.values[std::size_t(GroupParameter::MidFrequency)] = 1000;
+        ch.values[std::size_t(GroupParameter::MidQ)] = 8;
+        ch.values[std::size_t(GroupParameter::CompRatio)] = 4;
+        ch.values[std::size_t(GroupParameter::CompThreshold)] = -20;
+        ch.values[std::size_t(GroupParameter::CompMakeUpGain)] = 6;
+        layout.groups.push_back(ch);
+        audio.system->useMixer(layout);
+        if (keptBusy) audio.looping(constantClip(0.0f, 4800), "CH");
+        SoundSource& tone = audio.looping(sineClip(1000, 0.5f, 4800, 2), "CH");
+        audio.frames(8);
+        tone.setOutputGroup("");  // straight into the master from now on
+        audio.frames(24);
+        outputs[keptBusy] = audio.output(24000);
+    }
+    EXPECT_GT(rms(outputs[0]), 0.1);
+    for (std::size_t i = 0; i < outputs[0].size(); ++i)
+        ASSERT_EQ(outputs[0][i], outputs[1][i]) << "sample " << i;
 }
 
 TEST(Mixer, SourcesOfAnUnknownGroupPlayIntoTheMaster) {
