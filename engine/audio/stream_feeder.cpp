@@ -16,8 +16,8 @@ StreamFeeder::~StreamFeeder() {
 }
 
 void StreamFeeder::add(const std::shared_ptr<StreamDecoder>& decoder) {
-    std::lock_guard lock(mutex_);
-    decoder->fill();
+    decoder->fill();  // not listed yet, so no other thread fills it
+    std::lock_guard lock(listMutex_);
     decoders_.push_back(decoder);
     if (worker_ && !thread_.joinable()) {
         quit_ = false;
@@ -26,20 +26,28 @@ void StreamFeeder::add(const std::shared_ptr<StreamDecoder>& decoder) {
 }
 
 void StreamFeeder::fillNow() {
-    std::lock_guard lock(mutex_);
-    fillLocked();
+    fillAll();
 }
 
-void StreamFeeder::fillLocked() {
-    std::erase_if(decoders_, [](const std::weak_ptr<StreamDecoder>& d) { return d.expired(); });
-    for (const auto& weak : decoders_)
-        if (const std::shared_ptr<StreamDecoder> decoder = weak.lock()) decoder->fill();
+void StreamFeeder::fillAll() {
+    std::lock_guard fill(fillMutex_);
+    {
+        std::lock_guard lock(listMutex_);
+        std::erase_if(decoders_, [](const std::weak_ptr<StreamDecoder>& d) { return d.expired(); });
+        for (const auto& weak : decoders_)
+            if (std::shared_ptr<StreamDecoder> decoder = weak.lock())
+                filling_.push_back(std::move(decoder));
+    }
+    for (const auto& decoder : filling_) decoder->fill();
+    // A decoder whose source let go during the fill ends here; the command link still holds what
+    // the audio thread may read.
+    filling_.clear();
 }
 
 void StreamFeeder::useWorker(bool on) {
     std::thread stopping;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(listMutex_);
         worker_ = on;
         if (on && !thread_.joinable() && !decoders_.empty()) {
             quit_ = false;
@@ -56,7 +64,7 @@ void StreamFeeder::useWorker(bool on) {
 
 void StreamFeeder::onFrame() {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(listMutex_);
         woken_ = true;
         for (const auto& weak : decoders_)
             if (const std::shared_ptr<StreamDecoder> decoder = weak.lock())
@@ -66,11 +74,12 @@ void StreamFeeder::onFrame() {
 }
 
 void StreamFeeder::work() {
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
-        fillLocked();
+    for (;;) {
+        fillAll();
+        std::unique_lock lock(listMutex_);
         wake_.wait_for(lock, kWorkerPeriod, [this] { return quit_ || woken_; });
         woken_ = false;
+        if (quit_) return;
     }
 }
 

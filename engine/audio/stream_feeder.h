@@ -23,7 +23,7 @@ class StreamFeeder {
     StreamFeeder(const StreamFeeder&) = delete;
     StreamFeeder& operator=(const StreamFeeder&) = delete;
 
-    // Fills the stream at once, then keeps it filled.
+    // Fills the stream at once (on this thread), then keeps it filled.
     void add(const std::shared_ptr<StreamDecoder>& decoder);
     // Fills every stream now, on this thread.
     void fillNow();
@@ -33,16 +33,20 @@ class StreamFeeder {
     void onFrame();
 
   private:
-    void fillLocked();
+    // Fills every listed stream. Fills never overlap, and the list is held only while it is
+    // copied, so the main thread's frame never waits for a fill on the worker.
+    void fillAll();
     void work();
 
-    std::mutex mutex_;  // the streams and every fill: one fill at a time
+    std::mutex listMutex_;  // the streams and the worker's flags
     std::condition_variable wake_;
     std::vector<std::weak_ptr<StreamDecoder>> decoders_;
     bool worker_ = false;
     bool quit_ = false;
     bool woken_ = false;
     std::thread thread_;
+    std::mutex fillMutex_;                                 // one fill at a time
+    std::vector<std::shared_ptr<StreamDecoder>> filling_;  // the streams of the fill under way
 };
 
 }  // namespace stagehand
