@@ -84,10 +84,6 @@ std::size_t turnOf(std::size_t k, std::size_t refreshStart, std::size_t count) {
     return k >= refreshStart ? k - refreshStart : k + count - refreshStart;
 }
 
-bool sameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 std::optional<Rect> subtreeBoundsInParent(const UiRect& child) {
     if (!child.subtreeBounds()) return std::nullopt;
     return boundsInParent(child.object(), *child.subtreeBounds());
@@ -367,11 +363,11 @@ void LayoutPass::scaleInto(std::size_t i, const Rect& parent) {
 Rect LayoutPass::noteKeptBounds(const Node& n) {
     KeptChildren& kept = n.group->keptChildren();
     const Rect& own = n.rect->rect();
-    bool same = kept.bounded && !kept.anyMoved && sameRect(own, kept.boundedRect);
+    bool same = kept.bounded && !kept.anyMoved && own == kept.boundedRect;
     for (const std::uint32_t k : kept.laidOut) {
         KeptChild& c = kept.children[k];
         const Rect b = boundsInParent(c.rect->object(), noteSubtreeBounds(c.node));
-        if (!c.hasBounds || !sameRect(b, c.bounds)) same = false;
+        if (!c.hasBounds || b != c.bounds) same = false;
         c.bounds = b;
         c.hasBounds = true;
     }
