@@ -57,13 +57,7 @@ def event(rng):
     return f"wait {rng.randint(1, 30)}"
 
 
-# LeakSanitizer's own tracer sometimes crashes while it stops the threads at exit ("has
-# encountered a fatal error"): a fault of the checker, not a report about the app. Such a run is
-# run once more.
-CHECKER_CRASH = "LeakSanitizer has encountered a fatal error"
-
-
-def run(binary, lines, out, index, again=True):
+def run(binary, lines, out, index):
     """Runs one script; returns a failure description or None."""
     script = os.path.join(out, f"soak-{index}.txt")
     with open(script, "w") as f:
@@ -84,10 +78,6 @@ def run(binary, lines, out, index, again=True):
     log = done.stdout + done.stderr
     errors = [l for l in log.splitlines() if l.startswith("[error]")]
     sanitizer = [l for l in log.splitlines() if "Sanitizer" in l or "runtime error:" in l]
-    if again and CHECKER_CRASH in log and not errors and all(
-            CHECKER_CRASH in l or "HINT" in l for l in sanitizer):
-        print(f"soak: run {index}: the leak checker crashed at exit; running it again", flush=True)
-        return run(binary, lines, out, index, again=False)
     if done.returncode not in (0,) or errors or sanitizer:
         with open(script + ".log", "w") as f:
             f.write(log)
