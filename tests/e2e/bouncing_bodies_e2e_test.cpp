@@ -56,9 +56,6 @@ TEST_F(BouncingBodiesRun, AToneShakesTheBodiesAboutTheFloor) {
 }
 
 TEST_F(BouncingBodiesRun, WithoutAMicrophoneTheyRestOnTheFloor) {
-    // The leak checker's own tracer crashes at this run's exit in some sanitizer builds (a fault
-    // of the checker, not a leak); the run with a tone checks the same scene for leaks.
-    wrapper = "env ASAN_OPTIONS=detect_leaks=0 ";
     const AppResult r = run("--mic none");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const Place& p : bodies(3)) EXPECT_NEAR(p.y, kRestY, 0.01f);
