@@ -30,7 +30,9 @@ function(stagehand_add_test name)
   target_compile_definitions(${name} PRIVATE
     STAGEHAND_RESOURCE_DIR="${STAGEHAND_RESOURCE_DIR}"
     STAGEHAND_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
-  set(props TIMEOUT 120)
+  # A hang guard, not a speed check: a loaded 2-core machine runs an end-to-end test of several
+  # app runs under the sanitizers for minutes.
+  set(props TIMEOUT 600)
   if(T_LABELS)
     # Several labels travel as one escaped list, so none is taken for a property name.
     string(REPLACE ";" "\\;" labels "${T_LABELS}")

@@ -1,5 +1,5 @@
 // The end-to-end test harness: runs the stagehand binary headless with a script, each run in a
-// folder of its own (output, settings and data), killed after 60 s at the latest so nothing
+// folder of its own (output, settings and data), killed after 180 s at the latest so nothing
 // hangs, and reads back its output, dumps and files.
 #pragma once
 
@@ -48,7 +48,7 @@ class AppRun : public ::testing::Test {
     }
 
     // The shell command that runs the binary headless with these arguments (and --out).
-    std::string command(const std::string& arguments, int timeoutSeconds = 60) const {
+    std::string command(const std::string& arguments, int timeoutSeconds = 180) const {
         return "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
                out.string() + "' XDG_CONFIG_HOME='" + (out / "config").string() +
                "' XDG_DATA_HOME='" + (out / "data").string() + "' " + wrapper + "timeout -s KILL " +

@@ -1,5 +1,5 @@
 // End-to-end tests: the stagehand binary run headless with scripts, checked through its exit
-// status, its output, its screenshots and its scene dumps. Each run is killed after 60 s at the
+// status, its output, its screenshots and its scene dumps. Each run is killed after 180 s at the
 // latest, so nothing hangs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -18,7 +18,7 @@ class HeadlessMemory : public AppRun {
   protected:
     // Peak resident size in kilobytes of one run (the shell, timeout and the app: the largest).
     long peakResidentKb(const std::string& arguments) {
-        const std::string line = command(arguments + " > /dev/null", 110);
+        const std::string line = command(arguments + " > /dev/null", 300);
         const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
         pid_t pid = 0;
         if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) !=

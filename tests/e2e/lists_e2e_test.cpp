@@ -4,7 +4,7 @@
 // search.txt (the search screen opens a page and an entry at their match), then their scene
 // dumps read for what a script cannot see: how many entries were built, in which order, what the
 // progress ring and the tick box did, and where a search result was scrolled to. Each run is killed
-// after 60 s at the latest (see app_run.h).
+// after 180 s at the latest (see app_run.h).
 #include <algorithm>
 #include <cctype>
 #include <string>
