@@ -55,8 +55,8 @@ std::optional<SettingsStore::Value> SettingsStore::readEntry(const std::string& 
 void SettingsStore::load() {
     if (file_.empty()) {
         log::warning(
-            "No folder for the settings file (HOME is not set and the temporary folder is not "
-            "usable); settings are kept in memory for this run");
+            "No folder for the settings file (HOME is not set, and the temporary folder has no "
+            "usable folder private to this user); settings are kept in memory for this run");
         return;
     }
     removeStaleTemporaries();

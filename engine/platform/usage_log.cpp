@@ -32,8 +32,8 @@ bool UsageLog::start() {
     started_ = true;
     if (path_.empty())
         log::warning(
-            "No folder for the usage log (HOME is not set and the temporary folder is not "
-            "usable); screen views are not recorded in this run");
+            "No folder for the usage log (HOME is not set, and the temporary folder has no usable "
+            "folder private to this user); screen views are not recorded in this run");
     else
         log::info("Usage statistics started: screen views go to " + path_.string());
     return true;
