@@ -123,15 +123,12 @@ void AppRunner::startScript() {
 
 bool AppRunner::start() {
     if (!options_.logFile.empty()) {
-        logFile_.open(options_.logFile, std::ios::trunc);
-        if (!logFile_) {
-            log::error("Cannot write the log file " + options_.logFile.string());
+        std::string error;
+        logSink_ = log::addFileSink(options_.logFile, &error);
+        if (!logSink_) {
+            log::error("Cannot write the log file " + options_.logFile.string() + ": " + error);
             return false;
         }
-        logSink_ = log::addSink([this](const LogRecord& r) {
-            logFile_ << log::format(r) << '\n';
-            logFile_.flush();
-        });
     }
     std::error_code ec;
     std::filesystem::create_directories(options_.outDir, ec);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -49,7 +48,6 @@ class AppRunner {
 
     AppOptions options_;
     LogCapture runLog_;  // every line of the run, for expect-log
-    std::ofstream logFile_;
     int logSink_ = 0;
     std::unique_ptr<World> world_;
     SdlWindow* window_ = nullptr;  // owned by the render service

@@ -50,7 +50,7 @@ bool LiveMeter::startLog(const std::filesystem::path& file, MeasurementLog::Cloc
                          std::string* error) {
     stopLog();
     logError_.clear();
-    log_ = MeasurementLog::create(file, start, error);
+    log_ = MeasurementLog::create(file, start, error, MeasurementLog::IfNameTaken::numberAnew);
     if (!log_) return false;
     logFile_ = log_->file();
     return true;

@@ -65,7 +65,8 @@ class LiveMeter {
     std::optional<std::optional<double>> takeCalibrationResult();
 
     // ---- The per-second log ----
-    // Opens a new log file; false, with the reason in error, when it cannot be made.
+    // Opens a new log file (named after file, numbered when that name is taken: see logFile());
+    // false, with the reason in error, when it cannot be made.
     bool startLog(const std::filesystem::path& file, MeasurementLog::Clock::time_point start,
                   std::string* error);
     // Closes the log (synced); the file stays as the last log.

@@ -1,6 +1,5 @@
 #include "app/meter/measurement_log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <system_error>
 
 #include "app/meter/band_filter_design.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/whole_write.h"
 
 namespace stagehand::meter {
 namespace {
@@ -40,16 +40,16 @@ void appendNumber(std::string& line, double value) {
     line += text;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
+// "log.csv", "log-2.csv", "log-3.csv", ...
+std::filesystem::path numbered(const std::filesystem::path& file, int number) {
+    if (number == 1) return file;
+    std::filesystem::path name = file.stem();
+    name += "-" + std::to_string(number);
+    name += file.extension();
+    return file.parent_path() / name;
 }
+
+constexpr int kMaxNumber = 1000;
 
 }  // namespace
 
@@ -76,24 +76,38 @@ std::string MeasurementLog::header() {
 
 std::unique_ptr<MeasurementLog> MeasurementLog::create(const std::filesystem::path& file,
                                                        std::optional<Clock::time_point> start,
-                                                       std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " '" + file.string() + "': " + std::strerror(errno);
+                                                       std::string* error, IfNameTaken ifTaken) {
+    // The header is written and synced in a temporary file, then the file takes its name at
+    // once: by a rename that replaces, or by a link that fails when the name is taken.
+    const TemporaryFile aside = createTemporaryFor(file);
+    if (aside.fd < 0) {
+        if (error)
+            *error = "Cannot create the measurement log '" + file.string() +
+                     "': " + std::strerror(errno);
         return nullptr;
-    };
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    // The header is written and synced aside, then the file takes its name at once.
-    const std::filesystem::path aside = file.string() + ".new";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("Cannot create the measurement log");
-    if (!writeAll(fd, header() + "\n") || ::fsync(fd) != 0 ||
-        ::rename(aside.c_str(), file.c_str()) != 0) {
-        ::close(fd);
-        ::unlink(aside.c_str());
-        return fail("Cannot write the measurement log");
     }
-    return std::unique_ptr<MeasurementLog>(new MeasurementLog(file, fd, start));
+    std::filesystem::path taken = file;
+    bool named = writeWhole(aside.fd, header() + "\n") && ::fsync(aside.fd) == 0;
+    if (named && ifTaken == IfNameTaken::replace) {
+        named = ::rename(aside.path.c_str(), file.c_str()) == 0;
+    } else if (named) {
+        named = false;
+        for (int number = 1; number <= kMaxNumber && !named; ++number) {
+            taken = numbered(file, number);
+            named = ::link(aside.path.c_str(), taken.c_str()) == 0;
+            if (!named && errno != EEXIST) break;
+        }
+    }
+    const int reason = errno;
+    if (!named || ifTaken == IfNameTaken::numberAnew) ::unlink(aside.path.c_str());
+    if (!named) {
+        ::close(aside.fd);
+        if (error)
+            *error = "Cannot write the measurement log '" + file.string() +
+                     "': " + std::strerror(reason);
+        return nullptr;
+    }
+    return std::unique_ptr<MeasurementLog>(new MeasurementLog(taken, aside.fd, start));
 }
 
 MeasurementLog::MeasurementLog(std::filesystem::path file, int fd,
@@ -123,7 +137,7 @@ bool MeasurementLog::append(const SecondRecord& r, std::string* error) {
     line += dose;
     for (double b : r.bands) appendNumber(line, b);
     line += '\n';
-    if (!writeAll(fd_, line)) {
+    if (!appendWhole(fd_, line)) {
         if (error)
             *error = "Cannot append to the measurement log '" + file_.string() +
                      "': " + std::strerror(errno);

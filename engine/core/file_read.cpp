@@ -2,6 +2,7 @@
 #include "engine/core/file_read.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -76,14 +77,30 @@ FileText readFileText(const std::filesystem::path& file, std::uintmax_t maxBytes
     return result;
 }
 
+std::string privateFolderProblem(const std::filesystem::path& folder, uid_t owner) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return reasonText(errno);
+    if (S_ISLNK(info.st_mode)) return "is a link";
+    if (!S_ISDIR(info.st_mode)) return "is not a folder";
+    if (info.st_uid != owner) return "belongs to another user";
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return "is open to other users";
+    return {};
+}
+
 std::filesystem::path userDataFolder(const char* xdgVariable, const char* homeFallback) {
     if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg == '/') return xdg;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / homeFallback;
+    // The temporary folder is shared: only a folder of this user's own, closed to others, will
+    // do (whoever made a folder of that name first may not be this user).
     std::error_code ec;
-    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     if (ec) return {};
-    return temp;
+    const uid_t user = ::geteuid();
+    const std::filesystem::path own = temp / ("stagehand-" + std::to_string(user));
+    if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (!privateFolderProblem(own, user).empty()) return {};
+    return own;
 }
 
 }  // namespace stagehand

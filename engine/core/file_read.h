@@ -3,6 +3,8 @@
 // whole up to a size limit. Any thread (nothing here logs).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,13 @@ struct FileText {
 FileText readFileText(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // The user's folder for one kind of data: $<xdgVariable> when it is an absolute path, else
-// $HOME/<homeFallback>, else the temporary folder; empty when none of them is usable.
+// $HOME/<homeFallback>, else "stagehand-<uid>" in the temporary folder, made 0700 when missing
+// and used only while it is private (see privateFolderProblem); empty when none is usable.
 std::filesystem::path userDataFolder(const char* xdgVariable, const char* homeFallback);
+
+// What keeps `folder` from being private to the user `owner`: "is a link", "is not a folder",
+// "belongs to another user", "is open to other users" (any access for the group or others), or
+// why it cannot be examined; empty when it is private.
+std::string privateFolderProblem(const std::filesystem::path& folder, uid_t owner);
 
 }  // namespace stagehand

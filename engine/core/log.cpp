@@ -1,10 +1,17 @@
 // The engine's log and its sinks. Main thread only.
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/whole_write.h"
 
 namespace stagehand {
 namespace {
@@ -24,6 +31,26 @@ LogState& state() {
     static LogState s;
     return s;
 }
+
+// The file of a file sink; closed when the sink goes.
+struct LogFile {
+    std::filesystem::path path;
+    int fd = -1;
+    bool failed = false;  // said once; nothing more is tried
+    ~LogFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    void write(const LogRecord& record) {
+        if (failed) return;
+        if (appendWhole(fd, log::format(record) + "\n")) return;
+        failed = true;
+        // Not through the log: this very sink would be asked to write it.
+        std::fprintf(stderr,
+                     "[error] The log file %s cannot be written (%s); later lines are not "
+                     "written to it\n",
+                     path.c_str(), std::strerror(errno));
+    }
+};
 
 }  // namespace
 
@@ -67,6 +94,17 @@ int addSink(LogSink sink) {
     int id = s.nextId++;
     s.sinks.push_back({id, std::move(sink)});
     return id;
+}
+
+int addFileSink(const std::filesystem::path& file, std::string* error) {
+    auto out = std::make_shared<LogFile>();
+    out->path = file;
+    out->fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out->fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return 0;
+    }
+    return addSink([out](const LogRecord& record) { out->write(record); });
 }
 
 void removeSink(int id) {

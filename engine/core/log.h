@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ inline void error(std::string_view m, const SceneObject* c = nullptr) {
 
 // Adds a sink; returns an id for removeSink. The console sink is on unless turned off.
 int addSink(LogSink sink);
+// Adds a sink writing each line to `file` (made anew, or emptied); 0 and the system's reason in
+// error when it cannot be opened. Lines go whole or not at all; when one cannot be written,
+// standard error says so once and later lines are not tried (the console and other sinks go on).
+int addFileSink(const std::filesystem::path& file, std::string* error);
 void removeSink(int id);
 void setConsoleEnabled(bool enabled);
 

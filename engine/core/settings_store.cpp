@@ -1,11 +1,6 @@
 // The settings file: JSON of the form {"key": {"int": 3}, "other": {"string": "x"}}.
 #include "engine/core/settings_store.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -27,24 +22,9 @@ std::filesystem::path SettingsStore::defaultPath() {
 }
 
 void SettingsStore::removeStaleTemporaries() const {
-    // "settings.json.tmp.<pid>" of a writer that was killed midway; a live writer's file stays.
-    const std::string prefix = file_.filename().string() + ".tmp.";
-    std::error_code ec;
-    std::filesystem::directory_iterator it(file_.parent_path().empty() ? "." : file_.parent_path(),
-                                           ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        pid_t pid = 0;
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
-        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        std::error_code removeError;
-        if (std::filesystem::remove(it->path(), removeError))
-            log::info("Removed " + it->path().string() +
-                      ", left by a settings write that was interrupted");
-    }
+    for (const std::filesystem::path& removed : stagehand::removeStaleTemporaries(file_))
+        log::info("Removed " + removed.string() +
+                  ", left by a settings write that was interrupted");
 }
 
 // One entry {"int": 3}, {"float": 0.5} or {"string": "x"}. Nothing when it has another shape.
@@ -75,8 +55,8 @@ std::optional<SettingsStore::Value> SettingsStore::readEntry(const std::string& 
 void SettingsStore::load() {
     if (file_.empty()) {
         log::warning(
-            "No folder for the settings file (HOME is not set and the temporary folder is not "
-            "usable); settings are kept in memory for this run");
+            "No folder for the settings file (HOME is not set, and the temporary folder has no "
+            "usable folder private to this user); settings are kept in memory for this run");
         return;
     }
     removeStaleTemporaries();

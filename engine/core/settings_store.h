@@ -29,7 +29,7 @@ class SettingsStore {
     explicit SettingsStore(std::filesystem::path file);
 
     // $XDG_CONFIG_HOME/stagehand/settings.json, else ~/.config/stagehand/settings.json, else
-    // the temporary folder's; empty when none is usable.
+    // in this user's private folder in the temporary folder; empty when none is usable.
     static std::filesystem::path defaultPath();
 
     bool has(std::string_view key) const;

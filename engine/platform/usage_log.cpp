@@ -11,6 +11,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_write.h"
 
 namespace stagehand::platform {
 
@@ -32,8 +33,8 @@ bool UsageLog::start() {
     started_ = true;
     if (path_.empty())
         log::warning(
-            "No folder for the usage log (HOME is not set and the temporary folder is not "
-            "usable); screen views are not recorded in this run");
+            "No folder for the usage log (HOME is not set, and the temporary folder has no usable "
+            "folder private to this user); screen views are not recorded in this run");
     else
         log::info("Usage statistics started: screen views go to " + path_.string());
     return true;
@@ -43,8 +44,9 @@ bool UsageLog::recordScreenView(std::string_view name) {
     if (!started_ || path_.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(path_.parent_path(), ec);
-    // Private to the user, like the settings file.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Private to the user, like the settings file; never appended through a link.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         log::warning("Could not record the screen view '" + std::string(name) + "' in " +
                      path_.string() + ": " + std::strerror(errno));
@@ -56,7 +58,12 @@ bool UsageLog::recordScreenView(std::string_view name) {
         {"name", std::string(name)},
         {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
     const std::string text = line.dump() + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    const bool written = appendWhole(fd, text);
+    if (!written) {
+        const int reason = errno;
+        log::warning("Could not record the screen view '" + std::string(name) + "' in " +
+                     path_.string() + ": " + std::strerror(reason));
+    }
     ::close(fd);
     return written;
 }

@@ -10,8 +10,9 @@ namespace stagehand::platform {
 
 class UsageLog {
   public:
-    // $XDG_DATA_HOME/stagehand/usage.jsonl, else ~/.local/share/stagehand/usage.jsonl, else the
-    // temporary folder's; empty when none is usable (nothing is recorded then). The file is 0600.
+    // $XDG_DATA_HOME/stagehand/usage.jsonl, else ~/.local/share/stagehand/usage.jsonl, else in
+    // this user's private folder in the temporary folder; empty when none is usable (nothing is
+    // recorded then). The file is 0600 and never written through a link.
     static std::filesystem::path defaultPath();
 
     static UsageLog& instance();

@@ -1,10 +1,12 @@
 // The per-second measurement log: its file name and columns, rows reaching the file as they are
-// appended, and files that still parse after the writer is killed at random moments.
+// appended, unique names, only whole rows on a full disk, and files that still parse after the
+// writer is killed at random moments.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/meter/live_meter.h"
 #include "app/meter/measurement_log.h"
+#include "file_size_limit.h"
+#include "temp_folder.h"
 
 namespace stagehand::meter {
 namespace {
@@ -99,7 +104,8 @@ TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
         }
     }
     EXPECT_EQ(rows, 3);
-    EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path(), file);  // no temporary left beside it
     fs::remove_all(dir);
 }
 
@@ -107,6 +113,85 @@ TEST(MeasurementLog, CreateFailsWithAReason) {
     std::string error;
     EXPECT_FALSE(MeasurementLog::create("/proc/no/such/log.csv", std::nullopt, &error));
     EXPECT_NE(error.find("/proc/no/such/log.csv"), std::string::npos) << error;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The screen names its logs by their start time to the second: logs started within one second
+// each get a file of their own, and none replaces another.
+TEST(MeasurementLog, LogsStartedInTheSameSecondKeepFilesOfTheirOwn) {
+    testing::TempFolder folder("log");
+    const fs::path file = folder / "2026-12-25T03-51-46Z.csv";
+    const auto start = MeasurementLog::Clock::from_time_t(1798170706);
+    LiveMeter live(48000, 0, EventLimit{});
+    std::vector<fs::path> named;
+    for (int round = 0; round < 6; ++round) {
+        std::string error;
+        ASSERT_TRUE(live.startLog(file, start, &error)) << error;
+        named.push_back(live.logFile());
+        live.stopLog();
+    }
+    const std::vector<fs::path> expected = {
+        file,
+        folder / "2026-12-25T03-51-46Z-2.csv",
+        folder / "2026-12-25T03-51-46Z-3.csv",
+        folder / "2026-12-25T03-51-46Z-4.csv",
+        folder / "2026-12-25T03-51-46Z-5.csv",
+        folder / "2026-12-25T03-51-46Z-6.csv",
+    };
+    EXPECT_EQ(named, expected);
+    std::vector<fs::path> present;
+    for (const auto& entry : fs::directory_iterator(folder.path())) present.push_back(entry.path());
+    std::sort(present.begin(), present.end());
+    std::vector<fs::path> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(present, sorted);  // and no temporary left
+
+    // Two open at once as well; a file named by the caller is replaced as asked.
+    std::string error;
+    auto first = MeasurementLog::create(folder / "same.csv", start, &error,
+                                        MeasurementLog::IfNameTaken::numberAnew);
+    auto second = MeasurementLog::create(folder / "same.csv", start, &error,
+                                         MeasurementLog::IfNameTaken::numberAnew);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_EQ(second->file(), folder / "same-2.csv");
+    auto replacing = MeasurementLog::create(folder / "same.csv", start, &error);
+    ASSERT_TRUE(replacing) << error;
+    EXPECT_EQ(replacing->file(), folder / "same.csv");
+}
+
+// A full disk in the middle of a row: the row is taken back, the error is reported, and the
+// file still ends with its last whole row.
+TEST(MeasurementLog, AFullDiskLeavesOnlyWholeRows) {
+    testing::TempFolder folder("log");
+    const fs::path file = folder / "full.csv";
+    std::string error;
+    auto log = MeasurementLog::create(file, std::nullopt, &error);
+    ASSERT_TRUE(log) << error;
+    SecondRecord r;
+    r.laeq = 94.0;
+    r.elapsedSeconds = 1;
+    ASSERT_TRUE(log->append(r, &error)) << error;
+    const std::string whole = contents(file);
+    {
+        // Room for half a row more.
+        testing::FileSizeLimit limit(whole.size() +
+                                     (whole.size() - MeasurementLog::header().size()) / 2);
+        r.elapsedSeconds = 2;
+        EXPECT_FALSE(log->append(r, &error));
+        EXPECT_NE(error.find("full.csv"), std::string::npos) << error;
+        EXPECT_EQ(contents(file), whole);
+        r.elapsedSeconds = 3;
+        EXPECT_FALSE(log->append(r, &error));
+        EXPECT_EQ(contents(file), whole);
+    }
+    // With room again the rows go on after the last whole one.
+    r.elapsedSeconds = 4;
+    ASSERT_TRUE(log->append(r, &error)) << error;
+    EXPECT_EQ(parseLog(file), 2);
 }
 
 TEST(MeasurementLog, FilesParseAfterTheWriterIsKilledAtRandomMoments) {

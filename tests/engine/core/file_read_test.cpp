@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace stagehand {
 namespace {
@@ -57,30 +60,93 @@ TEST_F(FileReadTest, FilesAboveTheLimitAreRefused) {
     EXPECT_TRUE(big.text.empty());
 }
 
-TEST_F(FileReadTest, NoHomeAndABadTemporaryFolderMeanNoFolder) {
+// The variables the user's folders come from, put back as they were when it goes.
+class SavedEnvironment {
+  public:
+    SavedEnvironment() {
+        for (Saved& s : saved_)
+            if (const char* v = std::getenv(s.name)) s.value = v;
+    }
+    ~SavedEnvironment() {
+        for (const Saved& s : saved_) {
+            if (s.value)
+                ::setenv(s.name, s.value->c_str(), 1);
+            else
+                ::unsetenv(s.name);
+        }
+    }
+
+  private:
     struct Saved {
         const char* name;
         std::optional<std::string> value;
     };
-    Saved saved[] = {{"XDG_CONFIG_HOME", {}}, {"HOME", {}}, {"TMPDIR", {}}};
-    for (Saved& s : saved)
-        if (const char* v = std::getenv(s.name)) s.value = v;
+    Saved saved_[3] = {{"XDG_CONFIG_HOME", {}}, {"HOME", {}}, {"TMPDIR", {}}};
+};
+
+// Without HOME the folder is a private one of this user in the temporary folder, never a folder
+// someone else made or can write to.
+TEST_F(FileReadTest, WithoutHomeOnlyAPrivateTemporaryFolderIsUsed) {
+    const SavedEnvironment saved;
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("HOME");
+    const std::string own = "stagehand-" + std::to_string(::geteuid());
+
     ::setenv("TMPDIR", (dir / "no-such-folder").c_str(), 1);
     EXPECT_TRUE(userDataFolder("XDG_CONFIG_HOME", ".config").empty());
+
     ::setenv("TMPDIR", dir.c_str(), 1);
-    EXPECT_EQ(userDataFolder("XDG_CONFIG_HOME", ".config"), dir);
+    EXPECT_EQ(userDataFolder("XDG_CONFIG_HOME", ".config"), dir / own);
+    struct stat made {};
+    ASSERT_EQ(::lstat((dir / own).c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+    EXPECT_EQ(made.st_uid, ::geteuid());
+    EXPECT_EQ(userDataFolder("XDG_CONFIG_HOME", ".config"), dir / own);  // and used again
+
+    // A folder of that name that others can write to, or a link planted there, is refused.
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared / own);
+    fs::permissions(shared / own, fs::perms::all);
+    ::setenv("TMPDIR", shared.c_str(), 1);
+    EXPECT_TRUE(userDataFolder("XDG_CONFIG_HOME", ".config").empty());
+    const fs::path linked = dir / "linked";
+    fs::create_directories(linked);
+    fs::create_directory_symlink(dir / own, linked / own);
+    ::setenv("TMPDIR", linked.c_str(), 1);
+    EXPECT_TRUE(userDataFolder("XDG_CONFIG_HOME", ".config").empty());
+
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(userDataFolder("XDG_CONFIG_HOME", ".config"), "/home/someone/.config");
     ::setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
     EXPECT_EQ(userDataFolder("XDG_CONFIG_HOME", ".config"), "/home/someone/.config");
-    for (const Saved& s : saved) {
-        if (s.value)
-            ::setenv(s.name, s.value->c_str(), 1);
-        else
-            ::unsetenv(s.name);
-    }
+}
+
+TEST_F(FileReadTest, APrivateFolderIsARealFolderOfItsOwnerClosedToOthers) {
+    const uid_t me = ::geteuid();
+    fs::create_directory(dir / "private");
+    fs::permissions(dir / "private", fs::perms::owner_all);
+    fs::create_directory(dir / "readable");
+    fs::permissions(dir / "readable", fs::perms::owner_all | fs::perms::group_read);
+    fs::create_directory(dir / "open");
+    fs::permissions(dir / "open", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory_symlink(dir / "private", dir / "link");
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        fs::path folder;
+        uid_t owner;  // another user's folder is the same folder checked for another owner
+        const char* problem;
+    };
+    const Case cases[] = {
+        {dir / "private", me, ""},
+        {dir / "private", me + 1, "belongs to another user"},
+        {dir / "readable", me, "is open to other users"},
+        {dir / "open", me, "is open to other users"},
+        {dir / "link", me, "is a link"},
+        {dir / "file", me, "is not a folder"},
+        {dir / "missing", me, "not found"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(privateFolderProblem(c.folder, c.owner), c.problem) << c.folder;
 }
 
 }  // namespace

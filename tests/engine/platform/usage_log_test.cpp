@@ -33,6 +33,26 @@ TEST(UsageLogTest, RecordsScreenViewsAsJsonLinesOnlyAfterStart) {
     usage.reset();
 }
 
+TEST(UsageLogTest, NeverAppendsThroughALinkPlantedAtItsName) {
+    testing::TempFolder dir("usage");
+    const auto victim = dir.write("victim", "root only\n");
+    const auto path = dir / "usage.jsonl";
+    std::filesystem::create_symlink(victim, path);
+    UsageLog& usage = UsageLog::instance();
+    const std::filesystem::path saved = usage.path();
+    usage.reset();
+    usage.setPath(path);
+    LogCapture logs;
+    usage.start();
+    EXPECT_FALSE(usage.recordScreenView("Main"));
+    EXPECT_EQ(logs.count("Could not record the screen view 'Main'"), 1u);
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "root only\n");
+    usage.reset();
+    usage.setPath(saved);
+}
+
 TEST(UsageLogTest, WithoutAFolderNothingIsRecordedAndThatIsSaidOnce) {
     UsageLog& usage = UsageLog::instance();
     const std::filesystem::path saved = usage.path();
