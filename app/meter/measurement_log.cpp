@@ -1,5 +1,6 @@
 #include "app/meter/measurement_log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,6 +87,11 @@ std::unique_ptr<MeasurementLog> MeasurementLog::create(const std::filesystem::pa
                      "': " + std::strerror(errno);
         return nullptr;
     }
+    // A log is the user's record to hand on: it gets the mode any new file of theirs would
+    // (0666 less the umask), not the temporary's private 0600.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(aside.fd, 0666 & ~mask);
     std::filesystem::path taken = file;
     bool named = writeWhole(aside.fd, header() + "\n") && ::fsync(aside.fd) == 0;
     if (named && ifTaken == IfNameTaken::replace) {

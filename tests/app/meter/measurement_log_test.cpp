@@ -3,6 +3,7 @@
 // writer is killed at random moments.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,19 @@ TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
     EXPECT_EQ(rows, 3);
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
         EXPECT_EQ(entry.path(), file);  // no temporary left beside it
+    fs::remove_all(dir);
+}
+
+// A log is made like any other new file of the user's: the umask decides who may read it.
+TEST(MeasurementLog, TakesTheModeTheUmaskGives) {
+    const fs::path dir = scratch("mode");
+    const mode_t before = ::umask(027);
+    std::string error;
+    auto log = MeasurementLog::create(dir / "log.csv", std::nullopt, &error);
+    ::umask(before);
+    ASSERT_TRUE(log) << error;
+    EXPECT_EQ(fs::status(dir / "log.csv").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::remove_all(dir);
 }
 
