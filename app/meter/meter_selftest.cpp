@@ -183,10 +183,15 @@ void cPeaks(std::vector<SelfTestRow>& rows, int rate) {
     const double amplitude = 0.5;
     for (const Case& c : cases) {
         const double steady = steadyLevel(Weighting::C, c.frequency, amplitude, rate);
+        // One stream, as a measurement sees it: the burst is not cut from the silence around
+        // it, so no block of the meter ends on the burst's edges.
+        std::vector<float> signal = silence(0.1, rate);
+        const std::vector<float> burst =
+            sine(c.frequency, amplitude, c.cycles / c.frequency, rate, c.phase);
+        signal.insert(signal.end(), burst.begin(), burst.end());
+        signal.resize(signal.size() + std::size_t(rate / 10), 0.0f);
         SoundLevelMeter meter(plainMeter(rate));
-        meter.process(silence(0.1, rate));
-        meter.process(sine(c.frequency, amplitude, c.cycles / c.frequency, rate, c.phase));
-        meter.process(silence(0.1, rate));
+        meter.process(signal);
         rows.push_back(row("C peak", c.item, meter.levels(Weighting::C).peak - steady, c.expected,
                            -c.tolerance, c.tolerance));
     }

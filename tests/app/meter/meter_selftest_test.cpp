@@ -24,7 +24,7 @@ TEST_P(SelfTest, EveryCheckPasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CommonRates, SelfTest, testing::Values(48000, 44100));
+INSTANTIATE_TEST_SUITE_P(MeasuringRates, SelfTest, testing::Values(48000, 44100, 88200, 96000));
 
 TEST(SelfTest, AFailedRowFailsTheWhole) {
     auto rows = runSelfTest(48000);
