@@ -325,9 +325,9 @@ void dose(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
         DoseCriterion criterion;
         double level;  // calibrated A-weighted level of the tone
     };
-    const Case cases[] = {{"94 dB, 85 dB/3 dB", kDose85Exchange3, 94},
-                          {"97 dB, 90 dB/5 dB", kDose90Exchange5, 97},
-                          {"78 dB, 80 dB threshold", kDose90Exchange5, 78}};
+    const Case cases[] = {{"8 h of 94 dB, 85/3 (%)", kDose85Exchange3, 94},
+                          {"8 h of 97 dB, 90/5 (%)", kDose90Exchange5, 97},
+                          {"8 h of 78 dB, 90/5 over 80", kDose90Exchange5, 78}};
     const double seconds = 2, amplitude = 0.5;
     const double toneLevel = 20 * std::log10(amplitude / std::numbers::sqrt2);
     for (const Case& c : cases) {
@@ -347,8 +347,8 @@ void dose(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
                 ? 100 * std::exp2((laeq - c.criterion.criterionLevel) / c.criterion.exchangeRate)
                 : 0.0;
         const double limit = std::max(0.01 * expected, 0.01);
-        rows.push_back(row("Dose", std::string(c.item) + ", % of day",
-                           meter->dosePercent() * day / seconds, expected, -limit, limit));
+        rows.push_back(
+            row("Dose", c.item, meter->dosePercent() * day / seconds, expected, -limit, limit));
         if (c.level == 94) {
             // The meter's own statistics of that steady tone: every percentile is its level.
             for (double percent : {10.0, 50.0, 90.0})
