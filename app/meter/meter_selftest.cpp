@@ -291,7 +291,7 @@ void peaks(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
                            -p.limit, p.limit));
     }
     // A steady sine's peak stands 3.01 dB (the square root of 2) above its mean square level.
-    for (double f : {100.0, 1000.0}) {
+    for (double f : {100.0, 1000.0, 8000.0}) {
         const WeightedLevels l = steadyLevels(parts, plainMeter(rate), Weighting::C, f, amplitude);
         rows.push_back(row("C peak", "steady sine " + shortNumber(f) + " Hz", l.peak - l.leq,
                            20 * std::log10(std::numbers::sqrt2), -0.2, 0.2));
