@@ -217,21 +217,22 @@ void levelScale(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rat
 }
 
 void decayRates(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
-    const double from = 0.1, to[] = {0.6, 3.5};
     for (const DecayFigure& d : kDecays) {
+        // After a settled 4 kHz tone, the fall of the time-weighted level between two moments
+        // of the silence that follows (well inside the range, past the first instant).
+        const double tone = d.fast ? 2 : 8, from = d.fast ? 0.1 : 0.5, to = d.fast ? 0.6 : 3.5;
+        std::vector<float> signal = sine(4000, 0.5, tone, rate);
+        appendSilence(signal, from, rate);
         auto meter = parts.meter(plainMeter(rate));
-        std::vector<float> signal = sine(4000, 0.5, d.fast ? 2 : 8, rate);
-        appendSilence(signal, d.fast ? from : 0.5, rate);
         meter->process(signal);
         const WeightedLevels first = meter->levels(Weighting::A);
-        const double start = d.fast ? from : 0.5, end = d.fast ? to[0] : to[1];
         std::vector<float> rest;
-        appendSilence(rest, end - start, rate);
+        appendSilence(rest, to - from, rate);
         meter->process(rest);
         const WeightedLevels second = meter->levels(Weighting::A);
         const double drop = d.fast ? first.fast - second.fast : first.slow - second.slow;
         rows.push_back(
-            row(d.test, "dB/s after 4 kHz", drop / (end - start), d.rate, d.lower, d.upper));
+            row(d.test, "dB/s after 4 kHz", drop / (to - from), d.rate, d.lower, d.upper));
     }
 }
 
