@@ -6,22 +6,113 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace stagehand::meter {
 
+namespace {
+
+constexpr std::size_t kIntervals = 12;  // of the run after the settling time, for its steadiness
+constexpr std::size_t kBand1kHz = std::size_t(0 - kLowestBand);
+
+}  // namespace
+
 CalibrationRun::CalibrationRun(double referenceDb, int sampleRate)
-    : reference_(referenceDb), needed_(std::size_t(kSeconds * sampleRate)) {}
+    : reference_(referenceDb),
+      needed_(std::size_t(kSeconds * sampleRate)),
+      settle_(needed_ - kIntervals * std::size_t(0.4 * sampleRate)),
+      interval_(std::size_t(0.4 * sampleRate)),
+      bank_(std::make_unique<ThirdOctaveBank>(sampleRate)) {
+    intervalLevels_.reserve(kIntervals);
+}
+
+CalibrationRun::~CalibrationRun() = default;
 
 void CalibrationRun::process(std::span<const float> samples) {
-    const std::size_t take = std::min(samples.size(), needed_ - count_);
-    for (std::size_t i = 0; i < take; ++i) sum_ += double(samples[i]) * double(samples[i]);
-    count_ += take;
+    std::size_t done = 0;
+    while (done < samples.size() && count_ < needed_) {
+        // Pieces end at the settling time and at each interval's end.
+        const std::size_t boundary =
+            count_ < settle_ ? settle_ : settle_ + ((count_ - settle_) / interval_ + 1) * interval_;
+        const std::size_t n = std::min(samples.size() - done, boundary - count_);
+        const float* x = samples.data() + done;
+        bank_->process(x, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = x[i];
+            clipped_ = clipped_ || std::fabs(v) >= kClipLevel;
+            if (count_ + i >= settle_) sum_ += v * v;
+        }
+        done += n;
+        count_ += n;
+        if (count_ == settle_) {
+            bank_->clearSums();
+            bank_->takeInterval();
+        } else if (count_ > settle_ && (count_ - settle_) % interval_ == 0) {
+            finishInterval();
+        }
+    }
+}
+
+void CalibrationRun::finishInterval() {
+    const double band = bank_->takeInterval()[kBand1kHz];
+    intervalLevels_.push_back(10 * std::log10(std::max(band, 1e-30)));
+}
+
+double CalibrationRun::bandShare() const {
+    const double measured = double(count_ > settle_ ? count_ - settle_ : 0);
+    if (!(sum_ > 0) || measured == 0) return 0;
+    return bank_->meanSquare(kBand1kHz) / (sum_ / measured);
+}
+
+double CalibrationRun::variationDb() const {
+    if (intervalLevels_.empty()) return 0;
+    const auto [low, high] = std::minmax_element(intervalLevels_.begin(), intervalLevels_.end());
+    return *high - *low;
+}
+
+std::optional<CalibrationRefusal> CalibrationRun::refusal() const {
+    if (!done()) return std::nullopt;
+    if (clipped_) return CalibrationRefusal::Clipped;
+    if (!(sum_ > 0) || !(bank_->meanSquare(kBand1kHz) > 0)) return CalibrationRefusal::NoSignal;
+    if (bandShare() < kMinimumBandShare) return CalibrationRefusal::NoTone;
+    if (variationDb() > kMaximumVariationDb) return CalibrationRefusal::Unsteady;
+    return std::nullopt;
+}
+
+std::string CalibrationRun::refusalReason() const {
+    const auto why = refusal();
+    if (!why) return {};
+    char text[240];
+    switch (*why) {
+        case CalibrationRefusal::NoSignal:
+            return "The microphone gave no signal.";
+        case CalibrationRefusal::Clipped:
+            return "The input clipped: lower the input gain, or use the 94 dB setting of the "
+                   "calibrator, and try again.";
+        case CalibrationRefusal::NoTone:
+            std::snprintf(text, sizeof text,
+                          "No 1 kHz calibrator tone: only %.0f %% of the sound is in the 1 kHz "
+                          "band (%.0f %% needed). Fit the calibrator to the microphone, switch it "
+                          "on and try again.",
+                          100 * bandShare(), 100 * kMinimumBandShare);
+            return text;
+        case CalibrationRefusal::Unsteady:
+            if (variationDb() > 20)
+                return "The tone stopped during the calibration: keep the calibrator fitted and "
+                       "switched on for the whole 5 s.";
+            std::snprintf(text, sizeof text,
+                          "The tone was not steady: its level varied by %.2f dB (%.1f dB "
+                          "allowed). Hold the calibrator still, away from noise, and try again.",
+                          variationDb(), kMaximumVariationDb);
+            return text;
+    }
+    return {};
 }
 
 std::optional<double> CalibrationRun::offset() const {
-    if (!done() || !(sum_ > 0)) return std::nullopt;
-    return reference_ - 10 * std::log10(sum_ / double(count_));
+    if (!done() || refusal()) return std::nullopt;
+    return reference_ - 10 * std::log10(bank_->meanSquare(kBand1kHz));
 }
 
 double MicCorrection::at(double frequency) const {

@@ -1,9 +1,10 @@
 // Calibration of the meter: the offset found by measuring a reference source (94 or 114 dB at
-// 1 kHz) for 5 s, and a microphone correction read from a text file of "frequency dB" lines.
-// Pure code; any single thread; one owner.
+// 1 kHz) for 5 s, refused with a reason when the tone is not clean, and a microphone correction
+// read from a text file of "frequency dB" lines. Pure code; any single thread; one owner.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,24 +16,49 @@
 
 namespace stagehand::meter {
 
-// Measures the Z-weighted mean square of the first 5 s it is fed; then offset = reference -
-// measured level (before any offset).
+enum class CalibrationRefusal { NoSignal, Clipped, NoTone, Unsteady };
+
+// Measures the level of the reference tone in the 1 kHz one-third-octave band over the first 5 s
+// it is fed (after a short settling time of the band filter); then offset = reference - that
+// level (before any offset). The band leaves out DC, rumble and hum; the run is refused when the
+// input clipped, when the band holds less than 90 % of the signal's energy (no calibrator tone)
+// or when the band level varied by more than 0.2 dB over the run.
 class CalibrationRun {
   public:
     static constexpr double kSeconds = 5;
+    static constexpr double kClipLevel = 0.999;       // of full scale
+    static constexpr double kMinimumBandShare = 0.9;  // of the signal's energy
+    static constexpr double kMaximumVariationDb = 0.2;
     CalibrationRun(double referenceDb, int sampleRate);
+    ~CalibrationRun();
+    CalibrationRun(const CalibrationRun&) = delete;
+    CalibrationRun& operator=(const CalibrationRun&) = delete;
 
     void process(std::span<const float> samples);
     bool done() const { return count_ >= needed_; }
     // 0..1
     double progress() const { return double(count_) / double(needed_); }
-    // The offset once done; none before, or when the source gave no signal.
+    // The offset once done; none before, or when the run was refused.
     std::optional<double> offset() const;
+    // Why a finished run gave no offset; none before it ends or when it gave one.
+    std::optional<CalibrationRefusal> refusal() const;
+    // The refusal in words, for the screen and the log; empty when there is none.
+    std::string refusalReason() const;
+    // The figures behind the decision, once done: the 1 kHz band's share of the energy (0..1)
+    // and the spread of its level over the run (dB).
+    double bandShare() const;
+    double variationDb() const;
 
   private:
+    void finishInterval();
+
     double reference_;
     std::size_t needed_, count_ = 0;
-    double sum_ = 0;
+    std::size_t settle_, interval_;  // samples
+    std::unique_ptr<ThirdOctaveBank> bank_;
+    double sum_ = 0;  // of every sample squared after the settling time
+    bool clipped_ = false;
+    std::vector<double> intervalLevels_;  // the band's level in each interval, dB
 };
 
 // The microphone's response at a set of frequencies; corrected level = measured - response.

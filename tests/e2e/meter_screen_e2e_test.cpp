@@ -103,9 +103,9 @@ TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
     EXPECT_EQ(fileText(out / "opened"), "1\n" + folder.string() + "\n");
 
     EXPECT_EQ(textIn("meter-self-test", "Self-test Summary"),
-              "Self-test at 48000 Hz: 154 checks, 0 failed: pass");
+              "Self-test at 48000 Hz: 223 checks, 0 failed: pass");
     const std::string results = textIn("meter-self-test", "Self-test Result");
-    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 154);
+    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 223);
     EXPECT_EQ(results.find("FAIL"), std::string::npos);
 }
 

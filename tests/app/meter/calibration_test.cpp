@@ -2,7 +2,10 @@
 // the line named for each malformed one), and event limits with their forecasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/meter/calibration.h"
@@ -20,16 +23,68 @@ TEST(CalibrationRun, OffsetIsReferenceMinusMeasuredAfterFiveSeconds) {
     for (int s = 0; s < 4; ++s) run.process(tone);
     EXPECT_FALSE(run.done());
     EXPECT_FALSE(run.offset());
+    EXPECT_FALSE(run.refusal());
+    EXPECT_EQ(run.refusalReason(), "");
     run.process(tone);
     run.process(tone);  // beyond 5 s: ignored
-    ASSERT_TRUE(run.offset());
-    EXPECT_NEAR(*run.offset(), 94 - 20 * std::log10(0.1 / std::sqrt(2.0)), 1e-3);
+    ASSERT_TRUE(run.offset()) << run.refusalReason();
+    // The tone's mean square from its amplitude; the band passes 1 kHz within a few hundredths.
+    EXPECT_NEAR(*run.offset(), 94 - 20 * std::log10(0.1 / std::sqrt(2.0)), 0.03);
+    EXPECT_FALSE(run.refusal());
+}
 
-    CalibrationRun silent(114, rate);
-    std::vector<float> zeros(static_cast<std::size_t>(rate) * 5, 0.0f);
-    silent.process(zeros);
-    EXPECT_TRUE(silent.done());
-    EXPECT_FALSE(silent.offset());  // no signal: no calibration
+// A 94 dB reference at amplitude 0.5, with what a real calibration meets: DC from the interface,
+// rumble, the wrong tone, clipping, a wavering or interrupted tone, silence.
+TEST(CalibrationRun, MeasuresTheToneInItsBandAndRefusesWhatIsNotACalibratorTone) {
+    auto tone = [](double t, double f = 1000, double a = 0.5) {
+        return a * std::sin(2 * M_PI * f * t);
+    };
+    struct Case {
+        const char* name;
+        std::function<double(double)> signal;
+        std::optional<CalibrationRefusal> refusal;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"clean tone", [&](double t) { return tone(t); }, std::nullopt, ""},
+        {"0.1 FS DC offset", [&](double t) { return tone(t) + 0.1; }, std::nullopt, ""},
+        {"8 Hz rumble at a quarter of the tone",
+         [&](double t) { return tone(t) + tone(t, 8, 0.125); }, std::nullopt, ""},
+        {"8 Hz rumble at half the tone", [&](double t) { return tone(t) + tone(t, 8, 0.25); },
+         CalibrationRefusal::NoTone, "only 80 % of the sound is in the 1 kHz band"},
+        {"500 Hz instead of 1 kHz", [&](double t) { return tone(t, 500); },
+         CalibrationRefusal::NoTone, "No 1 kHz calibrator tone"},
+        {"clipped", [&](double t) { return std::clamp(tone(t, 1000, 1.2), -1.0, 1.0); },
+         CalibrationRefusal::Clipped, "clipped"},
+        {"level wavering by 0.5 dB",
+         [&](double t) { return tone(t) * (1 + 0.03 * std::sin(2 * M_PI * 0.5 * t)); },
+         CalibrationRefusal::Unsteady, "not steady"},
+        {"tone stops after 3 s", [&](double t) { return t < 3 ? tone(t) : 0.0; },
+         CalibrationRefusal::Unsteady, "stopped"},
+        {"silence", [](double) { return 0.0; }, CalibrationRefusal::NoSignal, "no signal"},
+    };
+    const double expectedOffset = 94 - 20 * std::log10(0.5 / std::sqrt(2.0));
+    for (int rate : {48000, 44100}) {
+        for (const Case& c : cases) {
+            std::vector<float> x(std::size_t(rate) * 5);
+            for (std::size_t i = 0; i < x.size(); ++i) x[i] = float(c.signal(double(i) / rate));
+            CalibrationRun run(94, rate);
+            for (std::size_t i = 0; i < x.size(); i += 1000)  // in screen-sized pieces
+                run.process(std::span(x).subspan(i, std::min<std::size_t>(1000, x.size() - i)));
+            ASSERT_TRUE(run.done());
+            EXPECT_EQ(run.refusal(), c.refusal)
+                << c.name << " at " << rate << ": " << run.refusalReason();
+            if (c.refusal) {
+                EXPECT_FALSE(run.offset()) << c.name;
+                EXPECT_NE(run.refusalReason().find(c.reasonHas), std::string::npos)
+                    << c.name << ": " << run.refusalReason();
+            } else {
+                ASSERT_TRUE(run.offset()) << c.name;
+                EXPECT_NEAR(*run.offset(), expectedOffset, 0.03) << c.name << " at " << rate;
+                EXPECT_EQ(run.refusalReason(), "");
+            }
+        }
+    }
 }
 
 TEST(MicCorrection, ReadsTheCommonFileShapes) {
