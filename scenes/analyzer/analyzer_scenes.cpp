@@ -3,8 +3,11 @@
 
 #include "app/look/theme.h"
 #include "app/meter/audio_levels.h"
+#include "app/meter/meter_settings.h"
 #include "app/navigation/message.h"
+#include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
+#include "app/navigation/stored_settings.h"
 #include "app/spectrum/color_driver.h"
 #include "app/spectrum/event_driver.h"
 #include "app/spectrum/level.h"
@@ -85,7 +88,11 @@ void buildAnalyzerBase(Scene& scene) {
             scaled.canvas = Ref<Canvas>(frame.canvas.find<Canvas>());
             scaled.canvasUnitsPerWorldUnit = kPixelsPerUnit;
         }
-    makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+    SceneObject& header = makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+    // The navigation record keeps the last reference screen's title for this state: the screen
+    // names itself.
+    header.find<setTitle>()->title = {};
+    header.find<RichTextLabel>()->text = "Analyzer";
 
     // The microphone: the meter captures it into the analyzer's source, whose spectrum the
     // styles show.
@@ -96,7 +103,9 @@ void buildAnalyzerBase(Scene& scene) {
     meter.spectrumFilter = Ref<SpectrumFilter>(analyzer.find<SpectrumFilter>());
 
     SceneObject& safe = frame.safeArea;
-    TextLabel& reading = makeLabel(safe, "Reading", AudioLevels::readingText(0), 110);
+    const bool calibrated = storedCalibrationOffset(storedSettings()).has_value();
+    TextLabel& reading =
+        makeLabel(safe, "Reading", AudioLevels::readingText(std::nullopt, calibrated), 110);
     reading.color = theme::kText;
     reading.bold = true;
     reading.alignment = TextAlignment::Middle;
@@ -125,11 +134,13 @@ void buildAnalyzerBase(Scene& scene) {
                     if (AudioLevels* m = levels.get()) m->SetSpectrumSensitivity(v);
                     return "Sensitivity " + formatFixed(v, 1);
                 });
-    // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level.
-    makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
-        if (AudioLevels* m = levels.get()) m->SetRefValue(v);
-        return "Reference " + formatFixed(v * 1e-9f, 3);
-    });
+    // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level. A calibrated
+    // reading is in dB SPL, which no reference changes: then there is no control.
+    if (!calibrated)
+        makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
+            if (AudioLevels* m = levels.get()) m->SetRefValue(v);
+            return "Reference " + formatFixed(v * 1e-9f, 3);
+        });
 
     Button& help = makeButton(safe, "Help", "?", [s = Ref<StateSelector>(&frame.states)] {
         if (StateSelector* states = s.get()) states->selectState("FFTHelp");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/capture/capture_reader.h"
 #include "app/common/load_file.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/meter/history_graph.h"
-#include "scenes/meter/meter_microphone.h"
 
 namespace stagehand {
 namespace {
@@ -83,11 +83,11 @@ MeterScreen::~MeterScreen() = default;
 void MeterScreen::onStart() {
     const std::optional<double> offset = storedCalibrationOffset(storedSettings());
     calibrated_ = offset.has_value();
-    live_ = std::make_unique<meter::LiveMeter>(MeterMicrophone::kSampleRate, offset.value_or(0),
+    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, offset.value_or(0),
                                                kLimitPresets[limitPreset_]);
-    microphone_ = std::make_unique<MeterMicrophone>();
+    microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
-    heard_ = audio && microphone_->start(*audio);
+    heard_ = audio && microphone_->start(*audio, kSampleRate, kClipSeconds);
     if (!heard_) {
         log::warning("Sound level meter: no microphone to measure; the screen shows no levels",
                      &object());
@@ -106,8 +106,8 @@ void MeterScreen::onFrame() {
     if (!live_) return;
     const float seconds = world().clock().frameSeconds;
     if (heard_) {
-        live_->process(microphone_->takeNew(seconds));
-        if (!microphone_->recording()) {
+        live_->process(microphone_->read().samples);
+        if (microphone_->state() != CaptureState::Running) {
             heard_ = false;
             say(kMicrophoneGoneText);
         }

@@ -24,7 +24,7 @@ namespace meter {
 class LiveMeter;
 }
 class HistoryGraph;
-class MeterMicrophone;
+class CaptureReader;
 class SceneObject;
 class TextLabel;
 class UiImage;
@@ -35,6 +35,8 @@ class MeterScreen : public Component {
 
   public:
     static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
+    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
+    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
     static constexpr float kBarsBottomDb = 0;       // calibrated; uncalibrated: -100
     static constexpr const char* kNoMicrophoneText =
         "No microphone: the meter hears nothing. Connect one and open the meter again.";
@@ -100,7 +102,7 @@ class MeterScreen : public Component {
     void say(const std::string& text);
 
     std::unique_ptr<meter::LiveMeter> live_;
-    std::unique_ptr<MeterMicrophone> microphone_;
+    std::unique_ptr<CaptureReader> microphone_;
     meter::Weighting weighting_ = meter::Weighting::A;
     TimeWeighting time_ = TimeWeighting::Fast;
     ReadingKind kind_ = ReadingKind::TimeWeighted;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/render/text/number_format.h"
-#include "scenes/meter/meter_microphone.h"
 #include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
@@ -87,28 +86,6 @@ TEST_F(MeterTexts, SelfTestColumnsHaveALinePerRow) {
     EXPECT_EQ(c[5], "limits\n-1,1/+1,1\nnone/+3,5\n-2,4/+2,4");
     EXPECT_EQ(c[6], "result\npass\npass\nFAIL");
     EXPECT_EQ(selfTestSummary(rows), "3 checks, 1 failed: FAIL");
-}
-
-TEST(CapturedSamples, NewSamplesAreReadAcrossTheClipsEnd) {
-    const std::vector<float> clip = {0, 1, 2, 3, 4, 5, 6, 7};
-    const struct {
-        std::int64_t from, to;
-        std::vector<float> expected;
-    } cases[] = {
-        {2, 5, {2, 3, 4}}, {6, 1, {6, 7, 0}},  // wrapped past the end
-        {3, 3, {}},                            // nothing new
-        {-1, 3, {}},                           // positions outside the clip read nothing
-        {0, 8, {}},
-    };
-    for (const auto& c : cases) {
-        std::vector<float> out = {99};
-        EXPECT_EQ(copyCapturedSamples(clip, c.from, c.to, out), c.expected.size());
-        std::vector<float> expected = {99};
-        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(out, expected) << c.from << " .. " << c.to;
-    }
-    std::vector<float> out;
-    EXPECT_EQ(copyCapturedSamples({}, 0, 0, out), 0u);
 }
 
 }  // namespace
