@@ -15,6 +15,7 @@
 #include "scenes/frame/screen_frame.h"
 #include "scenes/meter/history_graph.h"
 #include "scenes/meter/meter_screen.h"
+#include "scenes/meter/self_test_page.h"
 
 namespace stagehand {
 namespace {
@@ -47,6 +48,13 @@ template <class F>
 UiAction onScreen(MeterScreen& screen, F f) {
     return [ref = Ref<MeterScreen>(screen), f] {
         if (MeterScreen* s = ref.get()) f(*s);
+    };
+}
+
+// Shows or leaves the self-test page, kept through a Ref so copies stay safe.
+UiAction showSelfTest(SelfTestPage& page, bool shown) {
+    return [ref = Ref<SelfTestPage>(page), shown] {
+        if (SelfTestPage* p = ref.get()) p->show(shown);
     };
 }
 
@@ -174,7 +182,7 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
     screen.barsHeight = kBarsHeight;
 }
 
-void buildControls(SceneObject& page, MeterScreen& screen) {
+void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
     const float y1 = -1445, y2 = -1550;
     button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
@@ -188,16 +196,16 @@ void buildControls(SceneObject& page, MeterScreen& screen) {
     button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
     button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(true); }), 36);
+           showSelfTest(selfTest, true), 36);
     screen.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
                           TextAlignment::TopLeft, theme::kDimText);
 }
 
-void buildSelfTestPage(SceneObject& page, MeterScreen& screen) {
-    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90},
-           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(false); }), 36);
-    screen.selfTestSummary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
-                                   {kWidth - 270, 90}, TextAlignment::MiddleLeft);
+void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
+    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90}, showSelfTest(selfTest, false),
+           36);
+    selfTest.summary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
+                             {kWidth - 270, 90}, TextAlignment::MiddleLeft);
     SceneObject& area = makeUiObject(page, "Self-test Area");
     UiRect& r = *area.find<UiRect>();
     r.anchorMin = {0, 0};
@@ -218,7 +226,7 @@ void buildSelfTestPage(SceneObject& page, MeterScreen& screen) {
         column.wordWrap = false;
         column.alignment = i >= 2 && i <= 4 ? TextAlignment::TopRight : TextAlignment::TopLeft;
         column.object().add<LayoutSize>().preferredWidth = widths[i];
-        screen.selfTestColumns[i] = column;
+        selfTest.columns[i] = column;
     }
 }
 
@@ -234,6 +242,8 @@ void buildSoundLevelMeterScene(Scene& scene) {
     header.find<RichTextLabel>()->text = "Sound Level Meter";
     header.find<RichTextLabel>()->fontSize = 56;  // beside the help button
     MeterScreen& screen = safe.add<MeterScreen>();
+    SelfTestPage& selfTest = safe.add<SelfTestPage>();
+    selfTest.sampleRate = MeterScreen::kSampleRate;
     Button& help = makeButton(*header.parent(), "Help", "?",
                               onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));
     help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
@@ -255,12 +265,12 @@ void buildSoundLevelMeterScene(Scene& scene) {
     buildLimit(meterPage, screen);
     buildHistory(meterPage, screen);
     buildBands(meterPage, screen);
-    buildControls(meterPage, screen);
+    buildControls(meterPage, screen, selfTest);
     SceneObject& selfTestPage = page("Self-test Page");
-    buildSelfTestPage(selfTestPage, screen);
+    buildSelfTestPage(selfTestPage, selfTest);
     selfTestPage.setActive(false);
-    screen.meterPage = meterPage;
-    screen.selfTestPage = selfTestPage;
+    selfTest.meterPage = meterPage;
+    selfTest.page = selfTestPage;
 }
 
 }  // namespace stagehand

@@ -10,7 +10,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
 #include "app/meter/live_meter.h"
-#include "app/meter/meter_selftest.h"
 #include "app/meter/meter_settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/audio/audio_system.h"
@@ -72,11 +71,7 @@ MeterScreen::MeterScreen(const MeterScreen& other)
       logButton(other.logButton),
       weightingButtons(other.weightingButtons),
       timeButtons(other.timeButtons),
-      limitButtons(other.limitButtons),
-      meterPage(other.meterPage),
-      selfTestPage(other.selfTestPage),
-      selfTestColumns(other.selfTestColumns),
-      selfTestSummary(other.selfTestSummary) {}
+      limitButtons(other.limitButtons) {}
 
 MeterScreen::~MeterScreen() = default;
 
@@ -119,10 +114,6 @@ void MeterScreen::onFrame() {
         log::warning("Sound level meter: the log stopped: " + live_->logError(), &object());
         say("The log stopped: " + live_->logError());
         refreshButtons();
-    }
-    if (selfTestWait_ > 0 && --selfTestWait_ == 0) {
-        runSelfTestNow();
-        return;
     }
     sinceRefresh_ += seconds;
     if (sinceRefresh_ >= kRefreshSeconds) refresh();
@@ -316,29 +307,9 @@ void MeterScreen::exportLog() {
     say("Exported: " + file.filename().string());
 }
 
-void MeterScreen::showSelfTest(bool shown) {
-    if (SceneObject* page = meterPage.get()) page->setActive(!shown);
-    if (SceneObject* page = selfTestPage.get()) page->setActive(shown);
-    if (shown && !selfTestDone_) {
-        // Run at the next frame, once the page has been drawn with this notice.
-        setText(selfTestSummary, "Running the self-test...");
-        selfTestWait_ = 2;
-    }
-}
-
 void MeterScreen::showHelp() {
     MessageBox::Show(world(), LoadFile().text(kHelpText), theme::accented("Sound Level Meter"),
                      nullptr, MessageBoxButtons::OK);
-}
-
-void MeterScreen::runSelfTestNow() {
-    selfTestDone_ = true;
-    const std::vector<meter::SelfTestRow> rows = meter::runSelfTest(live_->sampleRate());
-    const auto columns = stagehand::selfTestColumns(rows);
-    for (std::size_t i = 0; i < columns.size() && i < selfTestColumns.size(); ++i)
-        setText(selfTestColumns[i], columns[i]);
-    setText(selfTestSummary, "Self-test at " + std::to_string(live_->sampleRate()) +
-                                 " Hz: " + stagehand::selfTestSummary(rows));
 }
 
 }  // namespace stagehand

@@ -3,8 +3,8 @@
 // badge, the event limit with its forecast and window bar, the ten-minute history, the
 // one-third-octave bars), and runs the screen's actions: weighting and time weighting, limit
 // presets, calibration against a 94 or 114 dB reference (the offset goes to the settings
-// store), the per-second log, reset, export of the log and the self-test page. Main thread
-// only; the scene owns the elements it links to.
+// store), the per-second log, reset and export of the log. The self-test page has a component of
+// its own (SelfTestPage). Main thread only; the scene owns the elements it links to.
 #pragma once
 
 #include <array>
@@ -60,9 +60,6 @@ class MeterScreen : public Component {
     std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
     std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
-    Ref<SceneObject> meterPage, selfTestPage;
-    std::array<Ref<TextLabel>, kSelfTestColumns> selfTestColumns;  // as selfTestColumns() makes
-    Ref<TextLabel> selfTestSummary;
 
     MeterScreen();
     // A copy links the same elements and measures nothing until it starts.
@@ -78,7 +75,6 @@ class MeterScreen : public Component {
     void toggleLog();
     void resetMeasurement();
     void exportLog();
-    void showSelfTest(bool shown);
     // The screen's help text in a message box.
     void showHelp();
 
@@ -98,7 +94,6 @@ class MeterScreen : public Component {
     void refreshBars();
     void refreshButtons();
     void finishCalibration();
-    void runSelfTestNow();
     void say(const std::string& text);
 
     std::unique_ptr<meter::LiveMeter> live_;
@@ -111,8 +106,6 @@ class MeterScreen : public Component {
     bool calibrated_ = false;
     bool heard_ = false;    // a microphone capture is running
     bool logging_ = false;  // a log was started and not stopped from here
-    int selfTestWait_ = 0;  // frames until the self-test runs
-    bool selfTestDone_ = false;
     float sinceRefresh_ = 0;
     std::vector<float> historyLevels_;
 };

@@ -82,7 +82,8 @@ TEST(CaptureReaderTest, EverySampleOnceInOrderAtAnyFrameLength) {
         ASSERT_GT(r.samples.size(), 1000u);
         std::size_t wrong = 0;
         for (std::size_t n = 0; n < r.samples.size(); ++n)
-            if (std::fabs(double(r.samples[n]) - heard(1000, 0.5, c.captureRate, n)) > 1e-6) ++wrong;
+            if (std::fabs(double(r.samples[n]) - heard(1000, 0.5, c.captureRate, n)) > 1e-6)
+                ++wrong;
         EXPECT_EQ(wrong, 0u) << "of " << r.samples.size();
         EXPECT_EQ(reader.samplesRead(), r.samples.size());
     }

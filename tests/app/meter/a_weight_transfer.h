@@ -18,7 +18,9 @@ inline double aWeightTransferGainDb(double hz, int rate = 44100) {
         return 2 * std::numbers::pi * a * (1 - 3 * a);
     };
     const auto k = [rate](double corner) { return 2 / (2 - 2 * std::numbers::pi * corner / rate); };
-    const auto highPass = [&](double c) { return (1 - w(c)) * (1.0 - zi) / (1.0 - (1 - w(c)) * zi); };
+    const auto highPass = [&](double c) {
+        return (1 - w(c)) * (1.0 - zi) / (1.0 - (1 - w(c)) * zi);
+    };
     const auto lowPass = [&](double w4) { return w4 / (1.0 - (1 - w4) * zi); };
     const std::complex<double> h = k(20.599) * k(20.599) * k(107.652) * k(737.862) * 1.2502 *
                                    highPass(20.599) * highPass(20.599) * highPass(107.652) *
