@@ -116,7 +116,7 @@ void buildAnalyzerBase(Scene& scene) {
     // The styles: the base first, then one scene each.
     SceneCycler& cycler = analyzer.add<SceneCycler>();
     cycler.scenes.push_back(kAnalyzerSceneName);
-    for (const char* style : kAnalyzerStyleNames) cycler.scenes.push_back(style);
+    for (const AnalyzerStyleScene& style : kAnalyzerStyles) cycler.scenes.push_back(style.name);
     analyzer.add<AnalyzerStyles>().cycler = Ref<SceneCycler>(&cycler);
     const Ref<SceneCycler> cycle(&cycler);
     Button& previous = makeButton(safe, "Previous Style", "< Style", [cycle] {
@@ -216,14 +216,19 @@ void buildSparksStyle(Scene& scene) {
 
 }  // namespace
 
+const std::array<AnalyzerStyleScene, 6> kAnalyzerStyles{{
+    {"FFTRibbon", buildRibbonStyle},
+    {"FFTColumns", buildColumnsStyle},
+    {"FFTRing", buildRingStyle},
+    {"FFTBars", buildBarsStyle},
+    {"FFTSparks", buildSparksStyle},
+    {"FFTStage", buildStageStyle},
+}};
+
 void registerAnalyzerScenes(World& world) {
     world.scenes().add(kAnalyzerSceneName, buildAnalyzerBase);
-    world.scenes().add(kAnalyzerStyleNames[0], buildRibbonStyle);
-    world.scenes().add(kAnalyzerStyleNames[1], buildColumnsStyle);
-    world.scenes().add(kAnalyzerStyleNames[2], buildRingStyle);
-    world.scenes().add(kAnalyzerStyleNames[3], buildBarsStyle);
-    world.scenes().add(kAnalyzerStyleNames[4], buildSparksStyle);
-    world.scenes().add(kAnalyzerStyleNames[5], buildStageStyle);
+    for (const AnalyzerStyleScene& style : kAnalyzerStyles)
+        world.scenes().add(style.name, style.build);
 }
 
 }  // namespace stagehand

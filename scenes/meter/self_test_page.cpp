@@ -37,8 +37,8 @@ void SelfTestPage::run() {
     const auto texts = selfTestColumns(rows);
     for (std::size_t i = 0; i < texts.size() && i < columns.size(); ++i)
         setText(columns[i], texts[i]);
-    setText(summary, "Self-test at " + std::to_string(sampleRate) +
-                         " Hz: " + selfTestSummary(rows));
+    setText(summary,
+            "Self-test at " + std::to_string(sampleRate) + " Hz: " + selfTestSummary(rows));
 }
 
 }  // namespace stagehand
