@@ -5,6 +5,9 @@
 
 #include "app/look/theme.h"
 #include "app/meter/band_filter_design.h"
+#include "app/meter/history_graph.h"
+#include "app/meter/meter_screen.h"
+#include "app/meter/self_test_page.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "engine/core/scene.h"
@@ -13,9 +16,6 @@
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
 #include "scenes/frame/screen_frame.h"
-#include "scenes/meter/history_graph.h"
-#include "scenes/meter/meter_screen.h"
-#include "scenes/meter/self_test_page.h"
 
 namespace stagehand {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/meter/frequency_weighting.h"
+#include "app/meter/meter_texts.h"
 #include "app/meter/third_octave_bank.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
 

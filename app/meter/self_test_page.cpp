@@ -1,5 +1,5 @@
 // The meter's self-test page; see self_test_page.h.
-#include "scenes/meter/self_test_page.h"
+#include "app/meter/self_test_page.h"
 
 #include <string>
 #include <vector>

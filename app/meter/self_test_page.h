@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "app/meter/meter_texts.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
 

@@ -1,5 +1,5 @@
 // The sound level meter screen's controller; see meter_screen.h.
-#include "scenes/meter/meter_screen.h"
+#include "app/meter/meter_screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +9,7 @@
 #include "app/common/load_file.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
+#include "app/meter/history_graph.h"
 #include "app/meter/live_meter.h"
 #include "app/meter/meter_settings.h"
 #include "app/navigation/stored_settings.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/meter/history_graph.h"
 
 namespace stagehand {
 namespace {

@@ -1,6 +1,5 @@
-// The meter screen's parts that need no world: its texts (names, levels in the user's number
-// format, the limit, its window and forecast, the self-test columns) and the reading of a
-// looping capture clip.
+// The meter screen's texts: the names of the readings, levels in the user's number
+// format, the limit, its window and forecast, and the self-test columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "app/meter/meter_texts.h"
 #include "engine/render/text/number_format.h"
-#include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
 namespace {
