@@ -30,23 +30,8 @@ class TextLabel;
 class UiImage;
 class UiRect;
 
-class MeterScreen : public Component {
-    STAGEHAND_COMPONENT(MeterScreen)
-
-  public:
-    static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
-    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
-    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
-    static constexpr float kBarsBottomDb = 0;       // calibrated; uncalibrated: -100
-    static constexpr const char* kNoMicrophoneText =
-        "No microphone: the meter hears nothing. Connect one and open the meter again.";
-    static constexpr const char* kHelpText = "TEXT/MeterHelp";
-    static constexpr const char* kUncalibratedForecastText =
-        "Calibrate the meter to forecast the limit.";
-    static constexpr const char* kMicrophoneGoneText =
-        "The microphone went away: the meter hears nothing.";
-
-    // ---- Links set by the scene ----
+// The elements the screen shows its figures and choices in, linked by the scene.
+struct MeterScreenElements {
     Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
     Ref<SceneObject> badge;  // "uncalibrated"
     Ref<TextLabel> limitLabel, limitValue, limitWindow, forecast;
@@ -60,6 +45,17 @@ class MeterScreen : public Component {
     std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
     std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
+};
+
+class MeterScreen : public Component {
+    STAGEHAND_COMPONENT(MeterScreen)
+
+  public:
+    static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
+    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
+    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
+
+    MeterScreenElements elements;  // set by the scene
 
     MeterScreen();
     // A copy links the same elements and measures nothing until it starts.

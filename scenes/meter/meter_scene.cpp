@@ -65,8 +65,8 @@ std::string bandLabel(double centre) {
 }
 
 void buildReading(SceneObject& page, MeterScreen& screen) {
-    screen.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
-                                TextAlignment::MiddleLeft, theme::kAccent);
+    screen.elements.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
+                                         TextAlignment::MiddleLeft, theme::kAccent);
     UiImage& badge = makePanel(page, "Uncalibrated", theme::kLevelHigh, 20);
     badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -15}, {330, 70});
     TextLabel& badgeText = makeLabel(badge.object(), "Text", "uncalibrated", 40);
@@ -74,22 +74,23 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     badgeText.bold = true;
     badgeText.alignment = TextAlignment::Middle;
     badgeText.object().find<UiRect>()->fillParent();
-    screen.badge = badge.object();
+    screen.elements.badge = badge.object();
 
     TextLabel& value =
         label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
     value.bold = true;
-    screen.readingValue = value;
+    screen.elements.readingValue = value;
     label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
           theme::kDimText);
 
-    screen.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60}, TextAlignment::MiddleLeft,
-                           theme::kDimText);
-    screen.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
-                           TextAlignment::Middle, theme::kDimText);
-    screen.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
-                            TextAlignment::MiddleRight, theme::kDimText);
-    for (TextLabel* l : {screen.leqText.get(), screen.maxText.get(), screen.peakText.get()})
+    screen.elements.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60},
+                                    TextAlignment::MiddleLeft, theme::kDimText);
+    screen.elements.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
+                                    TextAlignment::Middle, theme::kDimText);
+    screen.elements.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
+                                     TextAlignment::MiddleRight, theme::kDimText);
+    for (TextLabel* l : {screen.elements.leqText.get(), screen.elements.maxText.get(),
+                         screen.elements.peakText.get()})
         l->wordWrap = false;
 }
 
@@ -104,7 +105,7 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
         Button& b = button(page, std::string("Weighting ") + weightings[i].text, weightings[i].text,
                            {kLeft + float(i) * 160, -400}, {150, 100},
                            onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
-        screen.weightingButtons[i] = b.object().find<UiImage>();
+        screen.elements.weightingButtons[i] = b.object().find<UiImage>();
     }
     Button& fast =
         button(page, "Time F", "F", {kLeft + 520, -400}, {150, 100},
@@ -114,8 +115,8 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
                onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Slow); }));
     Button& leq = button(page, "Time Leq", "Leq", {kLeft + 840, -400}, {160, 100},
                          onScreen(screen, [](MeterScreen& s) { s.selectIntegrated(); }));
-    screen.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
-                          leq.object().find<UiImage>()};
+    screen.elements.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
+                                   leq.object().find<UiImage>()};
 }
 
 void buildLimit(SceneObject& page, MeterScreen& screen) {
@@ -124,25 +125,25 @@ void buildLimit(SceneObject& page, MeterScreen& screen) {
     SceneObject& p = panel.object();
     label(p, "Limit Title", "Event limit", 38, {20, -10}, {300, 60}, TextAlignment::MiddleLeft,
           theme::kAccent);
-    screen.limitLabel =
+    screen.elements.limitLabel =
         label(p, "Limit Name", "", 38, {330, -10}, {690, 60}, TextAlignment::MiddleRight);
     for (std::size_t i = 0; i < kLimitPresets.size(); ++i) {
         Button& b = button(p, "Limit " + std::to_string(i + 1), limitButtonText(kLimitPresets[i]),
                            {20 + float(i) * 340, -80}, {320, 90},
                            onScreen(screen, [i](MeterScreen& s) { s.selectLimit(i); }), 34);
-        screen.limitButtons[i] = b.object().find<UiImage>();
+        screen.elements.limitButtons[i] = b.object().find<UiImage>();
     }
-    screen.limitValue =
+    screen.elements.limitValue =
         label(p, "Limit Value", "", 36, {20, -180}, {1000, 55}, TextAlignment::MiddleLeft);
     UiImage& track = makePanel(p, "Window Track", theme::kButton, 8);
     track.object().find<UiRect>()->place({0, 1}, {0, 1}, {20, -245}, {kTrackWidth, 26});
     UiImage& fill = makePanel(track.object(), "Window Fill", theme::kLevelLow, 8);
     fill.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 26});
-    screen.windowFill = fill.object().find<UiRect>();
-    screen.windowTrackWidth = kTrackWidth;
-    screen.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
-                               TextAlignment::MiddleRight, theme::kDimText);
-    screen.forecast =
+    screen.elements.windowFill = fill.object().find<UiRect>();
+    screen.elements.windowTrackWidth = kTrackWidth;
+    screen.elements.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
+                                        TextAlignment::MiddleRight, theme::kDimText);
+    screen.elements.forecast =
         label(p, "Forecast", "", 36, {20, -320}, {1000, 75}, TextAlignment::MiddleLeft);
 }
 
@@ -155,13 +156,13 @@ void buildHistory(SceneObject& page, MeterScreen& screen) {
     graph.lineColor = theme::kAccent;
     graph.groundColor = theme::kPanel;
     graph.gridColor = theme::withAlpha(theme::kText, 0.12f);
-    screen.graph = graph;
-    screen.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
-                            TextAlignment::TopRight, theme::kDimText);
-    screen.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
-                               TextAlignment::BottomRight, theme::kDimText);
-    screen.graphTop->wordWrap = false;
-    screen.graphBottom->wordWrap = false;
+    screen.elements.graph = graph;
+    screen.elements.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
+                                     TextAlignment::TopRight, theme::kDimText);
+    screen.elements.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
+                                        TextAlignment::BottomRight, theme::kDimText);
+    screen.elements.graphTop->wordWrap = false;
+    screen.elements.graphBottom->wordWrap = false;
 }
 
 void buildBands(SceneObject& page, MeterScreen& screen) {
@@ -172,14 +173,14 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
         const double centre = meter::nominalBandCentre(meter::kLowestBand + int(i));
         UiImage& bar = makePanel(row, "Band " + bandLabel(centre), theme::kLevelLow);
         bar.object().find<UiRect>()->place({0, 0}, {0, 0}, {float(i) * step + 2, 0}, {step - 4, 2});
-        screen.bars.push_back(bar.object().find<UiRect>());
+        screen.elements.bars.push_back(bar.object().find<UiRect>());
         // Every third band (31.5, 63, 125 ... 16k): the octaves.
         if (i % 3 == 1)
             label(page, "Band Label " + bandLabel(centre), bandLabel(centre), 26,
                   {kLeft + float(i) * step - step, top - kBarsHeight - 4}, {3 * step, 36},
                   TextAlignment::Top, theme::kDimText);
     }
-    screen.barsHeight = kBarsHeight;
+    screen.elements.barsHeight = kBarsHeight;
 }
 
 void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
@@ -190,15 +191,15 @@ void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTes
            onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 36);
     Button& log = button(page, "Log", "Start log", {kLeft + 675, y1}, {325, 95},
                          onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
-    screen.logButton = log.object().findInChildren<TextLabel>();
+    screen.elements.logButton = log.object().findInChildren<TextLabel>();
     button(page, "Reset", "Reset", {kLeft, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.resetMeasurement(); }), 36);
     button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
     button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
            showSelfTest(selfTest, true), 36);
-    screen.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
-                          TextAlignment::TopLeft, theme::kDimText);
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
+                                   TextAlignment::TopLeft, theme::kDimText);
 }
 
 void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
