@@ -83,6 +83,11 @@ TEST(InputDeviceTest, ListenCapturesIntoTheSourceAndPlaysIt) {
     EXPECT_NEAR(spectrum.levels[3], 1.0f, 0.01f);
     EXPECT_LT(spectrum.peaks[0], 0.02f * spectrum.peaks[3]);
     EXPECT_TRUE(input.listenOnAwake);
+    EXPECT_EQ(input.capture().state(), CaptureState::Running);
+
+    // The capture is the component's: it ends when the component goes.
+    audio.world.destroyNow(input);
+    EXPECT_FALSE(audio.system->microphone().isRecording(""));
 }
 
 TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
