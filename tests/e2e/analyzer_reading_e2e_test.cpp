@@ -2,8 +2,9 @@
 // menu with a generated sine for a microphone, and every "dB x.x" it shows once settled must be
 // 20·log10(RMS / 0.1) of the sine weighted by the filter's steady-state gain (worked out from
 // the filter's transfer function), within what a 2048-sample window of that sine spreads by
-// itself, 0.05 dB and the display's rounding. Without a microphone it shows no figure, and its
-// title is its own whatever screen came before.
+// itself, 0.05 dB and the display's rounding. Calibrated on the meter screen it reads as the
+// meter does. Without a microphone it shows no figure, and its title is its own whatever screen
+// came before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,23 @@ TEST_F(AnalyzerReadingRun, WithoutAMicrophoneThereIsNoFigureAndTheTitleIsItsOwn)
     const nlohmann::json dump = readJson("none.json");
     EXPECT_EQ(textIn(dump, "Reading"), "dB --.-");
     EXPECT_EQ(textIn(dump, "Title"), "Analyzer");
+}
+
+// Calibrated on the meter screen, the analyzer reads dB SPL within 0.5 dB of the meter's LAS on
+// the same steady sine, and has no reference control (a calibrated figure takes none).
+TEST_F(AnalyzerReadingRun, CalibratedItReadsAsTheMetersSlowALevel) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Calibrate 94 dB\"\nwait 7s\n"
+        "tap \"S\"\nwait 3s\ndump meter\ntap \"Back\"\nwait 1s\ntap \"Analyzer\"\nwait 3s\n"
+        "expect-no-text \"Reference\"\ndump analyzer\n",
+        "--mic sine:100:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json meter = readJson("meter.json");
+    ASSERT_EQ(textIn(meter, "Reading Name"), "LAS");
+    const double las = std::stod(textIn(meter, "Reading"));
+    const std::string shown = textIn(readJson("analyzer.json"), "Reading");
+    ASSERT_EQ(shown.rfind("dB SPL ", 0), 0u) << shown;
+    EXPECT_NEAR(std::stod(shown.substr(7)), las, 0.5) << shown << " against LAS " << las;
 }
 
 }  // namespace
