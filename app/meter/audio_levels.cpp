@@ -5,8 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "app/meter/meter_settings.h"
 #include "app/navigation/message.h"
-#include "app/spectrum/input_device.h"
+#include "app/navigation/stored_settings.h"
 #include "app/spectrum/spectrum_filter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_source.h"
@@ -21,19 +22,15 @@ namespace stagehand {
 
 void AudioLevels::onStart() {
     message = object().find<Message>();
+    calibrationOffset = storedCalibrationOffset(storedSettings());
     startCapture();
-    samples.assign(std::size_t(std::max<std::int32_t>(qSamples, 0)), 0.0f);
-
-    // The weighting runs at the rate of what it filters: the source's output, at the device's
-    // rate.
-    const AudioSystem* audio = world().service<AudioSystem>();
-    const int rate = audio ? audio->outputSampleRate() : kCaptureRate;
-    if (!aWeight.init(rate)) {
-        log::warning("AudioLevels: no A-weighting for " + std::to_string(rate) +
-                         " Hz; weighting as for " + std::to_string(kCaptureRate) + " Hz",
-                     &object());
-        aWeight.init(kCaptureRate);
-    }
+    const auto window = std::size_t(std::max<std::int32_t>(qSamples, 0));
+    samples.assign(window, 0.0f);
+    weighted_.assign(window, 0.0f);
+    weighedCount_ = 0;
+    lastSound_ = 0;
+    // The weighting runs at the rate of what it filters: the capture's.
+    aWeight.init(kCaptureRate);
 
     spectrumFilter = world().findComponent<SpectrumFilter>();
     SetSpectrumSensitivity(kStartSensitivity);
@@ -45,24 +42,20 @@ void AudioLevels::startCapture() {
         log::warning("AudioLevels: no audio system, so nothing is measured", &object());
         return;
     }
-    Microphone& mic = audio->microphone();
-    mic.end("");
-    auto clip = mic.start("", true, kClipSeconds, kCaptureRate);
+    CaptureReader& reader = capture_.reader;
+    if (!reader.start(*audio, kCaptureRate, kClipSeconds))
+        return;  // the microphone has logged why; the check will show the hint
     SoundSource* source = audioSource.get();
     if (!source) {
         log::warning("AudioLevels: no sound source to play the microphone", &object());
         return;
     }
-    if (!clip) return;  // the microphone has logged why; the check will show the hint
-    source->setClip(std::move(clip));
+    source->setClip(reader.clip());
     source->setLoop(true);
     source->setOutputGroup(kMeterGroup);
-    // Fully left: a mono clip then reaches channel 0, the one measured, at unity gain.
+    // Fully left: a mono clip then reaches channel 0 at unity gain.
     source->setPan(-1.0f);
-    if (micReady) {
-        const std::vector<std::string> devices = mic.devices();
-        if (!devices.empty()) waitForCapture(*audio, devices.front(), kCaptureWaitSeconds);
-    }
+    if (micReady) reader.waitForFirstSample(kCaptureWaitSeconds);
     source->play();
 }
 
@@ -70,11 +63,27 @@ void AudioLevels::onFrame() {
     step(world().clock().frameSeconds);
 }
 
+void AudioLevels::weighCaptured() {
+    const CaptureBlock block = capture_.reader.read();
+    if (weighted_.empty() || block.samples.empty()) return;
+    const auto newest = std::find_if(block.samples.rbegin(), block.samples.rend(),
+                                     [](float x) { return x != 0.0f; });
+    if (newest != block.samples.rend())
+        lastSound_ = weighedCount_ + std::uint64_t(block.samples.rend() - newest);
+    scratch_.assign(block.samples.begin(), block.samples.end());
+    aWeight.process(scratch_);
+    const std::size_t window = weighted_.size();
+    for (float x : scratch_) weighted_[std::size_t(weighedCount_++ % window)] = x;
+}
+
 void AudioLevels::step(float seconds) {
+    weighCaptured();
     counter += seconds;
     if (counter > kRefreshSeconds) {
         CalcLevels();
-        if (TextLabel* t = dbText.get()) t->text = readingText(splValue);
+        if (TextLabel* t = dbText.get())
+            t->text = readingText(heard_ ? std::optional<float>(splValue) : std::nullopt,
+                                  calibrationOffset.has_value());
         counter = 0;
     }
     if (micReady || micNotAvailable) return;
@@ -91,12 +100,19 @@ void AudioLevels::step(float seconds) {
 }
 
 void AudioLevels::CalcLevels() {
-    const SoundSource* source = audioSource.get();
-    if (!source || !source->outputSamples(samples, 0))
-        std::fill(samples.begin(), samples.end(), 0.0f);
-    heard_ = std::any_of(samples.begin(), samples.end(), [](float x) { return x != 0.0f; });
-    aWeight.process(samples);
-    splValue = ComputeDB(samples, 0, std::int32_t(samples.size()));
+    // The newest samples of the weighted stream, oldest first; zeros before the first one.
+    const std::size_t window = weighted_.size();
+    samples.resize(window);
+    const std::uint64_t start = weighedCount_ > window ? weighedCount_ - window : 0;
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    const std::size_t held = std::size_t(weighedCount_ - start);
+    for (std::size_t i = 0; i < held; ++i)
+        samples[window - held + i] = weighted_[std::size_t((start + i) % window)];
+    heard_ = lastSound_ > start;
+    splValue = calibrationOffset
+                   ? 20.0f * std::log10(ComputeRMS(samples, 0, std::int32_t(samples.size()))) +
+                         float(*calibrationOffset)
+                   : ComputeDB(samples, 0, std::int32_t(samples.size()));
 }
 
 float AudioLevels::ComputeRMS(std::span<const float> buffer, std::int32_t offset,
@@ -123,7 +139,7 @@ float AudioLevels::ComputeRMS(std::span<const float> buffer, std::int32_t offset
 
 float AudioLevels::ComputeDB(std::span<const float> buffer, std::int32_t offset,
                              std::int32_t length) {
-    return 10.0f * std::log10(ComputeRMS(buffer, offset, length) / refValue);
+    return 20.0f * std::log10(ComputeRMS(buffer, offset, length) / refValue);
 }
 
 void AudioLevels::SetSpectrumSensitivity(float val) {
@@ -140,8 +156,10 @@ void AudioLevels::GotoSettings() {
     platform::openAppSettingsPage();
 }
 
-std::string AudioLevels::readingText(float spl) {
-    return "dB SPL " + formatFixed(spl, 1);
+std::string AudioLevels::readingText(std::optional<float> figure, bool calibrated) {
+    const std::string number =
+        figure && std::isfinite(*figure) ? formatFixed(*figure, 1) : std::string("--.-");
+    return (calibrated ? "dB SPL " : "dB ") + number;
 }
 
 }  // namespace stagehand

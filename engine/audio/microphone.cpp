@@ -1,6 +1,8 @@
 // Microphone capture; see microphone.h. Main thread.
 #include "engine/audio/microphone.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_context.h"
 #include "engine/audio/capture_backend.h"
 #include "engine/audio/realtime/capture_session.h"
@@ -114,6 +116,26 @@ bool Microphone::isRecording(std::string_view device) const {
 std::int64_t Microphone::position(std::string_view device) const {
     auto it = captures_.find(resolve(device));
     return it == captures_.end() ? 0 : it->second->session->publishedPosition();
+}
+
+std::shared_ptr<SoundClip> Microphone::clip(std::string_view device) const {
+    auto it = captures_.find(resolve(device));
+    return it == captures_.end() ? nullptr : it->second->clip;
+}
+
+std::uint64_t Microphone::captured(std::string_view device) const {
+    auto it = captures_.find(resolve(device));
+    return it == captures_.end() ? 0 : it->second->session->publishedWritten();
+}
+
+std::size_t Microphone::copyCaptured(std::string_view device, std::uint64_t first,
+                                     std::span<float> out) const {
+    auto it = captures_.find(resolve(device));
+    if (it == captures_.end()) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return out.size();
+    }
+    return it->second->session->copyWritten(first, out);
 }
 
 }  // namespace stagehand

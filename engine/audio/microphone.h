@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,15 @@ class Microphone {
     bool isRecording(std::string_view device) const;
     // The next sample of the clip to be written; 0 when not recording.
     std::int64_t position(std::string_view device) const;
+    // The clip the device's capture writes; null when it has none.
+    std::shared_ptr<SoundClip> clip(std::string_view device) const;
+    // Samples the device's capture has written since it started; 0 without a capture.
+    std::uint64_t captured(std::string_view device) const;
+    // Copies the captured samples [first, first + out.size()) into out, oldest first; those the
+    // clip does not hold (not captured yet, or looped over) read 0. Returns how many read 0 that
+    // way (all of them without a capture).
+    std::size_t copyCaptured(std::string_view device, std::uint64_t first,
+                             std::span<float> out) const;
     // Ends every capture (shutdown).
     void endAll();
     // Ends the captures whose device went away (the audio system calls it once a frame); each is

@@ -3,13 +3,18 @@
 
 #include "app/look/theme.h"
 #include "app/meter/audio_levels.h"
+#include "app/meter/meter_settings.h"
 #include "app/navigation/message.h"
+#include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
+#include "app/navigation/stored_settings.h"
 #include "app/spectrum/color_driver.h"
 #include "app/spectrum/event_driver.h"
 #include "app/spectrum/level.h"
 #include "app/spectrum/particle_emitter_driver.h"
 #include "app/spectrum/spectrum_filter.h"
+#include "app/visuals/canvas_scaled_camera.h"
+#include "app/visuals/effects/analyzer_styles.h"
 #include "app/visuals/effects/scene_cycler.h"
 #include "app/visuals/effects/simulation_speed.h"
 #include "app/visuals/spectrum_builder.h"
@@ -22,8 +27,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/analyzer/analyzer_styles.h"
-#include "scenes/analyzer/canvas_scaled_camera.h"
 #include "scenes/analyzer/stage_style.h"
 #include "scenes/analyzer/style_frame.h"
 #include "scenes/frame/microphone_analyzer.h"
@@ -85,7 +88,11 @@ void buildAnalyzerBase(Scene& scene) {
             scaled.canvas = Ref<Canvas>(frame.canvas.find<Canvas>());
             scaled.canvasUnitsPerWorldUnit = kPixelsPerUnit;
         }
-    makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+    SceneObject& header = makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+    // The navigation record keeps the last reference screen's title for this state: the screen
+    // names itself.
+    header.find<setTitle>()->title = {};
+    header.find<RichTextLabel>()->text = "Analyzer";
 
     // The microphone: the meter captures it into the analyzer's source, whose spectrum the
     // styles show.
@@ -96,7 +103,9 @@ void buildAnalyzerBase(Scene& scene) {
     meter.spectrumFilter = Ref<SpectrumFilter>(analyzer.find<SpectrumFilter>());
 
     SceneObject& safe = frame.safeArea;
-    TextLabel& reading = makeLabel(safe, "Reading", AudioLevels::readingText(0), 110);
+    const bool calibrated = storedCalibrationOffset(storedSettings()).has_value();
+    TextLabel& reading =
+        makeLabel(safe, "Reading", AudioLevels::readingText(std::nullopt, calibrated), 110);
     reading.color = theme::kText;
     reading.bold = true;
     reading.alignment = TextAlignment::Middle;
@@ -107,7 +116,7 @@ void buildAnalyzerBase(Scene& scene) {
     // The styles: the base first, then one scene each.
     SceneCycler& cycler = analyzer.add<SceneCycler>();
     cycler.scenes.push_back(kAnalyzerSceneName);
-    for (const char* style : kAnalyzerStyleNames) cycler.scenes.push_back(style);
+    for (const AnalyzerStyleScene& style : kAnalyzerStyles) cycler.scenes.push_back(style.name);
     analyzer.add<AnalyzerStyles>().cycler = Ref<SceneCycler>(&cycler);
     const Ref<SceneCycler> cycle(&cycler);
     Button& previous = makeButton(safe, "Previous Style", "< Style", [cycle] {
@@ -125,11 +134,13 @@ void buildAnalyzerBase(Scene& scene) {
                     if (AudioLevels* m = levels.get()) m->SetSpectrumSensitivity(v);
                     return "Sensitivity " + formatFixed(v, 1);
                 });
-    // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level.
-    makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
-        if (AudioLevels* m = levels.get()) m->SetRefValue(v);
-        return "Reference " + formatFixed(v * 1e-9f, 3);
-    });
+    // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level. A calibrated
+    // reading is in dB SPL, which no reference changes: then there is no control.
+    if (!calibrated)
+        makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
+            if (AudioLevels* m = levels.get()) m->SetRefValue(v);
+            return "Reference " + formatFixed(v * 1e-9f, 3);
+        });
 
     Button& help = makeButton(safe, "Help", "?", [s = Ref<StateSelector>(&frame.states)] {
         if (StateSelector* states = s.get()) states->selectState("FFTHelp");
@@ -205,14 +216,19 @@ void buildSparksStyle(Scene& scene) {
 
 }  // namespace
 
+const std::array<AnalyzerStyleScene, 6> kAnalyzerStyles{{
+    {"FFTRibbon", buildRibbonStyle},
+    {"FFTColumns", buildColumnsStyle},
+    {"FFTRing", buildRingStyle},
+    {"FFTBars", buildBarsStyle},
+    {"FFTSparks", buildSparksStyle},
+    {"FFTStage", buildStageStyle},
+}};
+
 void registerAnalyzerScenes(World& world) {
     world.scenes().add(kAnalyzerSceneName, buildAnalyzerBase);
-    world.scenes().add(kAnalyzerStyleNames[0], buildRibbonStyle);
-    world.scenes().add(kAnalyzerStyleNames[1], buildColumnsStyle);
-    world.scenes().add(kAnalyzerStyleNames[2], buildRingStyle);
-    world.scenes().add(kAnalyzerStyleNames[3], buildBarsStyle);
-    world.scenes().add(kAnalyzerStyleNames[4], buildSparksStyle);
-    world.scenes().add(kAnalyzerStyleNames[5], buildStageStyle);
+    for (const AnalyzerStyleScene& style : kAnalyzerStyles)
+        world.scenes().add(style.name, style.build);
 }
 
 }  // namespace stagehand

@@ -8,12 +8,19 @@
 
 namespace stagehand {
 
+class Scene;
 class World;
 
 inline constexpr const char* kAnalyzerSceneName = "FFT";
-// The styles in the order the cycler shows them.
-inline constexpr std::array<const char*, 6> kAnalyzerStyleNames{
-    "FFTRibbon", "FFTColumns", "FFTRing", "FFTBars", "FFTSparks", "FFTStage"};
+
+// One style: its scene's name and the function that builds it.
+struct AnalyzerStyleScene {
+    const char* name;
+    void (*build)(Scene&);
+};
+// The styles in the order the cycler shows them; the build list, the cycler and the tests take
+// them from here.
+extern const std::array<AnalyzerStyleScene, 6> kAnalyzerStyles;
 
 // Registers the base and its styles in the build list.
 void registerAnalyzerScenes(World& world);

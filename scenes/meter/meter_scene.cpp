@@ -5,6 +5,9 @@
 
 #include "app/look/theme.h"
 #include "app/meter/band_filter_design.h"
+#include "app/meter/history_graph.h"
+#include "app/meter/meter_screen.h"
+#include "app/meter/self_test_page.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "engine/core/scene.h"
@@ -13,8 +16,6 @@
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/ui_builder.h"
 #include "scenes/frame/screen_frame.h"
-#include "scenes/meter/history_graph.h"
-#include "scenes/meter/meter_screen.h"
 
 namespace stagehand {
 namespace {
@@ -50,6 +51,13 @@ UiAction onScreen(MeterScreen& screen, F f) {
     };
 }
 
+// Shows or leaves the self-test page, kept through a Ref so copies stay safe.
+UiAction showSelfTest(SelfTestPage& page, bool shown) {
+    return [ref = Ref<SelfTestPage>(page), shown] {
+        if (SelfTestPage* p = ref.get()) p->show(shown);
+    };
+}
+
 // The tick labels under the bars, at a few band centres.
 std::string bandLabel(double centre) {
     if (centre >= 1000) return formatFixed(float(centre / 1000), 0) + "k";
@@ -57,8 +65,8 @@ std::string bandLabel(double centre) {
 }
 
 void buildReading(SceneObject& page, MeterScreen& screen) {
-    screen.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
-                                TextAlignment::MiddleLeft, theme::kAccent);
+    screen.elements.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
+                                         TextAlignment::MiddleLeft, theme::kAccent);
     UiImage& badge = makePanel(page, "Uncalibrated", theme::kLevelHigh, 20);
     badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -15}, {330, 70});
     TextLabel& badgeText = makeLabel(badge.object(), "Text", "uncalibrated", 40);
@@ -66,22 +74,23 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     badgeText.bold = true;
     badgeText.alignment = TextAlignment::Middle;
     badgeText.object().find<UiRect>()->fillParent();
-    screen.badge = badge.object();
+    screen.elements.badge = badge.object();
 
     TextLabel& value =
         label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
     value.bold = true;
-    screen.readingValue = value;
+    screen.elements.readingValue = value;
     label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
           theme::kDimText);
 
-    screen.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60}, TextAlignment::MiddleLeft,
-                           theme::kDimText);
-    screen.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
-                           TextAlignment::Middle, theme::kDimText);
-    screen.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
-                            TextAlignment::MiddleRight, theme::kDimText);
-    for (TextLabel* l : {screen.leqText.get(), screen.maxText.get(), screen.peakText.get()})
+    screen.elements.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60},
+                                    TextAlignment::MiddleLeft, theme::kDimText);
+    screen.elements.maxText = label(page, "Max", "", 36, {kLeft + 335, -330}, {330, 60},
+                                    TextAlignment::Middle, theme::kDimText);
+    screen.elements.peakText = label(page, "Peak", "", 36, {kLeft + 670, -330}, {330, 60},
+                                     TextAlignment::MiddleRight, theme::kDimText);
+    for (TextLabel* l : {screen.elements.leqText.get(), screen.elements.maxText.get(),
+                         screen.elements.peakText.get()})
         l->wordWrap = false;
 }
 
@@ -96,7 +105,7 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
         Button& b = button(page, std::string("Weighting ") + weightings[i].text, weightings[i].text,
                            {kLeft + float(i) * 160, -400}, {150, 100},
                            onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
-        screen.weightingButtons[i] = b.object().find<UiImage>();
+        screen.elements.weightingButtons[i] = b.object().find<UiImage>();
     }
     Button& fast =
         button(page, "Time F", "F", {kLeft + 520, -400}, {150, 100},
@@ -106,8 +115,8 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
                onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Slow); }));
     Button& leq = button(page, "Time Leq", "Leq", {kLeft + 840, -400}, {160, 100},
                          onScreen(screen, [](MeterScreen& s) { s.selectIntegrated(); }));
-    screen.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
-                          leq.object().find<UiImage>()};
+    screen.elements.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
+                                   leq.object().find<UiImage>()};
 }
 
 void buildLimit(SceneObject& page, MeterScreen& screen) {
@@ -116,25 +125,25 @@ void buildLimit(SceneObject& page, MeterScreen& screen) {
     SceneObject& p = panel.object();
     label(p, "Limit Title", "Event limit", 38, {20, -10}, {300, 60}, TextAlignment::MiddleLeft,
           theme::kAccent);
-    screen.limitLabel =
+    screen.elements.limitLabel =
         label(p, "Limit Name", "", 38, {330, -10}, {690, 60}, TextAlignment::MiddleRight);
     for (std::size_t i = 0; i < kLimitPresets.size(); ++i) {
         Button& b = button(p, "Limit " + std::to_string(i + 1), limitButtonText(kLimitPresets[i]),
                            {20 + float(i) * 340, -80}, {320, 90},
                            onScreen(screen, [i](MeterScreen& s) { s.selectLimit(i); }), 34);
-        screen.limitButtons[i] = b.object().find<UiImage>();
+        screen.elements.limitButtons[i] = b.object().find<UiImage>();
     }
-    screen.limitValue =
+    screen.elements.limitValue =
         label(p, "Limit Value", "", 36, {20, -180}, {1000, 55}, TextAlignment::MiddleLeft);
     UiImage& track = makePanel(p, "Window Track", theme::kButton, 8);
     track.object().find<UiRect>()->place({0, 1}, {0, 1}, {20, -245}, {kTrackWidth, 26});
     UiImage& fill = makePanel(track.object(), "Window Fill", theme::kLevelLow, 8);
     fill.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 26});
-    screen.windowFill = fill.object().find<UiRect>();
-    screen.windowTrackWidth = kTrackWidth;
-    screen.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
-                               TextAlignment::MiddleRight, theme::kDimText);
-    screen.forecast =
+    screen.elements.windowFill = fill.object().find<UiRect>();
+    screen.elements.windowTrackWidth = kTrackWidth;
+    screen.elements.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
+                                        TextAlignment::MiddleRight, theme::kDimText);
+    screen.elements.forecast =
         label(p, "Forecast", "", 36, {20, -320}, {1000, 75}, TextAlignment::MiddleLeft);
 }
 
@@ -147,13 +156,13 @@ void buildHistory(SceneObject& page, MeterScreen& screen) {
     graph.lineColor = theme::kAccent;
     graph.groundColor = theme::kPanel;
     graph.gridColor = theme::withAlpha(theme::kText, 0.12f);
-    screen.graph = graph;
-    screen.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
-                            TextAlignment::TopRight, theme::kDimText);
-    screen.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
-                               TextAlignment::BottomRight, theme::kDimText);
-    screen.graphTop->wordWrap = false;
-    screen.graphBottom->wordWrap = false;
+    screen.elements.graph = graph;
+    screen.elements.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
+                                     TextAlignment::TopRight, theme::kDimText);
+    screen.elements.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
+                                        TextAlignment::BottomRight, theme::kDimText);
+    screen.elements.graphTop->wordWrap = false;
+    screen.elements.graphBottom->wordWrap = false;
 }
 
 void buildBands(SceneObject& page, MeterScreen& screen) {
@@ -164,17 +173,17 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
         const double centre = meter::nominalBandCentre(meter::kLowestBand + int(i));
         UiImage& bar = makePanel(row, "Band " + bandLabel(centre), theme::kLevelLow);
         bar.object().find<UiRect>()->place({0, 0}, {0, 0}, {float(i) * step + 2, 0}, {step - 4, 2});
-        screen.bars.push_back(bar.object().find<UiRect>());
+        screen.elements.bars.push_back(bar.object().find<UiRect>());
         // Every third band (31.5, 63, 125 ... 16k): the octaves.
         if (i % 3 == 1)
             label(page, "Band Label " + bandLabel(centre), bandLabel(centre), 26,
                   {kLeft + float(i) * step - step, top - kBarsHeight - 4}, {3 * step, 36},
                   TextAlignment::Top, theme::kDimText);
     }
-    screen.barsHeight = kBarsHeight;
+    screen.elements.barsHeight = kBarsHeight;
 }
 
-void buildControls(SceneObject& page, MeterScreen& screen) {
+void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
     const float y1 = -1445, y2 = -1550;
     button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
@@ -182,22 +191,22 @@ void buildControls(SceneObject& page, MeterScreen& screen) {
            onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 36);
     Button& log = button(page, "Log", "Start log", {kLeft + 675, y1}, {325, 95},
                          onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
-    screen.logButton = log.object().findInChildren<TextLabel>();
+    screen.elements.logButton = log.object().findInChildren<TextLabel>();
     button(page, "Reset", "Reset", {kLeft, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.resetMeasurement(); }), 36);
     button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
     button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(true); }), 36);
-    screen.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
-                          TextAlignment::TopLeft, theme::kDimText);
+           showSelfTest(selfTest, true), 36);
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
+                                   TextAlignment::TopLeft, theme::kDimText);
 }
 
-void buildSelfTestPage(SceneObject& page, MeterScreen& screen) {
-    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90},
-           onScreen(screen, [](MeterScreen& s) { s.showSelfTest(false); }), 36);
-    screen.selfTestSummary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
-                                   {kWidth - 270, 90}, TextAlignment::MiddleLeft);
+void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
+    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90}, showSelfTest(selfTest, false),
+           36);
+    selfTest.summary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
+                             {kWidth - 270, 90}, TextAlignment::MiddleLeft);
     SceneObject& area = makeUiObject(page, "Self-test Area");
     UiRect& r = *area.find<UiRect>();
     r.anchorMin = {0, 0};
@@ -218,7 +227,7 @@ void buildSelfTestPage(SceneObject& page, MeterScreen& screen) {
         column.wordWrap = false;
         column.alignment = i >= 2 && i <= 4 ? TextAlignment::TopRight : TextAlignment::TopLeft;
         column.object().add<LayoutSize>().preferredWidth = widths[i];
-        screen.selfTestColumns[i] = column;
+        selfTest.columns[i] = column;
     }
 }
 
@@ -234,6 +243,8 @@ void buildSoundLevelMeterScene(Scene& scene) {
     header.find<RichTextLabel>()->text = "Sound Level Meter";
     header.find<RichTextLabel>()->fontSize = 56;  // beside the help button
     MeterScreen& screen = safe.add<MeterScreen>();
+    SelfTestPage& selfTest = safe.add<SelfTestPage>();
+    selfTest.sampleRate = MeterScreen::kSampleRate;
     Button& help = makeButton(*header.parent(), "Help", "?",
                               onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));
     help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
@@ -255,12 +266,12 @@ void buildSoundLevelMeterScene(Scene& scene) {
     buildLimit(meterPage, screen);
     buildHistory(meterPage, screen);
     buildBands(meterPage, screen);
-    buildControls(meterPage, screen);
+    buildControls(meterPage, screen, selfTest);
     SceneObject& selfTestPage = page("Self-test Page");
-    buildSelfTestPage(selfTestPage, screen);
+    buildSelfTestPage(selfTestPage, selfTest);
     selfTestPage.setActive(false);
-    screen.meterPage = meterPage;
-    screen.selfTestPage = selfTestPage;
+    selfTest.meterPage = meterPage;
+    selfTest.page = selfTestPage;
 }
 
 }  // namespace stagehand

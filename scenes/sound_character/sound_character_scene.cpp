@@ -7,6 +7,7 @@
 #include "app/look/theme.h"
 #include "app/meter/audio_levels.h"
 #include "app/meter/audio_spectrum.h"
+#include "app/meter/band_set_switch.h"
 #include "app/meter/indicator_color.h"
 #include "app/meter/indicator_element.h"
 #include "app/meter/indicator_peak.h"
@@ -18,7 +19,6 @@
 #include "engine/core/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "scenes/frame/screen_frame.h"
-#include "scenes/sound_character/band_set_switch.h"
 
 namespace stagehand {
 namespace {

@@ -1,11 +1,10 @@
-// End-to-end check of the analyzer's reading on three generated sines: the binary headless opens
-// "Analyzer" from the main menu, and the "dB SPL x.x" it shows must be, to the displayed digit,
-// what a float model of the level meter gives for the same samples. The model is written here
-// from the meter's description (A-weighting coefficients from their formula, the filter's
-// sections in order, RMS in single precision, 10 * log10(RMS / 0.1), a refresh once the summed
-// frame times exceed 0.3 s, the filter state carried from one refresh to the next), fed with what
-// the screen's source plays at the 48 kHz headless output: the 44.1 kHz capture of the sine,
-// heard from the screen's first frame on.
+// End-to-end check of the analyzer's reading: the binary headless opens "Analyzer" from the main
+// menu with a generated sine for a microphone, and every "dB x.x" it shows once settled must be
+// 20·log10(RMS / 0.1) of the sine weighted by the filter's steady-state gain (worked out from
+// the filter's transfer function), within what a 2048-sample window of that sine spreads by
+// itself, 0.05 dB and the display's rounding. Calibrated on the meter screen it reads as the
+// meter does. Without a microphone it shows no figure, and its title is its own whatever screen
+// came before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,135 +14,82 @@
 #include <string>
 #include <vector>
 
+#include "a_weight_transfer.h"
 #include "app_run.h"
 
 namespace stagehand {
 namespace {
 
-constexpr int kOutputRate = 48000;
 constexpr int kCaptureRate = 44100;
-constexpr int kFrameSamples = kOutputRate / 60;  // headless frames last 1/60 s
-// A clip at another rate than the output's is heard this many of its frames late (the audio
-// system's band-limited resampling reads only frames it has reached).
-constexpr double kResamplingLag = 24;
-// Dumps taken one frame apart after the screen appears, then the wait before the last one.
-constexpr int kFirstDumps = 30;
-constexpr int kSettleFrames = 100;
+constexpr int kDumps = 8;
 
-// The A-weighting filter at one rate, one sample at a time, all in single precision.
-class AWeightingModel {
-  public:
-    explicit AWeightingModel(int rate) {
-        const float pi2 = 6.2831855f;
-        auto w = [&](float corner) {
-            const float a = corner / float(rate);
-            return (pi2 * a) * float(1.0 - 3.0 * double(a));
-        };
-        auto k = [&](float corner) { return 2.0f / (2.0f - pi2 * corner / float(rate)); };
-        w1_ = w(20.599f);
-        w2_ = w(107.652f);
-        w3_ = w(737.862f);
-        w4_ = rate == 48000 ? 0.817f : 0.846f;
-        g_ = k(737.862f) * (k(107.652f) * (k(20.599f) * (k(20.599f) * 1.2502f)));
-    }
-    void process(std::vector<float>& samples) {
-        const float eps = 2.0611537e-9f;
-        for (float& s : samples) {
-            const float x = s;
-            z1a_ = z1a_ + w1_ * ((x - z1a_) + eps);
-            const float x1 = x - z1a_;
-            z1b_ = z1b_ + w1_ * ((x1 - z1b_) + eps);
-            const float x2 = x1 - z1b_;
-            z2_ = z2_ + w2_ * ((x2 - z2_) + eps);
-            const float x3 = x2 - z2_;
-            z3_ = z3_ + w3_ * ((x3 - z3_) + eps);
-            const float x4 = x3 - z3_;
-            const float p = z4b_;
-            z4a_ = z4a_ + w4_ * (x4 - z4a_);
-            z4b_ = z4b_ + w4_ * (z4a_ - z4b_);
-            s = g_ * (0.25f * p + 0.75f * z4b_);
-        }
-    }
-
-  private:
-    float w1_, w2_, w3_, w4_, g_;
-    float z1a_ = 0, z1b_ = 0, z2_ = 0, z3_ = 0, z4a_ = 0, z4b_ = 0;
-};
-
-struct ModelRun {
-    int firstRefresh = -1;  // frames after the screen's first frame
-    float figure = 0;       // of the last refresh up to the given frame
-};
-
-// The meter from its first frame (frame 0) to frame `last`: the source has played kFrameSamples
-// per frame before the current one; each refresh filters the newest 2048 of them.
-ModelRun modelRun(double hz, int last) {
-    ModelRun run;
-    AWeightingModel filter(kOutputRate);
-    std::vector<float> window(2048);
-    float counter = 0;
-    for (int frame = 0; frame <= last; ++frame) {
-        counter += 1.0f / 60.0f;
-        if (!(counter > 0.3f)) continue;
-        counter = 0;
-        if (run.firstRefresh < 0) run.firstRefresh = frame;
-        const long end = long(frame) * kFrameSamples;
-        for (std::size_t i = 0; i < window.size(); ++i) {
-            const double played = double(end - long(window.size()) + long(i));
-            const double captured = played * kCaptureRate / kOutputRate - kResamplingLag;
-            window[i] = 0.5f * float(std::sin(2 * std::numbers::pi * hz * captured / kCaptureRate));
-        }
-        filter.process(window);
-        float sum = 0;
-        for (float x : window) sum += x * x;
-        const float rms = std::sqrt(sum / float(window.size()));
-        run.figure = 10.0f * std::log10(rms / 0.1f);
-    }
-    return run;
-}
-
-std::string readingText(float figure) {
-    char text[32];
-    std::snprintf(text, sizeof text, "dB SPL %.1f", double(figure));
-    return text;
-}
-
-// The reading label's text in a dump ("" when there is none).
-std::string readingIn(const nlohmann::json& dump) {
+// The text of the first object of a name in a dump ("" when there is none).
+std::string textIn(const nlohmann::json& dump, const std::string& name) {
     if (dump.is_discarded()) return {};
     for (const auto& scene : dump["scenes"])
-        if (const auto* reading = AppRun::find(scene["objects"], "Reading"))
-            return reading->value("text", std::string());
+        if (const auto* found = AppRun::find(scene["objects"], name))
+            return found->value("text", std::string());
     return {};
 }
 
 class AnalyzerReadingRun : public AppRun {};
 
-TEST_F(AnalyzerReadingRun, ThreeSinesReadAsTheModelToTheDigit) {
-    for (const double hz : {1000.0, 100.0, 4000.0}) {
-        SCOPED_TRACE(std::to_string(int(hz)) + " Hz");
-        std::string script = "wait 1s\ntap \"Analyzer\"\nexpect-scene FFT\n";
-        for (int i = 1; i <= kFirstDumps; ++i) script += "dump early-" + std::to_string(i) + "\n";
-        script += "wait " + std::to_string(kSettleFrames) + "\ndump settled\n";
-        const AppResult r = runScript(script, "--mic sine:" + std::to_string(int(hz)) + ":0.5");
+TEST_F(AnalyzerReadingRun, SteadySinesReadTheFiltersGainAtEveryRefresh) {
+    for (const double hz : {31.5, 50.0, 100.0, 250.0, 1000.0, 4000.0}) {
+        SCOPED_TRACE(std::to_string(hz) + " Hz");
+        // Dumps 7 frames apart, so they fall at different places of the 0.3 s refresh.
+        std::string script = "wait 1s\ntap \"Analyzer\"\nexpect-scene FFT\nwait 2s\n";
+        for (int i = 1; i <= kDumps; ++i) script += "wait 7\ndump d" + std::to_string(i) + "\n";
+        char mic[64];
+        std::snprintf(mic, sizeof mic, "--mic sine:%g:0.5", hz);
+        const AppResult r = runScript(script, mic);
         ASSERT_EQ(r.status, 0) << r.output;
 
-        // A dump shows the frames before its own: the first to show a measured reading comes
-        // one frame after the first refresh.
-        int firstShown = -1;
-        for (int i = 1; i <= kFirstDumps && firstShown < 0; ++i)
-            if (readingIn(readJson("early-" + std::to_string(i) + ".json")) != "dB SPL 0.0")
-                firstShown = i;
-        ASSERT_GT(firstShown, 1) << "no dump before the first reading, or none after it";
-
-        // Frames counted from the screen's first frame, placed by the model's first refresh.
-        const int firstRefresh = modelRun(hz, 1000).firstRefresh;
-        const int settledFrame = firstRefresh + 1 + (kFirstDumps - firstShown) + kSettleFrames + 1;
-        const ModelRun model = modelRun(hz, settledFrame - 1);
-        const std::string shown = readingIn(readJson("settled.json"));
-        std::printf("%g Hz: shown \"%s\", model %.4f\n", hz, shown.c_str(), double(model.figure));
-        EXPECT_EQ(shown, readingText(model.figure));
+        const double spread = testing_support::sineWindowSpread(hz, kCaptureRate, 2048);
+        const double centre = 20 * std::log10(0.5 / std::numbers::sqrt2 / 0.1) +
+                              testing_support::aWeightTransferGainDb(hz, kCaptureRate);
+        const double low = centre + 10 * std::log10(1 - spread) - 0.1;
+        const double high = centre + 10 * std::log10(1 + spread) + 0.1;
+        std::string shown;
+        for (int i = 1; i <= kDumps; ++i) {
+            const std::string text = textIn(readJson("d" + std::to_string(i) + ".json"), "Reading");
+            shown += " [" + text + "]";
+            ASSERT_EQ(text.rfind("dB ", 0), 0u) << text;
+            const double figure = std::stod(text.substr(3));
+            EXPECT_GE(figure, low) << text;
+            EXPECT_LE(figure, high) << text;
+        }
+        std::printf("%g Hz: expected %.2f (%.2f .. %.2f), shown%s\n", hz, centre, low, high,
+                    shown.c_str());
     }
+}
+
+TEST_F(AnalyzerReadingRun, WithoutAMicrophoneThereIsNoFigureAndTheTitleIsItsOwn) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Glossary\"\nwait 1s\nexpect-scene list\ntap \"Back\"\nwait 1s\n"
+        "tap \"Analyzer\"\nwait 1s\nexpect-scene FFT\nwait 1s\ndump none\n",
+        "--mic none");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json dump = readJson("none.json");
+    EXPECT_EQ(textIn(dump, "Reading"), "dB --.-");
+    EXPECT_EQ(textIn(dump, "Title"), "Analyzer");
+}
+
+// Calibrated on the meter screen, the analyzer reads dB SPL within 0.5 dB of the meter's LAS on
+// the same steady sine, and has no reference control (a calibrated figure takes none).
+TEST_F(AnalyzerReadingRun, CalibratedItReadsAsTheMetersSlowALevel) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Calibrate 94 dB\"\nwait 7s\n"
+        "tap \"S\"\nwait 3s\ndump meter\ntap \"Back\"\nwait 1s\ntap \"Analyzer\"\nwait 3s\n"
+        "expect-no-text \"Reference\"\ndump analyzer\n",
+        "--mic sine:100:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json meter = readJson("meter.json");
+    ASSERT_EQ(textIn(meter, "Reading Name"), "LAS");
+    const double las = std::stod(textIn(meter, "Reading"));
+    const std::string shown = textIn(readJson("analyzer.json"), "Reading");
+    ASSERT_EQ(shown.rfind("dB SPL ", 0), 0u) << shown;
+    EXPECT_NEAR(std::stod(shown.substr(7)), las, 0.5) << shown << " against LAS " << las;
 }
 
 }  // namespace

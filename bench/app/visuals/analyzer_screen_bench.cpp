@@ -62,7 +62,7 @@ void BM_AnalyzerScreenFrame(benchmark::State& state) {
         screen.frames(30);
     }
     screen.frames(120);  // particles and peaks at their steady level
-    const char* style = kAnalyzerStyleNames[std::size_t(state.range(0))];
+    const char* style = kAnalyzerStyles[std::size_t(state.range(0))].name;
     if (!screen.world.scenes().isLoaded(style)) {
         state.SkipWithError("the style did not load");
         return;
@@ -72,7 +72,7 @@ void BM_AnalyzerScreenFrame(benchmark::State& state) {
     screen.world.scenes().unloadAll();
 }
 BENCHMARK(BM_AnalyzerScreenFrame)
-    ->DenseRange(0, int(kAnalyzerStyleNames.size()) - 1)
+    ->DenseRange(0, int(kAnalyzerStyles.size()) - 1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", minStatistic);

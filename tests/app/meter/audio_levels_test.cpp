@@ -1,23 +1,31 @@
 // The microphone level meter: its refresh timing, figures and reference, the microphone check and
-// its hint, and a reading through the real audio system (offline device) against a float model.
+// its hint, and readings through the real audio system (offline device) against a float model,
+// the filter's steady-state gain and the sound level meter's own reading.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "a_weight_recipe.h"
+#include "a_weight_transfer.h"
 #include "app/meter/audio_levels.h"
+#include "app/meter/meter_settings.h"
+#include "app/meter/sound_level_meter.h"
 #include "app/navigation/message.h"
+#include "app/navigation/stored_settings.h"
 #include "app/spectrum/spectrum_filter.h"
-#include "engine/audio/realtime/band_limited_kernel.h"
+#include "engine/audio/sound_file.h"
 #include "engine/platform/app_settings_page.h"
 #include "engine/render/text/number_format.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/label.h"
 #include "offline_audio.h"
+#include "temp_folder.h"
 
 namespace stagehand::testing {
 namespace {
@@ -37,7 +45,11 @@ class CountingSettingsPage : public platform::AppSettingsPage {
 // A meter screen on the offline device with the app's mixer: the meter's object holds the
 // source, the hint and the meter; a spectrum filter sits elsewhere in the scene.
 struct MeterScreen {
-    explicit MeterScreen(MicrophoneInput mic, int rate = 48000) : audio(mic, rate) {
+    explicit MeterScreen(MicrophoneInput mic, int rate = 48000,
+                         std::optional<double> calibration = std::nullopt)
+        : audio(mic, rate) {
+        useStoredSettingsFile(settingsDir.path() / "settings.json");
+        if (calibration) storeCalibrationOffset(storedSettings(), *calibration);
         AudioLevels::micReady = false;
         AudioLevels::micNotAvailable = false;
         setDecimalSeparator('.');
@@ -59,6 +71,7 @@ struct MeterScreen {
     }
     ~MeterScreen() { setDecimalSeparator('\0'); }
 
+    TempFolder settingsDir{"levels"};
     OfflineAudio audio;
     SpectrumFilter* filter = nullptr;
     SoundSource* source = nullptr;
@@ -82,8 +95,9 @@ TEST(AudioLevelsTest, StartUpCapturesIntoAMutedSourceAndSetsTheSpectrumGain) {
     EXPECT_TRUE(screen.source->isPlaying());
     EXPECT_EQ(screen.meter->samples.size(), 2048u);
     EXPECT_EQ(screen.filter->scale, 2.0f);
-    // Weighted for the rate of what it filters: the output's.
-    EXPECT_EQ(screen.meter->aWeight.coefficients().w4, 0.817f);
+    // Weighted for the rate of what it filters: the capture's.
+    EXPECT_EQ(screen.meter->aWeight.coefficients().w4, 0.846f);
+    EXPECT_EQ(screen.meter->capture().state(), CaptureState::Running);
     screen.meter->SetSpectrumSensitivity(3.5f);
     EXPECT_EQ(screen.filter->scale, 3.5f);
 
@@ -95,13 +109,12 @@ TEST(AudioLevelsTest, StartUpCapturesIntoAMutedSourceAndSetsTheSpectrumGain) {
     EXPECT_EQ(rms(screen.audio.output(4 * kFrameSamples)), 0.0);
 }
 
-TEST(AudioLevelsTest, AnOutputRateWithoutWeightingFallsBackToTheCaptureRate) {
+// The meter weights the capture, at its own rate, whatever the output's rate.
+TEST(AudioLevelsTest, TheWeightingIsForTheCapturesRateAtAnyOutputRate) {
     for (int rate : {44100, 96000, 32000}) {
         MeterScreen screen(mic(MicrophoneInput::Kind::Silence), rate);
         screen.audio.frames(1);
-        const float expected = rate == 32000 ? 0.846f : rate == 44100 ? 0.846f : 0.555f;
-        EXPECT_EQ(screen.meter->aWeight.coefficients().w4, expected) << rate;
-        EXPECT_EQ(screen.audio.logs.contains("no A-weighting for 32000 Hz"), rate == 32000);
+        EXPECT_EQ(screen.meter->aWeight.coefficients().w4, 0.846f) << rate;
     }
 }
 
@@ -138,7 +151,9 @@ TEST(AudioLevelsTest, TheReadingRefreshesOnlyBeyondThreeTenthsOfASecond) {
     }
 }
 
-TEST(AudioLevelsTest, FiguresFollowTenTimesTheLogOfTheRmsOverTheReference) {
+// A decibel of an amplitude ratio: 20·log10(RMS / reference), "dB" and one decimal; "dB SPL"
+// once calibrated; "--.-" with no signal.
+TEST(AudioLevelsTest, FiguresFollowTwentyTimesTheLogOfTheRmsOverTheReference) {
     MeterScreen screen(mic(MicrophoneInput::Kind::Silence));
     AudioLevels& m = *screen.meter;
     struct Case {
@@ -147,20 +162,26 @@ TEST(AudioLevelsTest, FiguresFollowTenTimesTheLogOfTheRmsOverTheReference) {
         const char* shown;
     };
     const Case cases[] = {
-        {std::vector<float>(2048, 0.5f), 0.5f, "dB SPL 7.0"},
-        {std::vector<float>(2048, -0.01f), 0.01f, "dB SPL -10.0"},
-        {std::vector<float>(64, 1.0f), 1.0f, "dB SPL 10.0"},
-        {{0.3f, -0.4f}, std::sqrt(0.125f), "dB SPL 5.5"},
+        {std::vector<float>(2048, 0.5f), 0.5f, "dB 14.0"},
+        {std::vector<float>(2048, -0.01f), 0.01f, "dB -20.0"},
+        {std::vector<float>(64, 1.0f), 1.0f, "dB 20.0"},
+        {{0.3f, -0.4f}, std::sqrt(0.125f), "dB 11.0"},
     };
     for (const Case& c : cases) {
         const float db = m.ComputeDB(c.buffer, 0, std::int32_t(c.buffer.size()));
         // The squares add up in single precision.
         EXPECT_NEAR(m.rmsValue, c.rms, 1e-5f * c.rms);
-        EXPECT_NEAR(db, 10.0f * std::log10(c.rms / 0.1f), 1e-4f);
-        EXPECT_EQ(AudioLevels::readingText(db), c.shown);
+        EXPECT_NEAR(db, 20.0f * std::log10(c.rms / 0.1f), 1e-4f);
+        EXPECT_EQ(AudioLevels::readingText(db, false), c.shown);
     }
+    // A tenfold RMS is 20 dB more.
+    const std::vector<float> quiet(100, 0.02f), loud(100, 0.2f);
+    EXPECT_NEAR(m.ComputeDB(loud, 0, 100) - m.ComputeDB(quiet, 0, 100), 20.0f, 1e-4f);
+    EXPECT_EQ(AudioLevels::readingText(94.04f, true), "dB SPL 94.0");
+    EXPECT_EQ(AudioLevels::readingText(std::nullopt, false), "dB --.-");
+    EXPECT_EQ(AudioLevels::readingText(std::nullopt, true), "dB SPL --.-");
     setDecimalSeparator(',');
-    EXPECT_EQ(AudioLevels::readingText(6.99f), "dB SPL 7,0");
+    EXPECT_EQ(AudioLevels::readingText(6.99f, false), "dB 7,0");
 }
 
 TEST(AudioLevelsTest, TheRmsWindowIsClampedToTheBuffer) {
@@ -199,42 +220,39 @@ TEST(AudioLevelsTest, TheReferenceGoesInAndOutInUnitsOfOneBillionth) {
     EXPECT_FLOAT_EQ(m.refValue, 2e-8f);
 }
 
-// The check runs on check time; what is heard is decided from the samples before weighting. The
-// source is handed a clip of its own after the first frame, so what it plays from the second
-// frame on is known: a measurement in frame k sees what frames up to k − 1 rendered.
+// The check runs on check time; what is heard is decided from the captured samples before
+// weighting. The microphone hears a file (at the capture's rate) that turns non-zero at a known
+// time; a measurement in frame k sees what was captured up to the end of frame k − 1.
 TEST(AudioLevelsTest, TheMicrophoneCheckShowsTheHintOnceWhenNothingIsHeardInTwoSeconds) {
     struct Case {
         const char* what;
-        float soundFrom;  // seconds into the clip where it turns non-zero; < 0: never
+        float soundFrom;  // seconds into the capture where it turns non-zero; < 0: never
         std::vector<float> frames;
         bool ready, hint;
     };
     const Case cases[] = {
         {"heard at once", 0.0f, {1.0f, 1.0f, 0.5f}, true, false},
         // Heard by the measurement of the very frame in which check time passes 2 s.
-        {"heard in the last frame", 0.99f, {1.0f, 1.0f, 0.5f}, true, false},
-        {"heard too late", 1.2f, {1.0f, 1.0f, 0.5f, 0.5f}, false, true},
+        {"heard in the last frame", 1.99f, {1.0f, 1.0f, 0.5f}, true, false},
+        {"heard too late", 2.2f, {1.0f, 1.0f, 0.5f, 0.5f}, false, true},
         {"exactly 2 s is not yet late", -1.0f, {1.0f, 1.0f}, false, false},
         {"zeros only", -1.0f, {1.0f, 1.0f, 0.5f, 0.5f}, false, true},
     };
+    TempFolder files("check");
     for (const Case& c : cases) {
+        std::vector<float> heard(std::size_t(4 * AudioLevels::kCaptureRate), 0.0f);
+        if (c.soundFrom >= 0)
+            for (auto i = std::size_t(c.soundFrom * AudioLevels::kCaptureRate); i < heard.size();
+                 ++i)
+                heard[i] = 0.25f;
+        const std::filesystem::path file = files.path() / "heard.wav";
+        ASSERT_TRUE(writeWavFile(file, heard, 1, AudioLevels::kCaptureRate));
         int opened = 0;
         auto previous =
             platform::useAppSettingsPage(std::make_unique<CountingSettingsPage>(opened));
         {
-            MeterScreen screen(mic(MicrophoneInput::Kind::Silence));
-            std::vector<float> clip(2 * 48000, 0.0f);
-            if (c.soundFrom >= 0)
-                for (std::size_t i = std::size_t(c.soundFrom * 48000); i < clip.size(); ++i)
-                    clip[i] = 0.25f;
-            for (std::size_t i = 0; i < c.frames.size(); ++i) {
-                if (i == 1) {
-                    screen.source->setClip(
-                        std::make_shared<SoundClip>("test", std::move(clip), 1, 48000));
-                    screen.source->play();
-                }
-                screen.audio.world.step(c.frames[i]);
-            }
+            MeterScreen screen({MicrophoneInput::Kind::File, 0, 0, file.string()});
+            for (float frame : c.frames) screen.audio.world.step(frame);
             EXPECT_EQ(AudioLevels::micReady, c.ready) << c.what;
             EXPECT_EQ(AudioLevels::micNotAvailable, c.hint) << c.what;
             EXPECT_EQ(screen.hintPanel->activeSelf(), c.hint) << c.what;
@@ -280,13 +298,8 @@ TEST(AudioLevelsTest, ASilentOrMissingMicrophoneShowsTheHintAndLaterVisitsDoNotC
     }
 }
 
-// An independent model: the filter written from its recipe, its coefficients from their formula,
-// run at the output rate over the windows the meter reads of an ideal sine (the newest 2048
-// samples before each refreshing frame, the state carried from one window to the next), then the
-// figure of the last window in doubles. The sine is heard `lag` output samples late (the
-// resampler's lag when the capture's rate is not the output's).
-double modelReading(double hz, float amplitude, int rate, const std::vector<std::size_t>& ends,
-                    double lag) {
+// The recipe's coefficients from their formula, at the capture's rate.
+testing_support::AWeightSequentialRecipe recipeAt(int rate) {
     const auto corner = [rate](float f) {
         const float a = f / float(rate);
         return std::pair{(6.2831855f * a) * float(1.0 - 3.0 * double(a)),
@@ -295,56 +308,133 @@ double modelReading(double hz, float amplitude, int rate, const std::vector<std:
     const auto [w1, k1] = corner(20.599f);
     const auto [w2, k2] = corner(107.652f);
     const auto [w3, k3] = corner(737.862f);
-    const float w4 = rate == 48000 ? 0.817f : 0.846f;
-    testing_support::AWeightSequentialRecipe model(
-        {w1, w2, w3, w4, k3 * (k2 * (k1 * (k1 * 1.2502f)))});
-    std::vector<float> window(2048);
-    for (std::size_t end : ends) {
-        for (std::size_t i = 0; i < window.size(); ++i) {
-            const double n = double(end - window.size() + i) - lag;
-            window[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * n / rate));
-        }
-        model.process(window);
-    }
-    double sum = 0;
-    for (float x : window) sum += double(x) * double(x);
-    return 10.0 * std::log10(std::sqrt(sum / double(window.size())) / 0.1);
+    return testing_support::AWeightSequentialRecipe(
+        {w1, w2, w3, 0.846f, k3 * (k2 * (k1 * (k1 * 1.2502f)))});
 }
 
-// At 44100 Hz the capture plays frame for frame; at 48000 Hz it is resampled, flat in the pass
-// band but a few clip frames late, which moves the windows' phase (and so the low-frequency
-// figure, whose filter state carries over from one window to the next). Either way the meter
-// must give the model's figure and digit.
+// The meter as a model, on a sine the capture hears from its first sample: at each frame (of a
+// length a whole number of output samples long) the
+// samples captured by the end of the frame before go through the filter once, in order; a
+// refresh (the first frame beyond 0.3 s of summed frame time) takes the newest 2048 of them.
+// Gives the figure of the last refresh, 20·log10(RMS / 0.1), in doubles.
+double modelReading(double hz, float amplitude, int outputRate, float frameSeconds, int frames) {
+    constexpr int kRate = AudioLevels::kCaptureRate;
+    auto filter = recipeAt(kRate);
+    std::vector<float> stream;
+    float counter = 0;
+    double figure = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        // The output renders exactly what the time so far covers; the capture keeps pace with it.
+        const auto rendered = std::uint64_t(std::floor(frame * double(frameSeconds) * outputRate));
+        const std::uint64_t captured = rendered * std::uint64_t(kRate) / std::uint64_t(outputRate);
+        std::vector<float> fresh;
+        for (std::size_t n = stream.size(); n < captured; ++n)
+            fresh.push_back(amplitude *
+                            float(std::sin(2.0 * std::numbers::pi * hz * double(n) / kRate)));
+        filter.process(fresh);
+        stream.insert(stream.end(), fresh.begin(), fresh.end());
+        counter += frameSeconds;
+        if (!(counter > 0.3f)) continue;
+        counter = 0;
+        double sum = 0;
+        for (std::size_t i = stream.size() - 2048; i < stream.size(); ++i)
+            sum += double(stream[i]) * double(stream[i]);
+        figure = 20.0 * std::log10(std::sqrt(sum / 2048) / 0.1);
+    }
+    return figure;
+}
+
+// Whatever the output's rate, the meter weights the capture itself, so it must give the model's
+// figure and digit.
 TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
     struct Case {
         float hz;
         int rate;
-        double bound;
     };
-    const Case cases[] = {
-        {1000, 44100, 0.001}, {100, 44100, 0.001}, {4000, 44100, 0.001},
-        {1000, 48000, 0.001}, {100, 48000, 0.001}, {4000, 48000, 0.001},
-    };
+    const Case cases[] = {{1000, 44100}, {100, 44100},   {4000, 44100},
+                          {1000, 48000}, {31.5f, 48000}, {4000, 48000}};
     for (const Case& c : cases) {
         MeterScreen screen(mic(MicrophoneInput::Kind::Sine, c.hz, 0.5f), c.rate);
-        // Frames of 1/64 s: the counter passes 0.3 s every 20th frame, which reads what the
-        // frames before it rendered.
-        std::vector<std::size_t> ends;
-        for (int frame = 20; frame <= 120; frame += 20)
-            ends.push_back(std::size_t(std::int64_t(frame - 1) * c.rate / 64));
         screen.audio.frames(128);
-        const double lag = c.rate == 44100 ? 0.0
-                                           : realtime::BandLimitedKernel::reach(44100, c.rate) *
-                                                 double(c.rate) / 44100;
-        const double expected = modelReading(c.hz, 0.5f, c.rate, ends, lag);
+        const double expected = modelReading(c.hz, 0.5f, c.rate, kFrameSeconds, 128);
         const float shown = screen.meter->splValue;
-        EXPECT_NEAR(shown, expected, c.bound) << c.hz << " Hz at " << c.rate;
+        EXPECT_NEAR(shown, expected, 0.001) << c.hz << " Hz at " << c.rate;
         std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
                     expected, double(shown), screen.reading->text.c_str());
-        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown));
-        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(float(expected)));
+        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown, false));
+        EXPECT_EQ(screen.reading->text, AudioLevels::readingText(float(expected), false));
         EXPECT_TRUE(AudioLevels::micReady);
         EXPECT_FALSE(screen.hintPanel->activeSelf());
+    }
+}
+
+// A steady sine through the contiguously weighted stream reads the filter's steady-state gain,
+// whatever the frame length (so wherever the windows fall), within the spread that a window of
+// 2048 samples of a sine has by itself (its RMS depends on the phase it starts at when it holds
+// no whole number of periods) and 0.05 dB.
+TEST(AudioLevelsTest, ASteadySineReadsTheFiltersGainAtEveryFrameAlignment) {
+    // The gains the filter is known for, to check the transfer function above.
+    EXPECT_NEAR(testing_support::aWeightTransferGainDb(31.5, 44100), -39.6, 0.1);
+    EXPECT_NEAR(testing_support::aWeightTransferGainDb(100, 44100), -19.2, 0.1);
+    EXPECT_NEAR(testing_support::aWeightTransferGainDb(1000, 44100), -0.05, 0.05);
+    EXPECT_NEAR(testing_support::aWeightTransferGainDb(4000, 44100), 0.96, 0.05);
+    constexpr float kAmplitude = 0.5f;
+    constexpr int kRate = AudioLevels::kCaptureRate;
+    for (const double hz : {31.5, 50.0, 100.0, 250.0, 1000.0, 4000.0, 10000.0, 16000.0}) {
+        const double spread = testing_support::sineWindowSpread(hz, kRate, 2048);
+        const double centre = 20 * std::log10(double(kAmplitude) / std::numbers::sqrt2 / 0.1) +
+                              testing_support::aWeightTransferGainDb(hz, kRate);
+        const double low = centre + 10 * std::log10(1 - spread) - 0.05;
+        const double high = centre + 10 * std::log10(1 + spread) + 0.05;
+        for (const float frame : {1.0f / 60, 1.0f / 64, 0.007f, 0.0333f, 0.1f}) {
+            MeterScreen screen(mic(MicrophoneInput::Kind::Sine, float(hz), kAmplitude));
+            screen.audio.world.step(2.0f);  // the filter settles
+            for (int refresh = 0; refresh < 6; ++refresh) {
+                screen.meter->counter = 0;
+                float elapsed = 0;
+                while (!(elapsed > AudioLevels::kRefreshSeconds)) {
+                    screen.audio.world.step(frame);
+                    elapsed += frame;
+                }
+                const float shown = screen.meter->splValue;
+                EXPECT_GE(shown, low) << hz << " Hz, frames of " << frame << " s";
+                EXPECT_LE(shown, high) << hz << " Hz, frames of " << frame << " s";
+            }
+        }
+        std::printf("%g Hz: gain %.2f dB, reading %.2f dB (window spread %.2f .. +%.2f dB)\n", hz,
+                    testing_support::aWeightTransferGainDb(hz, kRate), centre,
+                    10 * std::log10(1 - spread), 10 * std::log10(1 + spread));
+    }
+}
+
+// Calibrated, the reading is the A-weighted level in dB SPL: within 0.5 dB of the sound level
+// meter's LAS, with the same offset, on the same steady sine.
+TEST(AudioLevelsTest, ACalibratedReadingFollowsTheSoundLevelMeter) {
+    constexpr double kOffset = 103.2;
+    for (const float hz : {100.0f, 1000.0f, 4000.0f}) {
+        MeterScreen screen(mic(MicrophoneInput::Kind::Sine, hz, 0.3f), 48000, kOffset);
+        screen.audio.frames(160);
+        ASSERT_TRUE(screen.meter->calibrationOffset);
+
+        meter::MeterSettings settings;
+        settings.calibrationOffset = kOffset;
+        meter::SoundLevelMeter slm(settings);
+        std::vector<float> sine(std::size_t(3 * settings.sampleRate));
+        for (std::size_t n = 0; n < sine.size(); ++n)
+            sine[n] = 0.3f * float(std::sin(2 * std::numbers::pi * double(hz) * double(n) / 48000));
+        slm.process(sine);
+        const double las = slm.levels(meter::Weighting::A).slow;
+        EXPECT_NEAR(screen.meter->splValue, las, 0.5) << hz << " Hz";
+        EXPECT_EQ(screen.reading->text.rfind("dB SPL ", 0), 0u) << screen.reading->text;
+    }
+}
+
+// Nothing captured: no figure.
+TEST(AudioLevelsTest, WithoutAMicrophoneTheReadingSaysThereIsNoSignal) {
+    for (auto kind : {MicrophoneInput::Kind::None, MicrophoneInput::Kind::Silence}) {
+        MeterScreen screen(mic(kind));
+        screen.audio.frames(40);
+        EXPECT_EQ(screen.reading->text, "dB --.-");
     }
 }
 

@@ -83,6 +83,11 @@ TEST(InputDeviceTest, ListenCapturesIntoTheSourceAndPlaysIt) {
     EXPECT_NEAR(spectrum.levels[3], 1.0f, 0.01f);
     EXPECT_LT(spectrum.peaks[0], 0.02f * spectrum.peaks[3]);
     EXPECT_TRUE(input.listenOnAwake);
+    EXPECT_EQ(input.capture().state(), CaptureState::Running);
+
+    // The capture is the component's: it ends when the component goes.
+    audio.world.destroyNow(input);
+    EXPECT_FALSE(audio.system->microphone().isRecording(""));
 }
 
 TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
@@ -107,11 +112,12 @@ TEST(InputDeviceTest, WithoutAMicrophoneOrASourceNothingStarts) {
 
 TEST(InputDeviceTest, AFrameDrivenDeviceIsNotWaitedFor) {
     OfflineAudio audio(microphone(MicrophoneInput::Kind::Sine));
-    ASSERT_TRUE(audio.system->microphone().start("", true, 1, 44100));
-    // Nothing renders until the frame ends, so the position is still 0: no wait, no hang.
-    EXPECT_FALSE(waitForCapture(*audio.system, "", 60.0f));
+    CaptureReader reader;
+    ASSERT_TRUE(reader.start(*audio.system, 44100, 1));
+    // Nothing renders until the frame ends, so nothing is captured yet: no wait, no hang.
+    EXPECT_FALSE(reader.waitForFirstSample(60.0f));
     audio.frames(2);
-    EXPECT_TRUE(waitForCapture(*audio.system, "", 60.0f));
+    EXPECT_TRUE(reader.waitForFirstSample(60.0f));
 }
 
 // An output that runs on a thread of its own but never renders, as a stalled device would: the
@@ -132,8 +138,9 @@ TEST(InputDeviceTest, TheWaitForAStalledMicrophoneEndsAtItsBound) {
     AudioSystem& audio = world.addService(std::make_unique<AudioSystem>(
         std::make_unique<StalledDevice>(),
         std::make_unique<GeneratedCapture>(microphone(MicrophoneInput::Kind::Sine))));
-    ASSERT_TRUE(audio.microphone().start("", true, 1, 44100));
-    EXPECT_FALSE(waitForCapture(audio, "", 0.05f));
+    CaptureReader reader;
+    ASSERT_TRUE(reader.start(audio, 44100, 1));
+    EXPECT_FALSE(reader.waitForFirstSample(0.05f));
     EXPECT_TRUE(logs.contains("delivered nothing within 50 ms; going on without waiting"));
 
     // Listening still starts playback once the bound has passed.

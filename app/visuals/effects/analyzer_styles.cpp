@@ -1,5 +1,5 @@
 // The analyzer's first style and its swipe; see analyzer_styles.h.
-#include "scenes/analyzer/analyzer_styles.h"
+#include "app/visuals/effects/analyzer_styles.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // badge, the event limit with its forecast and window bar, the ten-minute history, the
 // one-third-octave bars), and runs the screen's actions: weighting and time weighting, limit
 // presets, calibration against a 94 or 114 dB reference (the offset goes to the settings
-// store), the per-second log, reset, export of the log and the self-test page. Main thread
-// only; the scene owns the elements it links to.
+// store), the per-second log, reset and export of the log. The self-test page has a component of
+// its own (SelfTestPage). Main thread only; the scene owns the elements it links to.
 #pragma once
 
 #include <array>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/meter/frequency_weighting.h"
+#include "app/meter/meter_texts.h"
 #include "app/meter/third_octave_bank.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
 
@@ -24,27 +24,14 @@ namespace meter {
 class LiveMeter;
 }
 class HistoryGraph;
-class MeterMicrophone;
+class CaptureReader;
 class SceneObject;
 class TextLabel;
 class UiImage;
 class UiRect;
 
-class MeterScreen : public Component {
-    STAGEHAND_COMPONENT(MeterScreen)
-
-  public:
-    static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
-    static constexpr float kBarsBottomDb = 0;       // calibrated; uncalibrated: -100
-    static constexpr const char* kNoMicrophoneText =
-        "No microphone: the meter hears nothing. Connect one and open the meter again.";
-    static constexpr const char* kHelpText = "TEXT/MeterHelp";
-    static constexpr const char* kUncalibratedForecastText =
-        "Calibrate the meter to forecast the limit.";
-    static constexpr const char* kMicrophoneGoneText =
-        "The microphone went away: the meter hears nothing.";
-
-    // ---- Links set by the scene ----
+// The elements the screen shows its figures and choices in, linked by the scene.
+struct MeterScreenElements {
     Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
     Ref<SceneObject> badge;  // "uncalibrated"
     Ref<TextLabel> limitLabel, limitValue, limitWindow, forecast;
@@ -58,9 +45,17 @@ class MeterScreen : public Component {
     std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
     std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
-    Ref<SceneObject> meterPage, selfTestPage;
-    std::array<Ref<TextLabel>, kSelfTestColumns> selfTestColumns;  // as selfTestColumns() makes
-    Ref<TextLabel> selfTestSummary;
+};
+
+class MeterScreen : public Component {
+    STAGEHAND_COMPONENT(MeterScreen)
+
+  public:
+    static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
+    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
+    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
+
+    MeterScreenElements elements;  // set by the scene
 
     MeterScreen();
     // A copy links the same elements and measures nothing until it starts.
@@ -76,7 +71,6 @@ class MeterScreen : public Component {
     void toggleLog();
     void resetMeasurement();
     void exportLog();
-    void showSelfTest(bool shown);
     // The screen's help text in a message box.
     void showHelp();
 
@@ -96,11 +90,10 @@ class MeterScreen : public Component {
     void refreshBars();
     void refreshButtons();
     void finishCalibration();
-    void runSelfTestNow();
     void say(const std::string& text);
 
     std::unique_ptr<meter::LiveMeter> live_;
-    std::unique_ptr<MeterMicrophone> microphone_;
+    std::unique_ptr<CaptureReader> microphone_;
     meter::Weighting weighting_ = meter::Weighting::A;
     TimeWeighting time_ = TimeWeighting::Fast;
     ReadingKind kind_ = ReadingKind::TimeWeighted;
@@ -109,8 +102,6 @@ class MeterScreen : public Component {
     bool calibrated_ = false;
     bool heard_ = false;    // a microphone capture is running
     bool logging_ = false;  // a log was started and not stopped from here
-    int selfTestWait_ = 0;  // frames until the self-test runs
-    bool selfTestDone_ = false;
     float sinceRefresh_ = 0;
     std::vector<float> historyLevels_;
 };

@@ -1,5 +1,5 @@
 // The meter's history graph; see history_graph.h.
-#include "scenes/meter/history_graph.h"
+#include "app/meter/history_graph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Fitting the camera to the canvas's scale; see canvas_scaled_camera.h.
-#include "scenes/analyzer/canvas_scaled_camera.h"
+#include "app/visuals/canvas_scaled_camera.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"

@@ -1,15 +1,16 @@
 // The sound level meter screen's controller; see meter_screen.h.
-#include "scenes/meter/meter_screen.h"
+#include "app/meter/meter_screen.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "app/capture/capture_reader.h"
 #include "app/common/load_file.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
+#include "app/meter/history_graph.h"
 #include "app/meter/live_meter.h"
-#include "app/meter/meter_selftest.h"
 #include "app/meter/meter_settings.h"
 #include "app/navigation/stored_settings.h"
 #include "engine/audio/audio_system.h"
@@ -21,13 +22,17 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/meter/history_graph.h"
-#include "scenes/meter/meter_microphone.h"
 
 namespace stagehand {
 namespace {
 
 using meter::Weighting;
+
+constexpr const char* kNoMicrophoneText =
+    "No microphone: the meter hears nothing. Connect one and open the meter again.";
+constexpr const char* kHelpText = "TEXT/MeterHelp";
+constexpr const char* kUncalibratedForecastText = "Calibrate the meter to forecast the limit.";
+constexpr const char* kMicrophoneGoneText = "The microphone went away: the meter hears nothing.";
 
 // The span of levels the graph and the bars show: calibrated dB SPL, or dB re full scale.
 struct LevelSpan {
@@ -49,45 +54,18 @@ void highlight(const Ref<UiImage>& image, bool on) {
 
 MeterScreen::MeterScreen() = default;
 
-MeterScreen::MeterScreen(const MeterScreen& other)
-    : Component(other),
-      readingLabel(other.readingLabel),
-      readingValue(other.readingValue),
-      maxText(other.maxText),
-      peakText(other.peakText),
-      leqText(other.leqText),
-      badge(other.badge),
-      limitLabel(other.limitLabel),
-      limitValue(other.limitValue),
-      limitWindow(other.limitWindow),
-      forecast(other.forecast),
-      windowFill(other.windowFill),
-      windowTrackWidth(other.windowTrackWidth),
-      graph(other.graph),
-      graphTop(other.graphTop),
-      graphBottom(other.graphBottom),
-      bars(other.bars),
-      barsHeight(other.barsHeight),
-      status(other.status),
-      logButton(other.logButton),
-      weightingButtons(other.weightingButtons),
-      timeButtons(other.timeButtons),
-      limitButtons(other.limitButtons),
-      meterPage(other.meterPage),
-      selfTestPage(other.selfTestPage),
-      selfTestColumns(other.selfTestColumns),
-      selfTestSummary(other.selfTestSummary) {}
+MeterScreen::MeterScreen(const MeterScreen& other) : Component(other), elements(other.elements) {}
 
 MeterScreen::~MeterScreen() = default;
 
 void MeterScreen::onStart() {
     const std::optional<double> offset = storedCalibrationOffset(storedSettings());
     calibrated_ = offset.has_value();
-    live_ = std::make_unique<meter::LiveMeter>(MeterMicrophone::kSampleRate, offset.value_or(0),
+    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, offset.value_or(0),
                                                kLimitPresets[limitPreset_]);
-    microphone_ = std::make_unique<MeterMicrophone>();
+    microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
-    heard_ = audio && microphone_->start(*audio);
+    heard_ = audio && microphone_->start(*audio, kSampleRate, kClipSeconds);
     if (!heard_) {
         log::warning("Sound level meter: no microphone to measure; the screen shows no levels",
                      &object());
@@ -106,8 +84,8 @@ void MeterScreen::onFrame() {
     if (!live_) return;
     const float seconds = world().clock().frameSeconds;
     if (heard_) {
-        live_->process(microphone_->takeNew(seconds));
-        if (!microphone_->recording()) {
+        live_->process(microphone_->read().samples);
+        if (microphone_->state() != CaptureState::Running) {
             heard_ = false;
             say(kMicrophoneGoneText);
         }
@@ -120,35 +98,33 @@ void MeterScreen::onFrame() {
         say("The log stopped: " + live_->logError());
         refreshButtons();
     }
-    if (selfTestWait_ > 0 && --selfTestWait_ == 0) {
-        runSelfTestNow();
-        return;
-    }
     sinceRefresh_ += seconds;
     if (sinceRefresh_ >= kRefreshSeconds) refresh();
 }
 
 void MeterScreen::say(const std::string& text) {
-    setText(status, text);
+    setText(elements.status, text);
 }
 
 void MeterScreen::refresh() {
     sinceRefresh_ = 0;
     const meter::WeightedLevels levels = live_->meter().levels(weighting_);
     const double timeWeighted = time_ == TimeWeighting::Fast ? levels.fast : levels.slow;
-    setText(readingLabel, stagehand::readingName(weighting_, kind_, time_));
-    setText(readingValue, levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
-    setText(maxText, maxName(weighting_, time_) + " " +
-                         levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) +
-                         " dB");
-    setText(peakText, "LCpeak " + levelText(live_->meter().levels(Weighting::C).peak) + " dB");
+    setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
+    setText(elements.readingValue,
+            levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    setText(elements.maxText,
+            maxName(weighting_, time_) + " " +
+                levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) + " dB");
+    setText(elements.peakText,
+            "LCpeak " + levelText(live_->meter().levels(Weighting::C).peak) + " dB");
     // Beside the large reading, the other of the two: Leq or the time-weighted level.
     const ReadingKind other =
         kind_ == ReadingKind::Integrated ? ReadingKind::TimeWeighted : ReadingKind::Integrated;
-    setText(leqText, stagehand::readingName(weighting_, other, time_) + " " +
-                         levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) +
-                         " dB");
-    if (SceneObject* b = badge.get()) b->setActive(!calibrated_);
+    setText(elements.leqText,
+            stagehand::readingName(weighting_, other, time_) + " " +
+                levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) + " dB");
+    if (SceneObject* b = elements.badge.get()) b->setActive(!calibrated_);
     if (live_->calibrating())
         say("Calibrating against " + formatFixed(float(calibrationReference_), 0) +
             " dB: " + formatFixed(float(live_->calibrationProgress() * 100), 0) + " %");
@@ -160,17 +136,17 @@ void MeterScreen::refresh() {
 void MeterScreen::refreshLimit() {
     const meter::EventLimit& limit = live_->limit();
     const meter::LimitStatus s = live_->limitStatus();
-    setText(limitLabel, stagehand::limitName(limit));
-    setText(limitValue, limitValueText(limit, s));
+    setText(elements.limitLabel, stagehand::limitName(limit));
+    setText(elements.limitValue, limitValueText(limit, s));
     // Against a limit in dB SPL, levels re full scale forecast nothing.
-    setText(forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
+    setText(elements.forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
     const bool windowed = limit.metric == meter::LimitMetric::Leq && s.windowLength > 0;
-    setText(limitWindow,
+    setText(elements.limitWindow,
             windowed ? windowText(s.windowElapsed, s.windowLength) : "over the whole measurement");
-    if (UiRect* fill = windowFill.get()) {
+    if (UiRect* fill = elements.windowFill.get()) {
         const double fraction =
             windowed ? std::clamp(s.windowElapsed / s.windowLength, 0.0, 1.0) : 0.0;
-        fill->size.x = float(fraction) * windowTrackWidth;
+        fill->size.x = float(fraction) * elements.windowTrackWidth;
         if (UiImage* image = fill->object().find<UiImage>())
             image->color = s.exceeded          ? theme::kLevelHigh
                            : s.reachedInWindow ? theme::kLevelMid
@@ -183,7 +159,7 @@ void MeterScreen::refreshHistory() {
     const meter::LevelHistory& history = live_->history(weighting_);
     historyLevels_.resize(history.points());
     history.levels(historyLevels_, span.bottom);
-    if (HistoryGraph* g = graph.get()) {
+    if (HistoryGraph* g = elements.graph.get()) {
         // Only the points so far: the graph leaves the rest of its width empty.
         g->values.assign(historyLevels_.end() - std::ptrdiff_t(history.filled()),
                          historyLevels_.end());
@@ -191,32 +167,34 @@ void MeterScreen::refreshHistory() {
         g->bottomDb = span.bottom;
         g->rangeDb = span.range;
     }
-    setText(graphTop, formatFixed(span.bottom + span.range, 0) + " dB");
-    setText(graphBottom, formatFixed(span.bottom, 0) + " dB");
+    setText(elements.graphTop, formatFixed(span.bottom + span.range, 0) + " dB");
+    setText(elements.graphBottom, formatFixed(span.bottom, 0) + " dB");
 }
 
 void MeterScreen::refreshBars() {
     const LevelSpan span = levelSpan(calibrated_);
     const auto& bands = live_->lastSecondBands();
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        UiRect* bar = bars[i].get();
+    for (std::size_t i = 0; i < elements.bars.size(); ++i) {
+        UiRect* bar = elements.bars[i].get();
         if (!bar) continue;
         const double db = bands && i < bands->size() ? (*bands)[i] : -1e300;
         const double fraction =
             std::clamp((db - double(span.bottom)) / double(span.range), 0.0, 1.0);
-        bar->size.y = std::max(2.0f, float(fraction) * barsHeight);
+        bar->size.y = std::max(2.0f, float(fraction) * elements.barsHeight);
     }
 }
 
 void MeterScreen::refreshButtons() {
-    for (std::size_t i = 0; i < weightingButtons.size(); ++i)
-        highlight(weightingButtons[i], std::size_t(weighting_) == i);
-    highlight(timeButtons[0], kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Fast);
-    highlight(timeButtons[1], kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Slow);
-    highlight(timeButtons[2], kind_ == ReadingKind::Integrated);
-    for (std::size_t i = 0; i < limitButtons.size(); ++i)
-        highlight(limitButtons[i], limitPreset_ == i);
-    setText(logButton, live_ && live_->logging() ? "Stop log" : "Start log");
+    for (std::size_t i = 0; i < elements.weightingButtons.size(); ++i)
+        highlight(elements.weightingButtons[i], std::size_t(weighting_) == i);
+    highlight(elements.timeButtons[0],
+              kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Fast);
+    highlight(elements.timeButtons[1],
+              kind_ == ReadingKind::TimeWeighted && time_ == TimeWeighting::Slow);
+    highlight(elements.timeButtons[2], kind_ == ReadingKind::Integrated);
+    for (std::size_t i = 0; i < elements.limitButtons.size(); ++i)
+        highlight(elements.limitButtons[i], limitPreset_ == i);
+    setText(elements.logButton, live_ && live_->logging() ? "Stop log" : "Start log");
 }
 
 void MeterScreen::selectWeighting(Weighting weighting) {
@@ -316,29 +294,9 @@ void MeterScreen::exportLog() {
     say("Exported: " + file.filename().string());
 }
 
-void MeterScreen::showSelfTest(bool shown) {
-    if (SceneObject* page = meterPage.get()) page->setActive(!shown);
-    if (SceneObject* page = selfTestPage.get()) page->setActive(shown);
-    if (shown && !selfTestDone_) {
-        // Run at the next frame, once the page has been drawn with this notice.
-        setText(selfTestSummary, "Running the self-test...");
-        selfTestWait_ = 2;
-    }
-}
-
 void MeterScreen::showHelp() {
     MessageBox::Show(world(), LoadFile().text(kHelpText), theme::accented("Sound Level Meter"),
                      nullptr, MessageBoxButtons::OK);
-}
-
-void MeterScreen::runSelfTestNow() {
-    selfTestDone_ = true;
-    const std::vector<meter::SelfTestRow> rows = meter::runSelfTest(live_->sampleRate());
-    const auto columns = stagehand::selfTestColumns(rows);
-    for (std::size_t i = 0; i < columns.size() && i < selfTestColumns.size(); ++i)
-        setText(selfTestColumns[i], columns[i]);
-    setText(selfTestSummary, "Self-test at " + std::to_string(live_->sampleRate()) +
-                                 " Hz: " + stagehand::selfTestSummary(rows));
 }
 
 }  // namespace stagehand

@@ -1,5 +1,5 @@
 // The words and numbers of the meter screen; see meter_texts.h.
-#include "scenes/meter/meter_texts.h"
+#include "app/meter/meter_texts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "app/meter/band_set_switch.h"
 #include "app/meter/indicator_element.h"
 #include "app/meter/indicator_peak.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/sound_character/band_set_switch.h"
 #include "world_fixture.h"
 
 namespace stagehand::testing {

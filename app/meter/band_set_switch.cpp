@@ -1,5 +1,5 @@
 // The sound character screen's band set switch; see band_set_switch.h.
-#include "scenes/sound_character/band_set_switch.h"
+#include "app/meter/band_set_switch.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,6 +1,5 @@
-// The meter screen's parts that need no world: its texts (names, levels in the user's number
-// format, the limit, its window and forecast, the self-test columns) and the reading of a
-// looping capture clip.
+// The meter screen's texts: the names of the readings, levels in the user's number
+// format, the limit, its window and forecast, and the self-test columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "app/meter/meter_texts.h"
 #include "engine/render/text/number_format.h"
-#include "scenes/meter/meter_microphone.h"
-#include "scenes/meter/meter_texts.h"
 
 namespace stagehand {
 namespace {
@@ -87,28 +85,6 @@ TEST_F(MeterTexts, SelfTestColumnsHaveALinePerRow) {
     EXPECT_EQ(c[5], "limits\n-1,1/+1,1\nnone/+3,5\n-2,4/+2,4");
     EXPECT_EQ(c[6], "result\npass\npass\nFAIL");
     EXPECT_EQ(selfTestSummary(rows), "3 checks, 1 failed: FAIL");
-}
-
-TEST(CapturedSamples, NewSamplesAreReadAcrossTheClipsEnd) {
-    const std::vector<float> clip = {0, 1, 2, 3, 4, 5, 6, 7};
-    const struct {
-        std::int64_t from, to;
-        std::vector<float> expected;
-    } cases[] = {
-        {2, 5, {2, 3, 4}}, {6, 1, {6, 7, 0}},  // wrapped past the end
-        {3, 3, {}},                            // nothing new
-        {-1, 3, {}},                           // positions outside the clip read nothing
-        {0, 8, {}},
-    };
-    for (const auto& c : cases) {
-        std::vector<float> out = {99};
-        EXPECT_EQ(copyCapturedSamples(clip, c.from, c.to, out), c.expected.size());
-        std::vector<float> expected = {99};
-        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(out, expected) << c.from << " .. " << c.to;
-    }
-    std::vector<float> out;
-    EXPECT_EQ(copyCapturedSamples({}, 0, 0, out), 0u);
 }
 
 }  // namespace
