@@ -28,15 +28,15 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
         {"--audio-volume 11", 2, "unknown option '--audio-volume'"},
         {"--microphone x", 2, "unknown option '--microphone'"},
         {"--mic", 2, "--mic needs a value"},
-        {"--audio cassette" + quit, 0,
-         "unknown output (use speakers, offline or null); keeping "
-         "offline"},
-        {"--mic file:/tmp" + quit, 0,
-         "cannot be read (a folder, not a regular file); there is "
-         "no microphone"},
-        {"--mic 'file:" + (out / "loop-a").string() + "'" + quit, 0,
+        // A sound output or microphone asked for that cannot be had.
+        {"--audio cassette" + quit, 2,
+         "--audio cassette: unknown output (use speakers, offline or null)"},
+        {"--mic bogus:1" + quit, 2, "--mic bogus:1: unknown kind"},
+        {"--mic file:/nonexistent.wav" + quit, 2, "the file cannot be read (not found)"},
+        {"--mic file:/tmp" + quit, 2, "cannot be read (a folder, not a regular file)"},
+        {"--mic 'file:" + (out / "loop-a").string() + "'" + quit, 2,
          "cannot be read (too many levels of symbolic links)"},
-        {"--mic 'file:" + (out / std::string(300, 'n')).string() + "'" + quit, 0,
+        {"--mic 'file:" + (out / std::string(300, 'n')).string() + "'" + quit, 2,
          "cannot be read (file name too long)"},
     };
     for (const Case& c : cases) {
