@@ -146,6 +146,20 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         if (args == 1 && quoted[1] && !w[1].empty()) return one(K::Type, "text");
         return "type takes \"text\" in quotes";
     }
+    if (verb == "compose") {
+        if (args == 1 && quoted[1]) return one(K::Compose, "text");
+        return "compose takes \"text\" in quotes";
+    }
+    if (verb == "resize") {
+        constexpr int kMaxWindowPixels = 100000;
+        int width = -1, height = -1;
+        if (args != 2 || !frameCount(w[1], width).empty() || !frameCount(w[2], height).empty() ||
+            width > kMaxWindowPixels || height > kMaxWindowPixels)
+            return "resize takes a width and a height in pixels from 0 to 100000";
+        c.kind = K::Resize;
+        c.numbers = {float(width), float(height)};
+        return {};
+    }
     if (verb == "screenshot") return fileName(K::Screenshot);
     if (verb == "dump") return fileName(K::Dump);
     if (verb == "expect-scene") return one(K::ExpectScene, "scene name");

@@ -6,6 +6,8 @@
 //   drag X1 Y1 X2 Y2 FRAMES
 //   pinch X Y FROM_PX TO_PX FRAMES | hold X Y SECONDS | key back|left|right|escape|...
 //   type "text" (into the focused text field, one character a frame)
+//   compose "text" (an input method's composition, shown uncommitted; "" ends it; any bytes)
+//   resize WIDTH HEIGHT (the window reports a new size in pixels, 0 .. 100000)
 //   screenshot NAME | dump NAME | expect-scene NAME | expect-text "words"
 //   expect-no-text "words" | expect-log "words" | record NAME SECONDS | quit
 //
@@ -36,6 +38,8 @@ struct ScriptCommand {
         Hold,
         Key,
         Type,
+        Compose,
+        Resize,
         Screenshot,
         Dump,
         ExpectScene,

@@ -49,6 +49,21 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
     }
 }
 
+TEST_F(BadInput, InvalidCompositionTextAndOddWindowSizesAreSurvived) {
+    // An input method's composition shown in the search field, then dumped; the window reports
+    // sizes no screen has.
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Glossary\"\nwait 3s\ntap \"Search\"\ntype \"ab\"\n"
+        "compose \"x\xFF\xC3(y\"\nwait 2\ndump composed\n"
+        "resize 0 0\nwait 2\nresize 1 1\nwait 2\nresize 3000 10\nwait 2\ncompose \"\"\n"
+        "resize 540 960\nwait 2\ndump after\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto composed = readJson("composed.json");
+    ASSERT_FALSE(composed.is_discarded());
+    EXPECT_NE(composed.dump().find("abx\xEF\xBF\xBD"), std::string::npos);  // U+FFFD
+    EXPECT_FALSE(readJson("after.json").is_discarded());
+}
+
 TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {
     wrapper = "env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR=/no/such/folder ";
     const AppResult r = runScript(

@@ -42,6 +42,24 @@ TEST(MeterSettings, CalibrationAndCorrectionAreStoredAndChecked) {
     fs::remove_all(dir);
 }
 
+TEST(MeterSettings, ACorrectionFileThatIsNotUtf8IsStored) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-bytes-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // A header line in the maker's own code page.
+    std::ofstream(dir / "latin1.txt") << "\"Mikrofon \xFC\xE9\"\n20 -2\n1000 0\n";
+    {
+        SettingsStore store(dir / "settings.json");
+        std::string error;
+        EXPECT_TRUE(importMicCorrection(store, dir / "latin1.txt", &error)) << error;
+    }
+    SettingsStore reopened(dir / "settings.json");
+    const auto correction = storedMicCorrection(reopened);
+    ASSERT_TRUE(correction);
+    EXPECT_EQ(correction->points.size(), 2u);
+    fs::remove_all(dir);
+}
+
 TEST(MeterSettings, AnOffsetOutsideTheMetersRangeReadsAsUncalibrated) {
     const fs::path dir =
         fs::temp_directory_path() / ("stagehand-meter-range-" + std::to_string(::getpid()));
