@@ -276,6 +276,9 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
     const fs::path empty = write("empty.wav", {}, 48000);
     std::ofstream(dir / "noise.wav") << "not a sound file";
     const auto monoSize = fs::file_size(mono);
+    fs::create_symlink("/dev/full", dir / "full.csv");
+    fs::create_symlink("/dev/null", dir / "null.csv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
     struct Case {
         std::string arguments, words;
     };
@@ -304,8 +307,10 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         {"measure " + mono.string() + " --csv " + (dir / "." / "one.wav").string(),
          "is the file being read"},
         {"measure - --csv " + mono.string() + " < " + mono.string(), "is the file being read"},
-        {"measure " + mono.string() + " --csv /dev/full", "'/dev/full' is a device"},
-        {"measure " + mono.string() + " --csv /dev/null", "'/dev/null' is a device"},
+        // Devices through links of the test's own (a failing run replaces the link, not them).
+        {"measure " + mono.string() + " --csv " + (dir / "full.csv").string(), "is a device"},
+        {"measure " + mono.string() + " --csv " + (dir / "null.csv").string(), "is a device"},
+        {"measure " + mono.string() + " --csv " + (dir / "pipe.csv").string(), "is a pipe"},
         {"measure " + mono.string() + " --csv " + dir.string(), "is a folder"},
     };
     for (const Case& c : cases) {
