@@ -185,6 +185,14 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
     return "unknown command '" + verb + "'";
 }
 
+// The byte of "xHH" at the start of text; -1 when it is not that.
+int hexByte(std::string_view text) {
+    if (text.size() < 3 || text[0] != 'x') return -1;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 3, value, 16);
+    return ec == std::errc() && end == text.data() + 3 ? value : -1;
+}
+
 }  // namespace
 
 bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
@@ -210,7 +218,12 @@ bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
                     break;
                 }
                 if (ch == '\\' && i < line.size()) {
-                    word += line[i++];
+                    if (const int byte = hexByte(line.substr(i)); byte >= 0) {
+                        word += static_cast<char>(byte);
+                        i += 3;
+                    } else {
+                        word += line[i++];
+                    }
                     continue;
                 }
                 word += ch;

@@ -97,12 +97,14 @@ TEST(Script, TypeTakesQuotedText) {
 
 TEST(Script, ComposeTakesAnyBytesAndResizeAWindowSize) {
     std::vector<std::string> errors;
-    const auto s = parseScript("compose \"x\xFF\xC3(\"\ncompose \"\"\nresize 0 0\nresize 3000 10\n",
-                               "c.txt", &errors);
+    // Bytes as written in the file, and as \xHH escapes ("\x4" is none: an escaped x).
+    const auto s =
+        parseScript("compose \"x\xFF\xC3(\\xfe\\x4\"\ncompose \"\"\nresize 0 0\nresize 3000 10\n",
+                    "c.txt", &errors);
     ASSERT_TRUE(s) << (errors.empty() ? "" : errors[0]);
     ASSERT_EQ(s->commands.size(), 4u);
     EXPECT_EQ(s->commands[0].kind, K::Compose);
-    EXPECT_EQ(s->commands[0].text, "x\xFF\xC3(");
+    EXPECT_EQ(s->commands[0].text, "x\xFF\xC3(\xFEx4");
     EXPECT_EQ(s->commands[1].text, "");
     EXPECT_EQ(s->commands[2].kind, K::Resize);
     EXPECT_EQ(s->commands[3].numbers, (std::vector<float>{3000, 10}));
