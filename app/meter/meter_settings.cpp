@@ -1,5 +1,6 @@
 #include "app/meter/meter_settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,12 @@
 
 namespace stagehand {
 namespace {
+
+std::string decibels(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g dB", value);
+    return text;
+}
 
 std::string rangeText() {
     return "the meter's range of " + std::to_string(int(meter::kMinCalibrationOffsetDb)) + " to " +
@@ -20,7 +27,7 @@ std::optional<double> storedCalibrationOffset(const SettingsStore& store) {
     const auto v = store.getFloat(kCalibrationOffsetKey);
     if (!v) return std::nullopt;
     if (!meter::isCalibrationOffsetInRange(double(*v))) {
-        log::warning("Stored calibration offset " + std::to_string(*v) + " dB is outside " +
+        log::warning("Stored calibration offset " + decibels(double(*v)) + " is outside " +
                      rangeText() + "; measuring uncalibrated");
         return std::nullopt;
     }
@@ -29,8 +36,8 @@ std::optional<double> storedCalibrationOffset(const SettingsStore& store) {
 
 bool storeCalibrationOffset(SettingsStore& store, double offsetDb) {
     if (!meter::isCalibrationOffsetInRange(offsetDb)) {
-        log::warning("Calibration offset " + std::to_string(offsetDb) + " dB is outside " +
-                     rangeText() + "; not stored");
+        log::warning("Calibration offset " + decibels(offsetDb) + " is outside " + rangeText() +
+                     "; not stored");
         return false;
     }
     return store.setFloat(kCalibrationOffsetKey, float(offsetDb));
