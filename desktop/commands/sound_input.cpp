@@ -34,9 +34,22 @@ int privateTemporaryFile(std::string* error) {
     return -1;
 }
 
-// Copies the stream `from` to the file `to` and rewinds it; false and the reason in error.
+// Whether the start of a sound file held in `fd` (written up to its end) is one the reader
+// knows; the file offset is left at the end.
+bool recognised(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+    SF_INFO info{};
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    if (file) sf_close(file);
+    return file != nullptr && ::lseek(fd, 0, SEEK_END) >= 0;
+}
+
+// Copies the stream `from` to the file `to` and rewinds it; false and the reason in error. A
+// stream whose first 16 MiB are no sound file the reader knows (/dev/zero, a text) stops there,
+// a bound well past any header (cover art included).
 bool copyStream(int from, int to, std::string* error) {
     std::vector<char> buffer(1 << 16);
+    constexpr std::uint64_t kRecogniseBytes = std::uint64_t(16) << 20;
     std::uint64_t total = 0;
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
@@ -60,6 +73,11 @@ bool copyStream(int from, int to, std::string* error) {
                 return false;
             }
             done += put;
+        }
+        if (total - std::uint64_t(got) < kRecogniseBytes && total >= kRecogniseBytes &&
+            !recognised(to)) {
+            *error = sf_strerror(nullptr);
+            return false;
         }
     }
     if (::lseek(to, 0, SEEK_SET) != 0) {

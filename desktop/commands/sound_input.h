@@ -2,7 +2,7 @@
 // input ("-"), a pipe, a FIFO or a process substitution is first copied to a private temporary
 // file (it has no name and goes when closed), since the readers of some formats seek and a
 // stream can be read only once; the copy stops at kMaxStreamBytes so an endless stream cannot
-// fill the disk. Main thread.
+// fill the disk, and after 16 MiB that do not start a sound file. Main thread.
 #pragma once
 
 #include <sndfile.h>

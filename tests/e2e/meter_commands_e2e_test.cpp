@@ -312,6 +312,9 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         {"measure " + mono.string() + " --csv " + (dir / "null.csv").string(), "is a device"},
         {"measure " + mono.string() + " --csv " + (dir / "pipe.csv").string(), "is a pipe"},
         {"measure " + mono.string() + " --csv " + dir.string(), "is a folder"},
+        // An endless stream that is no sound file stops early.
+        {"measure /dev/zero", "cannot read '/dev/zero': Format not recognised"},
+        {"measure <(yes)", "Format not recognised"},
     };
     for (const Case& c : cases) {
         const CommandRun r = run(c.arguments);
