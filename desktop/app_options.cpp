@@ -2,6 +2,9 @@
 #include "desktop/app_options.h"
 
 #include <charconv>
+#include <string_view>
+
+#include "engine/audio/audio_options.h"
 
 namespace stagehand {
 namespace {
@@ -45,9 +48,16 @@ const char* appUsage() {
            "                        the sound output (headless runs default to offline)\n"
            "  --audio-rate HZ, --audio-buffer FRAMES\n"
            "  --mic sine:HZ:AMP|noise:AMP|file:PATH|silence|none\n"
-           "                        what the microphone hears (default: the system's)\n"
+           "                        what the microphone hears (default: the system's\n"
+           "                        microphone with the speakers; silence headless, with\n"
+           "                        --audio offline|null, or where there is no sound)\n"
            "  --show-fps            show the frame counter on the main menu\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "Commands (each with its own --help or usage line):\n"
+           "  stagehand measure FILE|- [options]   levels of a sound file, as the meter measures\n"
+           "  stagehand selftest [--rate HZ]        the meter's electrical self-test\n"
+           "  stagehand profile record --input FILE|mic --profile PATH [options]\n"
+           "                                        record a spectrum profile\n";
 }
 
 std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
@@ -107,6 +117,11 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
             return fail("unknown option '" + a + "' (try --help)");
         }
     }
+    // A sound output or microphone asked for that cannot be had is refused here, not run without.
+    const std::vector<std::string_view> audio(o.audioArguments.begin(), o.audioArguments.end());
+    std::string audioError;
+    parseAudioOptions(audio, &audioError);
+    if (!audioError.empty()) return fail(audioError);
     return o;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A monkey soak of the stagehand binary: seeded random taps, drags, pinches, long presses, the
-back and arrow keys, and taps on the labels of real buttons (so every screen is reached), run
-through the script driver headless in runs of a few hundred events each.
+back and arrow keys, taps on the labels of real buttons (so every screen is reached), an input
+method's composition text (valid UTF-8 or not) and window sizes no screen has, run through the
+script driver headless in runs of a few hundred events each.
 
 A run fails on a crash or a sanitizer report (any exit but 0 or the scripted quit), on a hang (the
 run is killed after a time bound) or on an "[error]" line in the log. The events of a failed run
@@ -33,6 +34,18 @@ LABELS = [
 ]
 # The back key quits from the main menu and ends a run early, so it comes less often.
 KEYS = ["back", "left", "right", "left", "right"]
+# Window sizes no screen has; each is held a few frames, then the start size comes back.
+ODD_SIZES = [(0, 0), (1, 1), (3000, 10)]
+# Pieces of composition text: valid UTF-8, and bytes an input method should never send (a stray
+# lead byte, a cut sequence, a surrogate, a code point past U+10FFFF, an overlong form).
+COMPOSITION_PIECES = [b"ab", "\u00e9".encode(), "\u6f22".encode(), b"\xff", b"\xc3(", b"\xe2\x82",
+                      b"\xed\xa0\x80", b"\xf4\x90\x80\x80", b"\xc0\xaf"]
+
+
+def composition(rng):
+    """Composition text as the script's \\xHH escapes, so any bytes fit in a text script."""
+    text = b"".join(rng.choice(COMPOSITION_PIECES) for _ in range(rng.randint(0, 6)))
+    return "".join(f"\\x{byte:02x}" for byte in text)
 
 
 def event(rng):
@@ -52,8 +65,14 @@ def event(rng):
         return f"pinch {x} {y} {start} {start + rng.randint(-30, 150)} {rng.randint(3, 10)}"
     if kind < 0.84:
         return f"hold {x} {y} {rng.choice(['0.2', '0.6', '1'])}"
-    if kind < 0.94:
+    if kind < 0.90:
         return f"key {rng.choice(KEYS)}"
+    if kind < 0.93:
+        # Into the search field when a screen shows one, then through the scene dump's writer.
+        return f'tap-if-shown "Search"\ncompose "{composition(rng)}"\nwait 2\ndump soak'
+    if kind < 0.95:
+        width, height = rng.choice(ODD_SIZES)
+        return f"resize {width} {height}\nwait {rng.randint(1, 5)}\nresize {WIDTH} {HEIGHT}"
     return f"wait {rng.randint(1, 30)}"
 
 

@@ -17,7 +17,8 @@ void store(const std::set<std::string>& ticks) {
         storedSettings().remove(kKey);
         return;
     }
-    storedSettings().setString(kKey, nlohmann::json(ticks).dump());
+    storedSettings().setString(
+        kKey, nlohmann::json(ticks).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace

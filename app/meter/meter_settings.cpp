@@ -1,18 +1,45 @@
 #include "app/meter/meter_settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/meter/calibration_range.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
+namespace {
+
+std::string decibels(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g dB", value);
+    return text;
+}
+
+std::string rangeText() {
+    return "the meter's range of " + std::to_string(int(meter::kMinCalibrationOffsetDb)) + " to " +
+           std::to_string(int(meter::kMaxCalibrationOffsetDb)) + " dB";
+}
+
+}  // namespace
 
 std::optional<double> storedCalibrationOffset(const SettingsStore& store) {
-    if (auto v = store.getFloat(kCalibrationOffsetKey)) return double(*v);
-    return std::nullopt;
+    const auto v = store.getFloat(kCalibrationOffsetKey);
+    if (!v) return std::nullopt;
+    if (!meter::isCalibrationOffsetInRange(double(*v))) {
+        log::warning("Stored calibration offset " + decibels(double(*v)) + " is outside " +
+                     rangeText() + "; measuring uncalibrated");
+        return std::nullopt;
+    }
+    return double(*v);
 }
 
 bool storeCalibrationOffset(SettingsStore& store, double offsetDb) {
+    if (!meter::isCalibrationOffsetInRange(offsetDb)) {
+        log::warning("Calibration offset " + decibels(offsetDb) + " is outside " + rangeText() +
+                     "; not stored");
+        return false;
+    }
     return store.setFloat(kCalibrationOffsetKey, float(offsetDb));
 }
 

@@ -15,8 +15,10 @@ namespace stagehand {
 inline constexpr const char* kCalibrationOffsetKey = "meter.calibrationOffsetDb";
 inline constexpr const char* kMicCorrectionKey = "meter.micCorrection";
 
-// None until a calibration has been stored.
+// None until a calibration has been stored, or when the stored offset is outside the meter's
+// range (logged: the meter then reads uncalibrated).
 std::optional<double> storedCalibrationOffset(const SettingsStore& store);
+// False (logged, nothing stored) for an offset outside the meter's range.
 bool storeCalibrationOffset(SettingsStore& store, double offsetDb);
 
 // Reads and checks a correction file and stores its text; a malformed file is refused, logged

@@ -20,7 +20,8 @@ class NoiseDose {
   public:
     explicit NoiseDose(DoseCriterion criterion = kDose85Exchange3) : criterion_(criterion) {}
 
-    // An interval of `seconds` at the A-weighted level `levelDb`.
+    // An interval of `seconds` at the A-weighted level `levelDb`. Any finite level keeps the dose
+    // finite (it saturates far beyond any real exposure).
     void add(double levelDb, double seconds);
     void clear() { dose_ = 0; }
     const DoseCriterion& criterion() const { return criterion_; }

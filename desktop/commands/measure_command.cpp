@@ -1,6 +1,5 @@
 #include "desktop/commands/measure_command.h"
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -9,14 +8,31 @@
 #include <nlohmann/json.hpp>
 
 #include "app/meter/band_filter_design.h"
+#include "app/meter/calibration_range.h"
 #include "app/meter/measurement_log.h"
+#include "desktop/commands/output_file.h"
+#include "desktop/commands/sound_input.h"
 
 namespace stagehand {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stagehand measure FILE [--calibration DB] [--weighting A|C|Z] "
+    "usage: stagehand measure FILE|- [--calibration DB] [--weighting A|C|Z] "
     "[--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N]";
+
+constexpr const char* kHelp =
+    "usage: stagehand measure FILE|- [options]\n"
+    "  Measures a WAV, FLAC or Ogg file (or standard input, '-', or any pipe) with the sound\n"
+    "  level meter and prints the levels of each channel.\n"
+    "  --calibration DB       the offset from dB re full scale to dB SPL, 0 to 200\n"
+    "                         (default: uncalibrated, levels re full-scale mean square)\n"
+    "  --weighting A|C|Z      the weighting of Leq, Lmax and the statistical levels (default A)\n"
+    "  --criterion 85/3|90/5  the noise dose's criterion level and exchange rate (default 85/3)\n"
+    "  --csv OUT              a per-second log to OUT (a new or regular file in an existing\n"
+    "                         folder; with several channels, OUT-chN.csv for each)\n"
+    "  --json                 print the results as JSON\n"
+    "  --channel N            measure channel N only (from 1)\n"
+    "  --help                 this text\n";
 
 std::optional<double> number(const std::string& text) {
     double value = 0;
@@ -25,10 +41,6 @@ std::optional<double> number(const std::string& text) {
         return std::nullopt;
     return value;
 }
-
-struct SoundFileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
-};
 
 // The per-second log of one channel: OUT, or OUT with "-ch<N>" before the extension when the
 // file has several channels measured.
@@ -62,14 +74,20 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
         };
         if (a == "--json") {
             options.json = true;
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
         } else if (a == "--calibration" || a == "--weighting" || a == "--csv" || a == "--channel" ||
                    a == "--criterion") {
             const std::string* v = value();
             if (!v) return fail("option " + a + " needs a value");
             if (a == "--calibration") {
                 options.calibration = number(*v);
-                if (!options.calibration)
-                    return fail("--calibration needs a number of dB, not '" + *v + "'");
+                if (!options.calibration ||
+                    !meter::isCalibrationOffsetInRange(*options.calibration))
+                    return fail("--calibration needs a number of dB from " +
+                                std::to_string(int(meter::kMinCalibrationOffsetDb)) + " to " +
+                                std::to_string(int(meter::kMaxCalibrationOffsetDb)) + ", not '" +
+                                *v + "'");
             } else if (a == "--weighting") {
                 const auto w = meter::weightingFromLetter(*v);
                 if (!w) return fail("--weighting must be A, C or Z, not '" + *v + "'");
@@ -89,7 +107,7 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                     return fail("--channel needs a channel number from 1, not '" + *v + "'");
                 options.channel = int(*n);
             }
-        } else if (a.starts_with("-")) {
+        } else if (a.starts_with("-") && a != "-") {
             return fail("unknown option '" + a + "'");
         } else if (haveFile) {
             return fail("one file at a time ('" + a + "' is a second)");
@@ -98,18 +116,15 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
             haveFile = true;
         }
     }
-    if (!haveFile) return fail("no file to measure");
+    if (!haveFile && !options.help) return fail("no file to measure");
     return options;
 }
 
 std::optional<Measurement> measureFile(const MeasureOptions& options, std::string* error,
                                        const std::function<void(double)>& progress) {
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open(options.file.c_str(), SFM_READ, &info));
-    if (!file) {
-        *error = "cannot read '" + options.file.string() + "': " + sf_strerror(nullptr);
-        return std::nullopt;
-    }
+    const auto input = SoundInput::open(options.file, error);
+    if (!input) return std::nullopt;
+    const SF_INFO& info = input->info();
     if (!meter::isMeasuringRate(info.samplerate)) {
         *error = "cannot weight '" + options.file.string() + "': its sample rate " +
                  std::to_string(info.samplerate) +
@@ -119,6 +134,10 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     if (options.channel > info.channels) {
         *error = "'" + options.file.string() + "' has " + std::to_string(info.channels) +
                  " channel(s), not a channel " + std::to_string(options.channel);
+        return std::nullopt;
+    }
+    if (info.frames == 0) {
+        *error = "'" + options.file.string() + "' holds no sound (0 samples)";
         return std::nullopt;
     }
     std::vector<int> channels;
@@ -138,8 +157,13 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     for (int c : channels) {
         meters.push_back(std::make_unique<meter::SoundLevelMeter>(settings));
         if (options.csv.empty()) continue;
-        logs.push_back(meter::MeasurementLog::create(csvPath(options.csv, c, channels.size() > 1),
-                                                     std::nullopt, error));
+        const std::filesystem::path csv = csvPath(options.csv, c, channels.size() > 1);
+        if (const std::string problem = outputFileProblem(csv, input->identity());
+            !problem.empty()) {
+            *error = "cannot write the measurement log: " + problem;
+            return std::nullopt;
+        }
+        logs.push_back(meter::MeasurementLog::create(csv, std::nullopt, error));
         if (!logs.back()) return std::nullopt;
         meter::MeasurementLog* log = logs.back().get();
         meters.back()->onSecond([log, &logError](const meter::SecondRecord& r) {
@@ -152,7 +176,7 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     std::vector<float> mono(static_cast<std::size_t>(kFrames));
     sf_count_t done = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), interleaved.data(), kFrames);
+        const sf_count_t got = sf_readf_float(input->file(), interleaved.data(), kFrames);
         if (got <= 0) break;
         for (std::size_t m = 0; m < channels.size(); ++m) {
             const auto c = std::size_t(channels[m] - 1);
@@ -161,10 +185,15 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
             meters[m]->process(std::span<const float>(mono.data(), std::size_t(got)));
         }
         done += got;
-        if (progress && info.frames > 0) progress(double(done) / double(info.frames));
+        if (progress && info.frames >= 5 * sf_count_t(info.samplerate))
+            progress(double(done) / double(info.frames));
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        *error = "cannot read '" + options.file.string() + "': " + sf_strerror(file.get());
+    if (sf_error(input->file()) != SF_ERR_NO_ERROR) {
+        *error = "cannot read '" + options.file.string() + "': " + sf_strerror(input->file());
+        return std::nullopt;
+    }
+    if (done == 0) {
+        *error = "'" + options.file.string() + "' holds no sound (0 samples)";
         return std::nullopt;
     }
     if (!logError.empty()) {
@@ -176,6 +205,7 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     result.sampleRate = info.samplerate;
     result.channels = info.channels;
     result.seconds = double(done) / info.samplerate;
+    result.shortfall = input->shortfall(done);
     for (std::size_t m = 0; m < channels.size(); ++m) {
         const meter::SoundLevelMeter& meter = *meters[m];
         const meter::WeightedLevels chosen = meter.levels(options.weighting);
@@ -185,6 +215,8 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
         c.fastMax = chosen.fastMax;
         c.slowMax = chosen.slowMax;
         c.laeq = meter.levels(meter::Weighting::A).leq;
+        c.lae = meter.levels(meter::Weighting::A).exposure;
+        c.lceq = meter.levels(meter::Weighting::C).leq;
         c.lcpeak = meter.levels(meter::Weighting::C).peak;
         c.lzeq = meter.levels(meter::Weighting::Z).leq;
         c.l10 = meter.statisticalLevel(10);
@@ -210,6 +242,8 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
         std::fprintf(out, "  L%ceq    %7.1f dB\n  L%cFmax  %7.1f dB\n  L%cSmax  %7.1f dB\n", w,
                      c.leq, w, c.fastMax, w, c.slowMax);
         if (o.weighting != meter::Weighting::A) std::fprintf(out, "  LAeq    %7.1f dB\n", c.laeq);
+        std::fprintf(out, "  LAE     %7.1f dB\n", c.lae);
+        if (o.weighting != meter::Weighting::C) std::fprintf(out, "  LCeq    %7.1f dB\n", c.lceq);
         std::fprintf(out, "  LCpeak  %7.1f dB\n  LZeq    %7.1f dB\n", c.lcpeak, c.lzeq);
         std::fprintf(out, "  L%c10    %7.1f dB\n  L%c50    %7.1f dB\n  L%c90    %7.1f dB\n", w,
                      c.l10, w, c.l50, w, c.l90);
@@ -222,13 +256,16 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
     }
 }
 
-void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
+}  // namespace
+
+std::string measurementJson(const MeasureOptions& o, const Measurement& m) {
     const std::string w(1, meter::weightingLetter(o.weighting));
     nlohmann::json doc = {
         {"file", o.file.string()},
         {"sampleRate", m.sampleRate},
         {"channelCount", m.channels},
         {"seconds", m.seconds},
+        {"complete", m.shortfall.empty()},
         {"calibrated", o.calibration.has_value()},
         {"calibrationOffset", o.calibration.value_or(0)},
         {"weighting", w},
@@ -245,6 +282,8 @@ void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
                             {"L" + w + "Fmax", level(c.fastMax)},
                             {"L" + w + "Smax", level(c.slowMax)},
                             {"LAeq", level(c.laeq)},
+                            {"LAE", level(c.lae)},
+                            {"LCeq", level(c.lceq)},
                             {"LCpeak", level(c.lcpeak)},
                             {"LZeq", level(c.lzeq)},
                             {"L10", level(c.l10)},
@@ -255,10 +294,9 @@ void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
                             {"bands", bands}});
     }
     doc["channels"] = channels;
-    std::fprintf(out, "%s\n", doc.dump(2).c_str());
+    // A file name need not be UTF-8: invalid bytes are written as U+FFFD.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-}  // namespace
 
 int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
     std::string error;
@@ -266,6 +304,10 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
     if (!options) {
         std::fprintf(err, "stagehand measure: %s (%s)\n", error.c_str(), kUsage);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(kHelp, out);
+        return 0;
     }
     // A progress bar on a terminal, for files of more than a few seconds.
     const bool terminal = ::isatty(::fileno(err)) != 0;
@@ -282,19 +324,17 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
             std::fflush(err);
         };
     }
-    SF_INFO info{};
-    if (SNDFILE* probe = sf_open(options->file.c_str(), SFM_READ, &info)) {
-        sf_close(probe);
-        if (info.samplerate > 0 && double(info.frames) / info.samplerate < 5) progress = {};
-    }
     const auto measurement = measureFile(*options, &error, progress);
     if (shown >= 0) std::fprintf(err, "\r%*s\r", 40, "");
     if (!measurement) {
         std::fprintf(err, "stagehand measure: %s\n", error.c_str());
         return 2;
     }
+    if (!measurement->shortfall.empty())
+        std::fprintf(err, "stagehand measure: warning: '%s': %s\n", options->file.c_str(),
+                     measurement->shortfall.c_str());
     if (options->json)
-        printJson(out, *options, *measurement);
+        std::fprintf(out, "%s\n", measurementJson(*options, *measurement).c_str());
     else
         printText(out, *options, *measurement);
     return 0;

@@ -4,8 +4,10 @@
 //                            [--mic ...] [--audio ...]
 //
 // A file plays into the offline device as fast as it renders; the microphone is heard in real
-// time through the audio options given (the system's by default). The profile's existing
-// settings (window, size, amplitude mode) are kept; its curve and peak are replaced.
+// time through the audio options given (the system's by default; refused where there is none).
+// The profile is never the input nor anything but a regular file in an existing folder. The
+// profile's existing settings (window, size, amplitude mode) are kept; its curve and peak are
+// replaced.
 #include "desktop/commands/profile_command.h"
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "app/spectrum/input_device.h"
 #include "app/spectrum/spectrum_source.h"
 #include "desktop/backends/audio_startup.h"
+#include "desktop/commands/output_file.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -125,6 +128,29 @@ int runProfileCommand(const std::vector<std::string>& arguments) {
         return 2;
     }
     const bool fromMic = options->input == "mic";
+    const std::optional<FileIdentity> input =
+        fromMic ? std::nullopt : identityOf(std::filesystem::path(options->input));
+    if (const std::string problem = outputFileProblem(options->profile, input); !problem.empty()) {
+        std::fprintf(stderr, "stagehand profile: cannot write the profile: %s\n", problem.c_str());
+        return 2;
+    }
+    std::vector<std::string_view> audioArgs;
+    if (!fromMic) audioArgs.push_back("--audio=offline");
+    for (const std::string& a : options->audioArguments) audioArgs.push_back(a);
+    AudioOptions audioOptions = parseAudioOptions(audioArgs, &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "stagehand profile: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    // Without --mic the system's microphone is there only with the speakers on a machine that
+    // has sound; anywhere else it would be a silent stand-in, and the profile a silent one.
+    if (fromMic && audioOptions.microphone.kind == MicrophoneInput::Kind::Platform &&
+        (audioOptions.output != AudioOutput::Speakers || !soundOutputAvailable())) {
+        std::fprintf(stderr,
+                     "stagehand profile: no microphone to record from (no sound card or sound "
+                     "server; --mic chooses a stand-in)\n");
+        return 1;
+    }
     std::shared_ptr<SoundClip> clip;
     if (!fromMic) {
         clip = readSoundFile(options->input, options->input);
@@ -136,10 +162,6 @@ int runProfileCommand(const std::vector<std::string>& arguments) {
     }
 
     World world;
-    std::vector<std::string_view> audioArgs;
-    if (!fromMic) audioArgs.push_back("--audio=offline");
-    for (const std::string& a : options->audioArguments) audioArgs.push_back(a);
-    AudioOptions audioOptions = parseAudioOptions(audioArgs);
     audioOptions.mixerLayout.clear();  // straight into the master
     startAudio(world, audioOptions);
 

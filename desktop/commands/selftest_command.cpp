@@ -17,6 +17,11 @@ int runSelftestCommand(const std::vector<std::string>& arguments, std::FILE* out
             return 2;
         }
         rates = {rate};
+    } else if (arguments.size() == 1 && arguments[0] == "--rate") {
+        std::fprintf(err,
+                     "stagehand selftest: --rate needs a value (usage: stagehand selftest "
+                     "[--rate N])\n");
+        return 2;
     } else if (!arguments.empty()) {
         std::fprintf(err,
                      "stagehand selftest: unknown option '%s' (usage: stagehand selftest "

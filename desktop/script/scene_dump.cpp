@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text/rich_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_geometry.h"
@@ -49,7 +50,8 @@ nlohmann::ordered_json objectJson(const SceneObject& o, const DumpContext& d) {
                                 {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
     // Turned objects (knob pointers) say by how much, about the screen's normal.
     if (const float z = o.localEulerAngles().z; z != 0) j["rotation"] = z;
-    if (const Label* l = o.find<Label>()) j["text"] = l->text;
+    // A label can show bytes from outside (an input method's composition): as valid UTF-8.
+    if (const Label* l = o.find<Label>()) j["text"] = visibleText(l->text, false);
     if (const Pressable* control = o.find<Pressable>())
         j["interactable"] = control->isInteractable();
     if (const auto r = screenRectOf(o, d)) j["screen"] = rectJson(*r, d.screen.y);
@@ -85,7 +87,9 @@ bool writeSceneDump(const World& world, const std::filesystem::path& file, std::
         if (error) *error = "cannot write " + file.string();
         return false;
     }
-    out << dumpScenes(world).dump(2) << '\n';
+    // Names and texts not yet cleaned are written with U+FFFD for their invalid bytes.
+    out << dumpScenes(world).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << '\n';
     if (!out) {
         if (error) *error = "writing " + file.string() + " failed";
         return false;

@@ -146,6 +146,20 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         if (args == 1 && quoted[1] && !w[1].empty()) return one(K::Type, "text");
         return "type takes \"text\" in quotes";
     }
+    if (verb == "compose") {
+        if (args == 1 && quoted[1]) return one(K::Compose, "text");
+        return "compose takes \"text\" in quotes";
+    }
+    if (verb == "resize") {
+        constexpr int kMaxWindowPixels = 100000;
+        int width = -1, height = -1;
+        if (args != 2 || !frameCount(w[1], width).empty() || !frameCount(w[2], height).empty() ||
+            width > kMaxWindowPixels || height > kMaxWindowPixels)
+            return "resize takes a width and a height in pixels from 0 to 100000";
+        c.kind = K::Resize;
+        c.numbers = {float(width), float(height)};
+        return {};
+    }
     if (verb == "screenshot") return fileName(K::Screenshot);
     if (verb == "dump") return fileName(K::Dump);
     if (verb == "expect-scene") return one(K::ExpectScene, "scene name");
@@ -169,6 +183,14 @@ std::string parseLine(const std::vector<std::string>& w, const std::vector<bool>
         return {};
     }
     return "unknown command '" + verb + "'";
+}
+
+// The byte of "xHH" at the start of text; -1 when it is not that.
+int hexByte(std::string_view text) {
+    if (text.size() < 3 || text[0] != 'x') return -1;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 3, value, 16);
+    return ec == std::errc() && end == text.data() + 3 ? value : -1;
 }
 
 }  // namespace
@@ -196,7 +218,12 @@ bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
                     break;
                 }
                 if (ch == '\\' && i < line.size()) {
-                    word += line[i++];
+                    if (const int byte = hexByte(line.substr(i)); byte >= 0) {
+                        word += static_cast<char>(byte);
+                        i += 3;
+                    } else {
+                        word += line[i++];
+                    }
                     continue;
                 }
                 word += ch;

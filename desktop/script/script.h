@@ -6,6 +6,9 @@
 //   drag X1 Y1 X2 Y2 FRAMES
 //   pinch X Y FROM_PX TO_PX FRAMES | hold X Y SECONDS | key back|left|right|escape|...
 //   type "text" (into the focused text field, one character a frame)
+//   compose "text" (an input method's composition, shown uncommitted; "" ends it; \xHH gives
+//   any byte, valid UTF-8 or not)
+//   resize WIDTH HEIGHT (the window reports a new size in pixels, 0 .. 100000)
 //   screenshot NAME | dump NAME | expect-scene NAME | expect-text "words"
 //   expect-no-text "words" | expect-log "words" | record NAME SECONDS | quit
 //
@@ -36,6 +39,8 @@ struct ScriptCommand {
         Hold,
         Key,
         Type,
+        Compose,
+        Resize,
         Screenshot,
         Dump,
         ExpectScene,
@@ -69,8 +74,8 @@ std::optional<Script> parseScript(std::string_view text, std::string name,
 std::optional<Script> loadScript(const std::filesystem::path& file,
                                  std::vector<std::string>* errors);
 
-// Splits a line into words; "quoted text" (with \" and \\) is one word, and `quoted` (when given)
-// says which words were quoted. False for an unclosed quote.
+// Splits a line into words; "quoted text" (with \" and \\, and \xHH for any byte) is one word,
+// and `quoted` (when given) says which words were quoted. False for an unclosed quote.
 bool splitScriptLine(std::string_view line, std::vector<std::string>& words,
                      std::vector<bool>* quoted = nullptr);
 

@@ -254,6 +254,18 @@ void ScriptDriver::expand(const ScriptCommand& c) {
                 });
             break;
         }
+        case K::Compose:
+            once([this, text = c.text] {
+                env_.input.push(InputEvent::composing(text));
+                return Outcome::Next;
+            });
+            break;
+        case K::Resize:
+            once([this, width = int(n[0]), height = int(n[1])] {
+                env_.input.push(InputEvent::resized(width, height));
+                return Outcome::Next;
+            });
+            break;
         case K::Screenshot:
             once([this, name = c.text] {
                 if (!env_.render) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
@@ -38,18 +39,28 @@ const char* outputName(AudioOutput output) {
     return "speakers";
 }
 
-void badMicrophone(std::string_view text, std::string_view why) {
-    log::error("--mic " + std::string(text) + ": " + std::string(why) +
-               " (use sine:HZ:AMPLITUDE, noise:AMPLITUDE, file:PATH, silence or none)");
+// A bad value: logged with what is used instead, or the first one kept in error when the
+// caller refuses them.
+void report(const std::string& problem, std::string* error, const std::string& instead = "") {
+    if (!error)
+        log::error(instead.empty() ? problem : problem + "; " + instead);
+    else if (error->empty())
+        *error = problem;
+}
+
+void badMicrophone(std::string_view text, std::string_view why, std::string* error) {
+    report("--mic " + std::string(text) + ": " + std::string(why) +
+               " (use sine:HZ:AMPLITUDE, noise:AMPLITUDE, file:PATH, silence or none)",
+           error);
 }
 
 // The value of --name in args[i] ("--name=value" or "--name value"); advances i past it.
 std::optional<std::string_view> valueOf(std::span<const std::string_view> args, std::size_t& i,
-                                        std::string_view name) {
+                                        std::string_view name, std::string* error) {
     const std::string_view arg = args[i];
     if (arg == name) {
         if (i + 1 >= args.size()) {
-            log::error(std::string(name) + " needs a value");
+            report(std::string(name) + " needs a value", error);
             return std::nullopt;
         }
         return args[++i];
@@ -59,16 +70,14 @@ std::optional<std::string_view> valueOf(std::span<const std::string_view> args, 
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
+std::optional<MicrophoneInput> parseMicrophone(std::string_view text, std::string* error) {
     MicrophoneInput in;
     const std::size_t colon = text.find(':');
     const std::string_view kind = text.substr(0, colon);
     const std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
     if (kind == "none" || kind == "silence") {
         if (!rest.empty()) {
-            badMicrophone(text, "takes no value");
+            badMicrophone(text, "takes no value", error);
             return std::nullopt;
         }
         in.kind = kind == "none" ? MicrophoneInput::Kind::None : MicrophoneInput::Kind::Silence;
@@ -76,7 +85,7 @@ std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
     }
     if (kind == "file") {
         if (rest.empty()) {
-            badMicrophone(text, "no file given");
+            badMicrophone(text, "no file given", error);
             return std::nullopt;
         }
         in.kind = MicrophoneInput::Kind::File;
@@ -85,7 +94,7 @@ std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
     }
     if (kind == "noise") {
         if (!numberIn(rest, 0, 1, in.amplitude)) {
-            badMicrophone(text, "the amplitude must be a number from 0 to 1");
+            badMicrophone(text, "the amplitude must be a number from 0 to 1", error);
             return std::nullopt;
         }
         in.kind = MicrophoneInput::Kind::Noise;
@@ -97,22 +106,36 @@ std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
                         numberIn(rest.substr(0, second), 0, 1e6f, in.frequency) &&
                         in.frequency > 0 && numberIn(rest.substr(second + 1), 0, 1, in.amplitude);
         if (!ok) {
-            badMicrophone(text, "needs a frequency above 0 Hz and an amplitude from 0 to 1");
+            badMicrophone(text, "needs a frequency above 0 Hz and an amplitude from 0 to 1", error);
             return std::nullopt;
         }
         in.kind = MicrophoneInput::Kind::Sine;
         return in;
     }
-    badMicrophone(text, "unknown kind");
+    badMicrophone(text, "unknown kind", error);
     return std::nullopt;
 }
 
-AudioOptions parseAudioOptions(std::span<const std::string_view> args) {
+}  // namespace
+
+std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text) {
+    return parseMicrophone(text, nullptr);
+}
+
+AudioOptions parseAudioOptions(std::span<const std::string_view> args, std::string* error) {
     AudioOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (auto v = valueOf(args, i, "--mic")) {
-            if (auto mic = parseMicrophoneInput(*v)) options.microphone = *mic;
-        } else if (auto out = valueOf(args, i, "--audio")) {
+        if (auto v = valueOf(args, i, "--mic", error)) {
+            auto mic = parseMicrophone(*v, error);
+            if (!mic) continue;
+            // Refused here when the caller refuses bad values; else the capture says so at start.
+            if (error && mic->kind == MicrophoneInput::Kind::File) {
+                if (const std::string why = unreadableFileReason(mic->path); !why.empty())
+                    report("--mic " + std::string(*v) + ": the file cannot be read (" + why + ")",
+                           error);
+            }
+            options.microphone = *mic;
+        } else if (auto out = valueOf(args, i, "--audio", error)) {
             if (*out == "speakers")
                 options.output = AudioOutput::Speakers;
             else if (*out == "offline")
@@ -120,21 +143,22 @@ AudioOptions parseAudioOptions(std::span<const std::string_view> args) {
             else if (*out == "null")
                 options.output = AudioOutput::Null;
             else
-                log::error("--audio " + std::string(*out) +
-                           ": unknown output (use speakers, offline or null); keeping " +
-                           outputName(options.output));
-        } else if (auto rate = valueOf(args, i, "--audio-rate")) {
+                report("--audio " + std::string(*out) +
+                           ": unknown output (use speakers, offline or null)",
+                       error, std::string("keeping ") + outputName(options.output));
+        } else if (auto rate = valueOf(args, i, "--audio-rate", error)) {
             if (auto r = wholeNumber(*rate, 8000, 192000))
                 options.sampleRate = *r;
             else
-                log::error("--audio-rate " + std::string(*rate) +
-                           ": not a rate from 8000 to 192000 Hz; using 48000");
-        } else if (auto buffer = valueOf(args, i, "--audio-buffer")) {
+                report("--audio-rate " + std::string(*rate) + ": not a rate from 8000 to 192000 Hz",
+                       error, "using 48000");
+        } else if (auto buffer = valueOf(args, i, "--audio-buffer", error)) {
             if (auto b = wholeNumber(*buffer, 16, 16384))
                 options.bufferFrames = *b;
             else
-                log::error("--audio-buffer " + std::string(*buffer) +
-                           ": not a frame count from 16 to 16384; using 512");
+                report("--audio-buffer " + std::string(*buffer) +
+                           ": not a frame count from 16 to 16384",
+                       error, "using 512");
         }
     }
     return options;

@@ -44,8 +44,11 @@ struct AudioOptions {
 
 // One --mic value ("sine:440:0.5"); nothing (logged) when it does not parse.
 std::optional<MicrophoneInput> parseMicrophoneInput(std::string_view text);
-// The audio options among the program's arguments.
-AudioOptions parseAudioOptions(std::span<const std::string_view> args);
+// The audio options among the program's arguments. With `error`, the first bad value's reason
+// goes there instead of the log (and a --mic file that cannot be read is one), for a command
+// line that refuses them.
+AudioOptions parseAudioOptions(std::span<const std::string_view> args,
+                               std::string* error = nullptr);
 AudioOptions parseAudioOptions(int argc, const char* const* argv);
 
 }  // namespace stagehand

@@ -150,7 +150,8 @@ bool SettingsStore::save() const {
         else
             doc[key] = {{"string", std::get<std::string>(value)}};
     }
-    std::string text = doc.dump(2) + "\n";
+    // A stored text need not be UTF-8 (a file's contents): invalid bytes are written as U+FFFD.
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::string error;
     if (!writeFileAtomically(file_, text, &error)) {

@@ -57,7 +57,8 @@ bool UsageLog::recordScreenView(std::string_view name) {
         {"event", "screen_view"},
         {"name", std::string(name)},
         {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
-    const std::string text = line.dump() + "\n";
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const bool written = appendWhole(fd, text);
     if (!written) {
         const int reason = errno;

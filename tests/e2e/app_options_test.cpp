@@ -39,9 +39,9 @@ TEST(AppOptions, ReadsEveryOption) {
 
 TEST(AppOptions, MicrophoneOptionsPassThroughInOrder) {
     const auto o =
-        parse({"--mic", "file:a.wav", "--headless", "--audio=null", "--audio-rate", "44100"});
+        parse({"--mic", "sine:440:0.5", "--headless", "--audio=null", "--audio-rate", "44100"});
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->audioArguments, (std::vector<std::string>{"--mic", "file:a.wav", "--audio=null",
+    EXPECT_EQ(o->audioArguments, (std::vector<std::string>{"--mic", "sine:440:0.5", "--audio=null",
                                                            "--audio-rate", "44100"}));
     EXPECT_TRUE(o->headless);
 }
@@ -60,11 +60,27 @@ TEST(AppOptions, RefusesBadValuesWithAReason) {
           Case{{"--audio-volume", "11"}, "unknown option '--audio-volume'"},
           Case{{"--microphone", "x"}, "unknown option '--microphone'"},
           Case{{"--mic"}, "--mic needs a value"},
-          Case{{"--audio", "--headless"}, "--audio needs a value"}}) {
+          Case{{"--audio", "--headless"}, "--audio needs a value"},
+          // A sound output or microphone that cannot be had.
+          Case{{"--mic", "bogus:1"}, "--mic bogus:1: unknown kind"},
+          Case{{"--mic=sine:0:0.5"}, "--mic sine:0:0.5: needs a frequency"},
+          Case{{"--mic", "noise:2"}, "--mic noise:2: the amplitude"},
+          Case{{"--mic", "file:/nonexistent.wav"}, "--mic file:/nonexistent.wav: the file cannot"},
+          Case{{"--mic", "file:/tmp"}, "a folder, not a regular file"},
+          Case{{"--audio", "cassette"}, "--audio cassette: unknown output"},
+          Case{{"--audio-rate", "5"}, "--audio-rate 5: not a rate"},
+          Case{{"--audio-buffer=1"}, "--audio-buffer 1: not a frame count"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+TEST(AppOptions, TheUsageNamesTheCommandsAndTheHeadlessMicrophone) {
+    const std::string usage = appUsage();
+    for (const char* words : {"stagehand measure", "stagehand selftest", "stagehand profile record",
+                              "silence headless"})
+        EXPECT_NE(usage.find(words), std::string::npos) << words;
 }
 
 }  // namespace

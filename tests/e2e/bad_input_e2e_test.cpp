@@ -28,15 +28,15 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
         {"--audio-volume 11", 2, "unknown option '--audio-volume'"},
         {"--microphone x", 2, "unknown option '--microphone'"},
         {"--mic", 2, "--mic needs a value"},
-        {"--audio cassette" + quit, 0,
-         "unknown output (use speakers, offline or null); keeping "
-         "offline"},
-        {"--mic file:/tmp" + quit, 0,
-         "cannot be read (a folder, not a regular file); there is "
-         "no microphone"},
-        {"--mic 'file:" + (out / "loop-a").string() + "'" + quit, 0,
+        // A sound output or microphone asked for that cannot be had.
+        {"--audio cassette" + quit, 2,
+         "--audio cassette: unknown output (use speakers, offline or null)"},
+        {"--mic bogus:1" + quit, 2, "--mic bogus:1: unknown kind"},
+        {"--mic file:/nonexistent.wav" + quit, 2, "the file cannot be read (not found)"},
+        {"--mic file:/tmp" + quit, 2, "cannot be read (a folder, not a regular file)"},
+        {"--mic 'file:" + (out / "loop-a").string() + "'" + quit, 2,
          "cannot be read (too many levels of symbolic links)"},
-        {"--mic 'file:" + (out / std::string(300, 'n')).string() + "'" + quit, 0,
+        {"--mic 'file:" + (out / std::string(300, 'n')).string() + "'" + quit, 2,
          "cannot be read (file name too long)"},
     };
     for (const Case& c : cases) {
@@ -47,6 +47,21 @@ TEST_F(BadInput, EachCaseSaysWhatHappenedAndExitsAsItShould) {
             EXPECT_NE(r.output.find("Usage: stagehand"), std::string::npos) << r.output;
         }
     }
+}
+
+TEST_F(BadInput, InvalidCompositionTextAndOddWindowSizesAreSurvived) {
+    // An input method's composition shown in the search field, then dumped; the window reports
+    // sizes no screen has.
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Glossary\"\nwait 3s\ntap \"Search\"\ntype \"ab\"\n"
+        "compose \"x\xFF\xC3(y\"\nwait 2\ndump composed\n"
+        "resize 0 0\nwait 2\nresize 1 1\nwait 2\nresize 3000 10\nwait 2\ncompose \"\"\n"
+        "resize 540 960\nwait 2\ndump after\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto composed = readJson("composed.json");
+    ASSERT_FALSE(composed.is_discarded());
+    EXPECT_NE(composed.dump().find("abx\xEF\xBF\xBD"), std::string::npos);  // U+FFFD
+    EXPECT_FALSE(readJson("after.json").is_discarded());
 }
 
 TEST_F(BadInput, NoHomeAndABadTemporaryFolderKeepSettingsInMemory) {

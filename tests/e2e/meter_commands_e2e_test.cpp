@@ -5,6 +5,7 @@
 #include <fftw3.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,11 +46,15 @@ class MeterCommands : public testing::Test {
     }
 
     CommandRun run(const std::string& arguments) {
+        return runShell("timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments);
+    }
+    // A shell command line (bash), its standard error kept apart.
+    CommandRun runShell(const std::string& line) {
         const fs::path err = dir / "stderr.txt";
-        const std::string command =
-            "timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments + " 2>" + err.string();
+        const fs::path script = dir / "command.sh";
+        std::ofstream(script) << "exec 2>'" << err.string() << "'\n" << line << "\n";
         CommandRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
+        FILE* pipe = ::popen(("bash '" + script.string() + "'").c_str(), "r");
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
         const int status = ::pclose(pipe);
@@ -200,6 +205,13 @@ TEST_F(MeterCommands, SineStepsGiveClosedFormLevelsAndStatistics) {
         dose += 100 * seconds[i] / (8 * 3600 / std::exp2((100 + levels[i] - 85) / 3));
     EXPECT_NEAR(c["dosePercent"].get<double>(), dose, dose * 0.01);
     EXPECT_TRUE(json["calibrated"].get<bool>());
+    // The exposure is the energy of the whole 10 s re 1 s; C weighs 1 kHz as its curve says.
+    EXPECT_NEAR(c["LAE"].get<double>(), leq + 10 * std::log10(10.0), 0.02);
+    EXPECT_NEAR(c["LCeq"].get<double>(), leq + meter::weightingCurveDecibels(Weighting::C, 1000),
+                0.02);
+    const CommandRun text = run("measure " + (dir / "steps.wav").string() + " --calibration 100");
+    EXPECT_NE(text.out.find("LAE"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("LCeq"), std::string::npos) << text.out;
 }
 
 TEST_F(MeterCommands, ToneBurstsAndThePerSecondLog) {
@@ -260,20 +272,49 @@ TEST_F(MeterCommands, StereoFilesAreMeasuredPerChannelOrOneChannel) {
 TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
     const fs::path slow = write("slow.wav", sine(1000, 0.1, 1, 22050), 22050);
     const fs::path stereo = write("two.wav", std::vector<float>(2000, 0.0f), 48000, 2);
+    const fs::path mono = write("one.wav", sine(1000, 0.1, 1, 48000), 48000);
+    const fs::path empty = write("empty.wav", {}, 48000);
     std::ofstream(dir / "noise.wav") << "not a sound file";
+    const auto monoSize = fs::file_size(mono);
+    fs::create_symlink("/dev/full", dir / "full.csv");
+    fs::create_symlink("/dev/null", dir / "null.csv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
     struct Case {
         std::string arguments, words;
     };
     const Case cases[] = {
         {"measure " + (dir / "missing.wav").string(), "cannot read"},
         {"measure " + (dir / "noise.wav").string(), "cannot read"},
+        {"measure " + dir.string(), "it is a folder"},
         {"measure " + slow.string(), "22050 Hz"},
+        {"measure " + empty.string(), "holds no sound (0 samples)"},
         {"measure " + stereo.string() + " --channel 3", "channel 3"},
         {"measure " + stereo.string() + " --weighting B", "--weighting"},
         {"measure " + stereo.string() + " --calibration loud", "--calibration"},
         {"measure", "no file"},
         {"measure " + stereo.string() + " --csv /proc/none/x.csv", "measurement log"},
+        {"measure " + stereo.string() + " --csv " + (dir / "none" / "x.csv").string(),
+         "does not exist (create it first)"},
         {"selftest --rate 8000", "rate"},
+        {"selftest --rate", "--rate needs a value"},
+        // The calibration offset is 0 to 200 dB.
+        {"measure " + mono.string() + " --calibration 4000", "from 0 to 200, not '4000'"},
+        {"measure " + mono.string() + " --calibration 1e308", "from 0 to 200"},
+        {"measure " + mono.string() + " --calibration -1e6", "from 0 to 200"},
+        {"measure " + mono.string() + " --calibration 200.5", "from 0 to 200"},
+        // The log never replaces the input or anything but a regular file.
+        {"measure " + mono.string() + " --csv " + mono.string(), "is the file being read"},
+        {"measure " + mono.string() + " --csv " + (dir / "." / "one.wav").string(),
+         "is the file being read"},
+        {"measure - --csv " + mono.string() + " < " + mono.string(), "is the file being read"},
+        // Devices through links of the test's own (a failing run replaces the link, not them).
+        {"measure " + mono.string() + " --csv " + (dir / "full.csv").string(), "is a device"},
+        {"measure " + mono.string() + " --csv " + (dir / "null.csv").string(), "is a device"},
+        {"measure " + mono.string() + " --csv " + (dir / "pipe.csv").string(), "is a pipe"},
+        {"measure " + mono.string() + " --csv " + dir.string(), "is a folder"},
+        // An endless stream that is no sound file stops early.
+        {"measure /dev/zero", "cannot read '/dev/zero': Format not recognised"},
+        {"measure <(yes)", "Format not recognised"},
     };
     for (const Case& c : cases) {
         const CommandRun r = run(c.arguments);
@@ -281,6 +322,58 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         EXPECT_NE(r.err.find(c.words), std::string::npos) << c.arguments << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+    EXPECT_EQ(fs::file_size(mono), monoSize);  // the recording is still there
+    EXPECT_FALSE(fs::exists(dir / "none"));    // and no folder was made
+}
+
+TEST_F(MeterCommands, PipesFifosAndStandardInputMeasureAsTheFileDoes) {
+    const int rate = 48000;
+    std::vector<float> x = sine(250, 0.3, 3, rate);
+    const auto burst = sine(4000, 0.6, 0.5, rate);
+    std::copy(burst.begin(), burst.end(), x.begin() + rate);
+    const fs::path file = write("tone.wav", x, rate);
+    auto figures = [](nlohmann::json json) {
+        json.erase("file");
+        return json;
+    };
+    const auto reference = figures(measure(file));
+    ASSERT_FALSE(reference.is_discarded());
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string f = "'" + file.string() + "'";
+    const std::string measure = "timeout -s KILL 120 " STAGEHAND_BINARY " measure ";
+    for (const std::string& how :
+         {measure + "- --json < " + f, "cat " + f + " | " + measure + "- --json",
+          measure + "<(cat " + f + ") --json",
+          "cat " + f + " > '" + fifo.string() + "' & " + measure + "'" + fifo.string() +
+              "' --json"}) {
+        const CommandRun r = runShell(how);
+        ASSERT_EQ(r.status, 0) << how << ": " << r.err;
+        const auto json = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << how << ": " << r.out;
+        EXPECT_EQ(figures(json), reference) << how;
+    }
+}
+
+TEST_F(MeterCommands, AnyFileNameAShortFileAndHelp) {
+    const fs::path file = write("caf\xE9.wav", sine(1000, 0.1, 1, 48000), 48000);
+    const auto json = measure(file);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_NE(json["file"].get<std::string>().find("caf\xEF\xBF\xBD.wav"), std::string::npos);
+
+    // A recording cut off mid-write: measured as far as it goes, with a warning.
+    const fs::path whole = write("whole.wav", sine(1000, 0.1, 2, 48000), 48000);
+    fs::copy_file(whole, dir / "cut.wav");
+    fs::resize_file(dir / "cut.wav", fs::file_size(whole) / 2);
+    const CommandRun cut = run("measure " + (dir / "cut.wav").string() + " --json");
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.err.find("ends before its header says"), std::string::npos) << cut.err;
+    EXPECT_FALSE(nlohmann::json::parse(cut.out)["complete"].get<bool>());
+    EXPECT_TRUE(measure(whole)["complete"].get<bool>());
+
+    const CommandRun help = run("measure --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--calibration DB"), std::string::npos) << help.out;
 }
 
 TEST_F(MeterCommands, SelftestPrintsItsTableAndPasses) {

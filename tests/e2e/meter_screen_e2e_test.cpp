@@ -128,5 +128,21 @@ TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
                 fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
 }
 
+TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
+    fs::create_directories(out / "config" / "stagehand");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    std::ofstream(settings) << R"({"meter.calibrationOffsetDb": {"float": 4000}})";
+    fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
+    const AppResult r =
+        runScript("wait 1s\ntap \"Sound Level Meter\"\nwait 2s\ndump meter-range\nquit\n",
+                  "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("outside the meter's range of 0 to 200 dB; measuring uncalibrated"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(activeIn("meter-range", "Uncalibrated"));
+    EXPECT_EQ(textIn("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
+}
+
 }  // namespace
 }  // namespace stagehand

@@ -68,6 +68,10 @@ TEST_F(ProfileCommand, KeepsTheSettingsOfAnExistingProfile) {
 
 TEST_F(ProfileCommand, RefusesInputItCannotReadAndBadCommandLines) {
     std::ofstream(out / "noise.wav") << "not a sound file";
+    const std::string sine = sineFile().string();
+    const auto sineSize = fs::file_size(sine);
+    fs::create_symlink("/dev/null", out / "null.json");
+    fs::create_directory(out / "F.json");
     struct Case {
         std::string arguments;
         int status;
@@ -81,6 +85,20 @@ TEST_F(ProfileCommand, RefusesInputItCannotReadAndBadCommandLines) {
          1, "cannot read the input"},
         {"--input x", 2, "--input and --profile are needed"},
         {"--input x --profile y --seconds soon", 2, "--seconds needs"},
+        // The profile never replaces its input or anything but a regular file.
+        {"--input '" + sine + "' --profile '" + sine + "'", 2, "is the file being read"},
+        {"--input '" + sine + "' --profile '" + (out / "null.json").string() + "'", 2,
+         "null.json' is a device"},
+        {"--input '" + sine + "' --profile '" + (out / "F.json").string() + "'", 2, "is a folder"},
+        {"--input '" + sine + "' --profile '" + (out / "none" / "P.json").string() + "'", 2,
+         "does not exist"},
+        // A microphone that cannot be had: none asked for, a silent stand-in, a bad one.
+        {"--input mic --profile '" + (out / "P").string() + "' --mic none", 1,
+         "no microphone to record from"},
+        {"--input mic --profile '" + (out / "P").string() + "' --audio offline", 1,
+         "no microphone to record from"},
+        {"--input mic --profile '" + (out / "P").string() + "' --mic bogus:1", 2,
+         "--mic bogus:1: unknown kind"},
     };
     for (const Case& c : cases) {
         const AppResult r = record(c.arguments);
@@ -88,6 +106,7 @@ TEST_F(ProfileCommand, RefusesInputItCannotReadAndBadCommandLines) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
     EXPECT_FALSE(fs::exists(out / "P.json"));
+    EXPECT_EQ(fs::file_size(sine), sineSize);
 }
 
 }  // namespace

@@ -95,6 +95,28 @@ TEST(Script, TypeTakesQuotedText) {
     }
 }
 
+TEST(Script, ComposeTakesAnyBytesAndResizeAWindowSize) {
+    std::vector<std::string> errors;
+    // Bytes as written in the file, and as \xHH escapes ("\x4" is none: an escaped x).
+    const auto s =
+        parseScript("compose \"x\xFF\xC3(\\xfe\\x4\"\ncompose \"\"\nresize 0 0\nresize 3000 10\n",
+                    "c.txt", &errors);
+    ASSERT_TRUE(s) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(s->commands.size(), 4u);
+    EXPECT_EQ(s->commands[0].kind, K::Compose);
+    EXPECT_EQ(s->commands[0].text, "x\xFF\xC3(\xFEx4");
+    EXPECT_EQ(s->commands[1].text, "");
+    EXPECT_EQ(s->commands[2].kind, K::Resize);
+    EXPECT_EQ(s->commands[3].numbers, (std::vector<float>{3000, 10}));
+    for (const char* bad : {"compose words\n", "compose\n", "resize 10\n", "resize -1 5\n",
+                            "resize 100001 5\n", "resize 1.5 2\n"}) {
+        errors.clear();
+        EXPECT_FALSE(parseScript(bad, "bad.txt", &errors)) << bad;
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find(" takes "), std::string::npos) << errors[0];
+    }
+}
+
 TEST(Script, AnEmptyScriptHasNoCommands) {
     const auto s = parseScript("# nothing\n\n", "empty.txt", nullptr);
     ASSERT_TRUE(s);

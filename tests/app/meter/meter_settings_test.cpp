@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/meter/meter_settings.h"
+#include "engine/core/log.h"
 
 namespace stagehand {
 namespace {
@@ -38,6 +39,47 @@ TEST(MeterSettings, CalibrationAndCorrectionAreStoredAndChecked) {
     ASSERT_TRUE(correction);
     EXPECT_EQ(correction->points.size(), 3u);  // the good file, not the refused one
     EXPECT_DOUBLE_EQ(correction->at(20000), 4);
+    fs::remove_all(dir);
+}
+
+TEST(MeterSettings, ACorrectionFileThatIsNotUtf8IsStored) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-bytes-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // A header line in the maker's own code page.
+    std::ofstream(dir / "latin1.txt") << "\"Mikrofon \xFC\xE9\"\n20 -2\n1000 0\n";
+    {
+        SettingsStore store(dir / "settings.json");
+        std::string error;
+        EXPECT_TRUE(importMicCorrection(store, dir / "latin1.txt", &error)) << error;
+    }
+    SettingsStore reopened(dir / "settings.json");
+    const auto correction = storedMicCorrection(reopened);
+    ASSERT_TRUE(correction);
+    EXPECT_EQ(correction->points.size(), 2u);
+    fs::remove_all(dir);
+}
+
+TEST(MeterSettings, AnOffsetOutsideTheMetersRangeReadsAsUncalibrated) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-range-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    SettingsStore store(dir / "settings.json");
+    struct Case {
+        float stored;
+        bool kept;
+    };
+    for (const Case c :
+         {Case{0, true}, Case{94, true}, Case{200, true}, Case{-0.5f, false}, Case{200.5f, false},
+          Case{4000, false}, Case{1e6f, false}, Case{-1e6f, false}, Case{3e38f, false}}) {
+        ASSERT_TRUE(store.setFloat(kCalibrationOffsetKey, c.stored));
+        LogCapture logs;
+        const auto offset = storedCalibrationOffset(store);
+        EXPECT_EQ(offset.has_value(), c.kept) << c.stored;
+        EXPECT_EQ(logs.count(LogLevel::Warning), c.kept ? 0u : 1u) << c.stored;
+        // Nor can a calibration store one.
+        EXPECT_EQ(storeCalibrationOffset(store, double(c.stored)), c.kept) << c.stored;
+    }
     fs::remove_all(dir);
 }
 
