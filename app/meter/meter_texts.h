@@ -47,7 +47,7 @@ std::string forecastText(const meter::LimitStatus& status);
 inline constexpr std::size_t kSelfTestColumns = 7;
 std::array<std::string, kSelfTestColumns> selfTestColumns(
     const std::vector<meter::SelfTestRow>& rows);
-// "154 checks, 0 failed: pass".
+// "223 checks, 0 failed: pass".
 std::string selfTestSummary(const std::vector<meter::SelfTestRow>& rows);
 
 }  // namespace stagehand
