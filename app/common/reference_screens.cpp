@@ -38,9 +38,12 @@ const ReferenceScreen* referenceScreenForScene(std::string_view scene) {
 
 const char* listTypeOf(ReferenceKind kind) {
     switch (kind) {
-        case ReferenceKind::List: return "list";
-        case ReferenceKind::Checklist: return "checklist";
-        case ReferenceKind::Page: break;
+        case ReferenceKind::List:
+            return "list";
+        case ReferenceKind::Checklist:
+            return "checklist";
+        case ReferenceKind::Page:
+            break;
     }
     return nullptr;
 }
