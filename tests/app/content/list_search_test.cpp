@@ -1,5 +1,5 @@
 // Tests of the list screen's search: the words narrow the list on top of the letter filter,
-// and an empty result shows the notice.
+// whichever came first, and an empty result shows the notice.
 #include <gtest/gtest.h>
 
 #include "app/content/open_at_search_target.h"
@@ -41,6 +41,24 @@ TEST_F(ListSearch, WordsNarrowTheListOnTopOfTheLetterFilter) {
     list.Search("");
     fill(list);
     EXPECT_EQ(entries(list).size(), 4u);
+}
+
+TEST_F(ListSearch, WordsTypedWhileALetterFilterIsOnKeepTheFilter) {
+    write("Words", R"([{"heading":"Condenser mic","text":"Needs PHANTOM power."},
+                      {"heading":"Phantom power","text":"48 V."},
+                      {"heading":"Dynamic mic","text":"No power needed."}])");
+    PopulateScrollList& list = open("Words");
+    fill(list);
+    list.PopulateList("P");
+    fill(list);
+    ASSERT_EQ(headings(list), (std::vector<std::string>{"Phantom power"}));
+    // Every entry holds "power"; only one heading holds the letter.
+    list.Search("power");
+    fill(list);
+    EXPECT_EQ(headings(list), (std::vector<std::string>{"Phantom power"}));
+    list.Search("");
+    fill(list);
+    EXPECT_EQ(headings(list), (std::vector<std::string>{"Phantom power"})) << "the letter stays";
 }
 
 }  // namespace

@@ -138,25 +138,28 @@ TEST(AudioLevelsTest, TheReadingRefreshesOnlyBeyondThreeTenthsOfASecond) {
     }
 }
 
-TEST(AudioLevelsTest, FiguresFollowTenTimesTheLogOfTheRmsOverTheReference) {
+TEST(AudioLevelsTest, FiguresAreTheWorkedDecibelsOfTheRmsOverTheReference) {
     MeterScreen screen(mic(MicrophoneInput::Kind::Silence));
     AudioLevels& m = *screen.meter;
+    // Worked by hand: ten times the logarithm of RMS / 0.1 (5 gives 6.9897, 1/10 gives -10, ten
+    // gives 10, the RMS 0.35355 of 0.3 and -0.4 gives 5.4846).
     struct Case {
         std::vector<float> buffer;
         float rms;
+        float db;
         const char* shown;
     };
     const Case cases[] = {
-        {std::vector<float>(2048, 0.5f), 0.5f, "dB SPL 7.0"},
-        {std::vector<float>(2048, -0.01f), 0.01f, "dB SPL -10.0"},
-        {std::vector<float>(64, 1.0f), 1.0f, "dB SPL 10.0"},
-        {{0.3f, -0.4f}, std::sqrt(0.125f), "dB SPL 5.5"},
+        {std::vector<float>(2048, 0.5f), 0.5f, 6.9897f, "dB SPL 7.0"},
+        {std::vector<float>(2048, -0.01f), 0.01f, -10.0f, "dB SPL -10.0"},
+        {std::vector<float>(64, 1.0f), 1.0f, 10.0f, "dB SPL 10.0"},
+        {{0.3f, -0.4f}, 0.35355339f, 5.4846f, "dB SPL 5.5"},
     };
     for (const Case& c : cases) {
         const float db = m.ComputeDB(c.buffer, 0, std::int32_t(c.buffer.size()));
         // The squares add up in single precision.
         EXPECT_NEAR(m.rmsValue, c.rms, 1e-5f * c.rms);
-        EXPECT_NEAR(db, 10.0f * std::log10(c.rms / 0.1f), 1e-4f);
+        EXPECT_NEAR(db, c.db, 1e-4f);
         EXPECT_EQ(AudioLevels::readingText(db), c.shown);
     }
     setDecimalSeparator(',');
@@ -339,6 +342,12 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
         const double expected = modelReading(c.hz, 0.5f, c.rate, ends, lag);
         const float shown = screen.meter->splValue;
         EXPECT_NEAR(shown, expected, c.bound) << c.hz << " Hz at " << c.rate;
+        // At 1 kHz the weighting is 0 dB: the RMS of a sine of amplitude 0.5 is 0.35355, worked
+        // out as 5.48 against the reference 0.1 (the window's cut through the cycles and the
+        // resampling take a few hundredths).
+        if (c.hz == 1000) {
+            EXPECT_NEAR(shown, 5.48f, 0.05f) << c.rate;
+        }
         std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
                     expected, double(shown), screen.reading->text.c_str());
         EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown));
