@@ -1,4 +1,5 @@
 // The main menu: every tool and reference screen, the help texts, and the book's page.
+#include "app/common/app_session.h"
 #include "app/common/reference_screens.h"
 #include "app/look/theme.h"
 #include "app/navigation/fps.h"
@@ -104,7 +105,8 @@ void buildMainMenu(Scene& scene) {
         bookButton.object().find<UiImage>()->color = theme::kHelpButton;
     }
 
-    if (FPS::shown) {
+    // A debugging aid, off unless asked for.
+    if (AppSession::of(scene.world()).showFrameRate) {
         TextLabel& fps = makeLabel(safe, "FPS", "", 28);
         fps.color = theme::kDimText;
         fps.alignment = TextAlignment::BottomRight;
