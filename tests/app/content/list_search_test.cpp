@@ -23,22 +23,22 @@ TEST_F(ListSearch, WordsNarrowTheListOnTopOfTheLetterFilter) {
     fill(list);
     ASSERT_EQ(entries(list).size(), 4u);
 
-    list.Search("phantom");
+    list.search("phantom");
     fill(list);
     EXPECT_EQ(headings(list), (std::vector<std::string>{"Condenser mic", "Phantom power"}));
     list.PopulateList("P");  // the letter filter still holds, and the words stay
     fill(list);
     EXPECT_EQ(headings(list), (std::vector<std::string>{"Phantom power"}));
     list.PopulateList("A");
-    list.Search("CAFE");
+    list.search("CAFE");
     fill(list);
     EXPECT_EQ(headings(list), (std::vector<std::string>{"Caf\xC3\xA9 gig"}));
     EXPECT_FALSE(notice.activeSelf());
-    list.Search("nothing like it");
+    list.search("nothing like it");
     fill(list);
     EXPECT_TRUE(entries(list).empty());
     EXPECT_TRUE(notice.activeSelf());
-    list.Search("");
+    list.search("");
     fill(list);
     EXPECT_EQ(entries(list).size(), 4u);
 }
@@ -53,10 +53,10 @@ TEST_F(ListSearch, WordsTypedWhileALetterFilterIsOnKeepTheFilter) {
     fill(list);
     ASSERT_EQ(headings(list), (std::vector<std::string>{"Phantom power"}));
     // Every entry holds "power"; only one heading holds the letter.
-    list.Search("power");
+    list.search("power");
     fill(list);
     EXPECT_EQ(headings(list), (std::vector<std::string>{"Phantom power"}));
-    list.Search("");
+    list.search("");
     fill(list);
     EXPECT_EQ(headings(list), (std::vector<std::string>{"Phantom power"})) << "the letter stays";
 }
