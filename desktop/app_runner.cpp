@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/navigation/fps.h"
+#include "app/common/app_session.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/input/sdl_text_entry.h"
@@ -151,7 +151,7 @@ bool AppRunner::start() {
     platform::useTextEntryKeyboard(std::make_unique<sdl2::SdlTextEntry>());
     startScript();
 
-    FPS::shown = options_.showFrameRate;
+    AppSession::of(*world_).showFrameRate = options_.showFrameRate;
     registerScenes(*world_);
     if (!world_->scenes().loadNow(options_.scene.empty() ? firstSceneName()
                                                          : options_.scene.c_str()))

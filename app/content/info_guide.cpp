@@ -2,24 +2,16 @@
 #include "app/content/info_guide.h"
 
 #include <algorithm>
-#include <set>
 
+#include "app/common/app_session.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
 namespace stagehand {
-namespace {
-
-// Guides already opened at a screen's start in this run (nothing of it is stored).
-std::set<std::string>& openedThisRun() {
-    static std::set<std::string> names;
-    return names;
-}
-
-}  // namespace
 
 void InfoGuide::onStart() {
-    if (!openAtStart || !openedThisRun().insert(name).second) return;
+    // Each guide opens by itself once a run (nothing of it is stored).
+    if (!openAtStart || !AppSession::of(world()).guidesOpened.insert(name).second) return;
     open();
 }
 

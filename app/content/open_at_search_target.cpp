@@ -36,7 +36,7 @@ bool showsHeading(const SceneObject& entry, const std::string& shownHeading) {
 }  // namespace
 
 void OpenEntryAtSearchTarget::onStart() {
-    _target = takeSearchTargetFor(Settings::url.value_or(""));
+    _target = takeSearchTargetFor(world(), Settings::url.value_or(""));
 }
 
 void OpenEntryAtSearchTarget::onFrame() {
@@ -68,7 +68,7 @@ void OpenEntryAtSearchTarget::onFrame() {
 }
 
 void OpenTextAtSearchTarget::onStart() {
-    _target = takeSearchTargetFor(Settings::url.value_or(""));
+    _target = takeSearchTargetFor(world(), Settings::url.value_or(""));
 }
 
 void OpenTextAtSearchTarget::onFrame() {

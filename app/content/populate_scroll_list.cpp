@@ -38,7 +38,7 @@ void PopulateScrollList::PopulateList(const std::string& filter) {
     refill(filter);
 }
 
-void PopulateScrollList::Search(const std::string& words) {
+void PopulateScrollList::search(const std::string& words) {
     if (words == searchText) return;
     searchText = words;
     refill(lastFilter.value_or(""));
@@ -97,7 +97,7 @@ Routine PopulateScrollList::_PopulateList(std::string filter) {
     if (SceneObject* notice = emptyNotice.get()) notice->setActive(!built);
 }
 
-std::vector<std::string> PopulateScrollList::Headings() {
+std::vector<std::string> PopulateScrollList::headings() {
     if (!s || s->empty()) s = LoadText(listUrl());
     std::vector<std::string> headings;
     for (ListItem& item : readListItems(*s).items) headings.push_back(std::move(item.heading));

@@ -43,7 +43,7 @@ class PopulateScrollList : public Component {
     void PopulateList(const std::string& filter);
     // Refills the list for the last filter and these search words (nothing when they are the
     // same as before).
-    void Search(const std::string& words);
+    void search(const std::string& words);
     // Destroys every child of the content node (at the end of the frame).
     void ClearList();
     // The whole text of a resource, or "" and a log line ("<why>Error Reading: <url>").
@@ -52,7 +52,7 @@ class PopulateScrollList : public Component {
     // Whether a fill is still building entries.
     bool filling() const;
     // The headings of every entry of the list's resource (none when it cannot be read).
-    std::vector<std::string> Headings();
+    std::vector<std::string> headings();
 
   private:
     // Clears the list and starts a fill for the filter.

@@ -11,18 +11,6 @@
 namespace stagehand {
 namespace {
 
-// The states and names of the main menu's reference screens.
-constexpr ReferenceSource kSources[] = {
-    {"Glossary", "Glossary", "JSON/Glossary", true},
-    {"TipsList", "Tips", "JSON/Tips", true},
-    {"SoundCheck", "Soundcheck", "JSON/SoundCheckList", true},
-    {"RepairGuide", "Repair Guide", "Text/RepairGuide", false},
-    {"CableRepairGuide", "Cable Repair Guide", "Text/CableRepairGuide", false},
-    {"SanityKit", "Sanity Kit", "Text/SanityKit", false},
-    {"About", "About", "Text/About", false},
-    {"Feedback", "Feedback", "Text/Feedback", false},
-};
-
 bool startsCodePoint(const std::string& s, std::size_t i) {
     return i >= s.size() || !continuesCodePoint(s[i]);
 }
@@ -66,10 +54,6 @@ std::string plainLine(std::string s) {
 
 }  // namespace
 
-std::span<const ReferenceSource> referenceSources() {
-    return kSources;
-}
-
 void snippetAround(const std::string& text, TextMatch match, std::size_t context,
                    SearchResult& into) {
     const std::size_t from = stepBack(text, match.begin, context);
@@ -81,8 +65,8 @@ void snippetAround(const std::string& text, TextMatch match, std::size_t context
 }
 
 ReferenceSearch::ReferenceSearch() {
-    for (const ReferenceSource& source : kSources) {
-        if (!source.list) {
+    for (const ReferenceScreen& source : referenceScreens()) {
+        if (source.kind == ReferenceKind::Page) {
             const std::string text = LoadFile().text(source.url);
             if (!text.empty())
                 documents_.push_back(
@@ -108,7 +92,7 @@ std::vector<SearchResult> ReferenceSearch::find(std::string_view words, std::siz
     if (query.blank()) return results;
     for (const Document& d : documents_) {
         if (results.size() >= limit) break;
-        if (d.source->list) {
+        if (d.source->kind != ReferenceKind::Page) {
             const auto inHeading = d.shownHeading.find(query);
             const auto inBody = inHeading ? std::nullopt : d.body.find(query);
             if (!inHeading && !inBody) continue;
@@ -116,7 +100,7 @@ std::vector<SearchResult> ReferenceSearch::find(std::string_view words, std::siz
             r.source = d.source;
             r.heading = d.heading;
             r.title =
-                std::string(d.source->screen) + " \xC2\xB7 " + plainLine(d.shownHeading.original());
+                std::string(d.source->name) + " \xC2\xB7 " + plainLine(d.shownHeading.original());
             snippetAround(d.body.original(), inBody.value_or(TextMatch{}), kContext * 2, r);
             continue;
         }
@@ -124,7 +108,7 @@ std::vector<SearchResult> ReferenceSearch::find(std::string_view words, std::siz
         for (const TextMatch& m : d.body.findAll(query, room)) {
             SearchResult& r = results.emplace_back();
             r.source = d.source;
-            r.title = d.source->screen;
+            r.title = d.source->name;
             r.character = codePointCount(d.body.original(), m.begin);
             snippetAround(d.body.original(), m, kContext, r);
         }

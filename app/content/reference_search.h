@@ -1,33 +1,22 @@
-// The search across every reference text the app ships: the three lists (each entry's heading
-// and text) and the five text pages, read once when the search is made and matched with
-// SearchableText. A result names the screen it belongs to, the entry or the place in the page,
-// and a snippet of the shown text around the match. Main thread only (it reads resources);
-// results are plain values.
+// The search across every reference text the app ships (the reference screens' table): the
+// lists (each entry's heading and text) and the text pages, read once when the search is made and
+// matched with SearchableText. A result names the screen it belongs to, the entry or the place in
+// the page, and a snippet of the shown text around the match. Main thread only (it reads
+// resources); results are plain values.
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/common/reference_screens.h"
 #include "app/content/text_search.h"
 
 namespace stagehand {
 
-// A reference text: the state that opens its screen, the screen's name as the menu shows it,
-// its resource, and whether it is a list of entries or a text page.
-struct ReferenceSource {
-    const char* state;
-    const char* screen;
-    const char* url;
-    bool list;
-};
-
-std::span<const ReferenceSource> referenceSources();
-
 struct SearchResult {
-    const ReferenceSource* source = nullptr;
+    const ReferenceScreen* source = nullptr;
     std::string heading;        // the entry's heading as written (lists); empty for a page
     std::string title;          // the screen's name, and the entry's heading as shown
     std::size_t character = 0;  // pages: where the match starts, in code points of the shown text
@@ -51,7 +40,7 @@ class ReferenceSearch {
 
   private:
     struct Document {
-        const ReferenceSource* source;
+        const ReferenceScreen* source;
         std::string heading;  // as written, markup included (lists)
         SearchableText shownHeading;
         SearchableText body;  // the shown text: markup removed

@@ -1,31 +1,25 @@
-// Where a search result leads: the list or text page it belongs to and the entry or the place
-// in the page. The search screen sets it before it moves to the result's screen; that screen
-// takes it at its start (OpenEntryAtSearchTarget, OpenTextAtSearchTarget). Main thread only;
-// process-wide, for the run.
+// Handing a search result's place to the screen it opens: the search screen sets the world's
+// pending target (AppSession) before it moves to the result's screen; that screen takes it at
+// its start (OpenEntryAtSearchTarget, OpenTextAtSearchTarget). Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "app/common/app_session.h"
 
 namespace stagehand {
 
-struct SearchTarget {
-    std::string url;            // the resource of the list or page (as Settings::url names it)
-    std::string heading;        // lists: the entry's heading as written
-    std::size_t character = 0;  // pages: where the match starts, in code points of the shown text
-};
-
-// The target of the screen being opened, if a search result opens it.
-inline std::optional<SearchTarget>& pendingSearchTarget() {
-    static std::optional<SearchTarget> pending;
-    return pending;
+inline void setSearchTarget(World& world, SearchTarget target) {
+    AppSession::of(world).searchTarget = std::move(target);
 }
 
 // The pending target when it belongs to the resource a screen shows; it is used up either way.
-inline std::optional<SearchTarget> takeSearchTargetFor(const std::string& shownUrl) {
-    std::optional<SearchTarget> target = std::move(pendingSearchTarget());
-    pendingSearchTarget().reset();
+inline std::optional<SearchTarget> takeSearchTargetFor(World& world, const std::string& shownUrl) {
+    std::optional<SearchTarget>& pending = AppSession::of(world).searchTarget;
+    std::optional<SearchTarget> target = std::move(pending);
+    pending.reset();
     if (target && target->url != shownUrl) target.reset();
     return target;
 }

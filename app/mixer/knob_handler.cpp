@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/mixer/math_utils.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -13,7 +12,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/text/number_format.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/world_placement.h"
@@ -52,8 +50,8 @@ void KnobHandler::onStart() {
                        &object());
     }
 
-    initialValue = MathUtils::linearConversion(defaultParameterValue, minParameterRange,
-                                               maxParameterRange, minDegrees, maxDegrees);
+    _destination = knobDestinationOf(mixerParameter);
+    initialValue = parameter.angleOf(parameter.defaultParameterValue, minDegrees, maxDegrees);
 
     const SceneObject* text = world().findByTag(kStatusTextTag);
     statusText = text ? text->find<Label>() : nullptr;
@@ -160,8 +158,8 @@ void KnobHandler::rotate(float stepDegrees) {
     degreesZ = _turnedZ;
     // A quantisation step of 0 would make every angle "not a number": the knob then turns freely.
     // The two ends count as steps too, so they are reached when they are off the grid.
-    if (knobQuantize != 0) {
-        const float q = static_cast<float>(knobQuantize);
+    if (parameter.knobQuantize != 0) {
+        const float q = static_cast<float>(parameter.knobQuantize);
         degreesZ = std::round(_turnedZ / q) * q;
         for (float end : {360 - maxDegrees, 360 - minDegrees})
             if (std::abs(_turnedZ - end) < std::abs(_turnedZ - degreesZ)) degreesZ = end;
@@ -184,8 +182,7 @@ void KnobHandler::resetToDefault() {
 }
 
 void KnobHandler::setParameter(float knobDegrees) {
-    const float val = MathUtils::linearConversion(knobDegrees, minDegrees, maxDegrees,
-                                                  minParameterRange, maxParameterRange);
+    const float val = parameter.valueAt(knobDegrees, minDegrees, maxDegrees);
     if (showParameters) {
         UiImage* box = statusContainer.get();
         UiImage* pointer = indicator.get();
@@ -197,16 +194,12 @@ void KnobHandler::setParameter(float knobDegrees) {
             if (x < 0 || x > UiSystem::screenSize(world()).x) x = p.x + 1.5f * h;
             placeAtWorldPosition(box->object(), {x, p.y, p.z});
         }
-        const bool displayRange = displayMinParameterRange != 0 || displayMaxParameterRange != 0;
-        float shown = displayRange ? MathUtils::linearConversion(
-                                         knobDegrees, minDegrees, maxDegrees,
-                                         displayMinParameterRange, displayMaxParameterRange)
-                                   : val;
+        float shown = parameter.shownAt(knobDegrees, minDegrees, maxDegrees);
         // A trim shows what it changes in what is heard, which depends on the fader.
-        if (const VolumeHandler* v = volumeHandler.get(); v && mixerParameter == "trim")
+        if (const VolumeHandler* v = volumeHandler.get();
+            v && _destination == KnobDestination::Trim)
             shown = v->heardTrimChange(val);
-        if (Label* t = statusText.get())
-            t->text = formatFixed(shown, displayPrecision) + " " + description + "\n" + statusTitle;
+        if (Label* t = statusText.get()) t->text = parameter.statusText(shown);
     } else {
         disableStatusContainer();
     }
@@ -215,23 +208,29 @@ void KnobHandler::setParameter(float knobDegrees) {
 
 void KnobHandler::send(float val) {
     const char* missing = nullptr;
-    if (mixerParameter == "pan") {
-        if (SoundSource* s = audioSource.get()) {
-            s->setPan(val);
-        } else {
-            missing = "no sound source to pan";
-        }
-    } else if (mixerParameter == "trim") {
-        if (VolumeHandler* v = volumeHandler.get()) {
-            v->setTrim(val);
-        } else {
-            missing = "no VolumeHandler of its channel to trim";
-        }
-    } else if (audioMixer.linked()) {
-        audioMixer.setParameter(mixerParameter, val);
-        setMakeUpGain(mixerParameter, val);
-    } else {
-        missing = "no audio mixer to set";
+    switch (_destination) {
+        case KnobDestination::Pan:
+            if (SoundSource* s = audioSource.get()) {
+                s->setPan(val);
+            } else {
+                missing = "no sound source to pan";
+            }
+            break;
+        case KnobDestination::Trim:
+            if (VolumeHandler* v = volumeHandler.get()) {
+                v->setTrim(val);
+            } else {
+                missing = "no VolumeHandler of its channel to trim";
+            }
+            break;
+        case KnobDestination::MixerParameter:
+            if (audioMixer.linked()) {
+                audioMixer.setParameter(mixerParameter, val);
+                setMakeUpGain(mixerParameter, val);
+            } else {
+                missing = "no audio mixer to set";
+            }
+            break;
     }
     if (missing && !_reportedMissingDestination) {
         log::error(
@@ -241,10 +240,10 @@ void KnobHandler::send(float val) {
     }
 }
 
-void KnobHandler::setMakeUpGain(const std::string& parameter, float val) {
+void KnobHandler::setMakeUpGain(const std::string& threshold, float val) {
     for (const char* channel : {"1", "2", "3"}) {
         const std::string prefix = std::string("CH") + channel;
-        if (parameter == prefix + "CompThresh")
+        if (threshold == prefix + "CompThresh")
             audioMixer.setParameter(prefix + "CompGain", std::abs(val) * 0.5f);
     }
 }

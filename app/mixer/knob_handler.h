@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mixer/knob_parameter.h"
 #include "app/mixer/mixer_link.h"
 #include "app/mixer/volume_handler.h"
 #include "engine/audio/sound_source.h"
@@ -41,16 +42,8 @@ class KnobHandler : public Component {
     Ref<SoundSource> audioSource;    // for a "pan" knob
     std::int32_t channelNumber = 0;  // 1..3; 0: no channel
     std::string mixerParameter;      // "pan", "trim" or an exposed mixer parameter
-    float defaultParameterValue = 0;
-    float minParameterRange = 0;
-    float maxParameterRange = 0;
-    std::int32_t knobQuantize = 30;  // degrees
+    KnobParameter parameter;         // range, default, step and display format
     bool showParameters = true;
-    float displayMinParameterRange = 0;  // both 0: the parameter value is shown
-    float displayMaxParameterRange = 0;
-    std::int32_t displayPrecision = 0;
-    std::string description;  // written after the value
-    std::string statusTitle;  // the status box's second line
     bool invertValue = false;
 
     // ---- State ----
@@ -86,7 +79,7 @@ class KnobHandler : public Component {
   private:
     Rect getKnobHotspot(const UiImage& img);
     void disableStatusContainer();
-    void setMakeUpGain(const std::string& parameter, float val);
+    void setMakeUpGain(const std::string& threshold, float val);
     void send(float val);
     void registerRecognizers(const Rect& boundary, Vec2 centre);
     Vec2 rotationCentre(Vec3 pointer) const;
@@ -94,6 +87,7 @@ class KnobHandler : public Component {
     // knobEnabled for the touches of this frame: off while two fingers are down.
     void refreshEnabled();
 
+    KnobDestination _destination = KnobDestination::MixerParameter;  // of mixerParameter, at start
     bool _reportedMissingDestination = false;
     float _turnedZ = 0;  // the finger's accumulated turn, as a pointer rotation, unquantised
     float _shownZ = -1;  // the rotation this knob last gave its pointer

@@ -5,8 +5,8 @@
 
 namespace stagehand {
 
-void MuteHandler::setMuted(bool) {
-    mute = !mute;
+void MuteHandler::setMuted(bool value) {
+    mute = value;
     if (SoundSource* s = audioSource.get()) {
         s->setMuted(mute);
     } else {

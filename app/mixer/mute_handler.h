@@ -14,8 +14,7 @@ class MuteHandler : public Component {
     Ref<SoundSource> audioSource;
     bool mute = false;
 
-    // Reading gives the flag; setting flips it, whatever the value given, and mutes or unmutes
-    // the source.
+    // Reading gives the flag; setting sets it and mutes or unmutes the source.
     bool muted() const { return mute; }
     void setMuted(bool value);
 };

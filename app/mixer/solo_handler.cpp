@@ -18,13 +18,13 @@ void SoloHandler::onStart() {
     }
 }
 
-void SoloHandler::setSoloed(bool) {
-    solo = !solo;
+void SoloHandler::setSoloed(bool value) {
+    solo = value;
     setSolosAndMutes();
 }
 
-void SoloHandler::setMuted(bool) {
-    mute = !mute;
+void SoloHandler::setMuted(bool value) {
+    mute = value;
     if (SoundSource* s = audioSource.get()) s->setMuted(mute);
     setSolosAndMutes();
 }

@@ -21,11 +21,12 @@ class SoloHandler : public Component {
     Ref<SoundSource> audioSource;  // this channel's own source
     bool mute = false;
 
-    // Reading gives the flag; setting flips it, whatever the value given, then applies the rule.
+    // Reading gives the flag; setting sets it to the switch's value, then applies the rule (so
+    // a switch reporting the same value twice cannot leave the flag the other way round).
     bool soloed() const { return solo; }
     void setSoloed(bool value);
-    // Reading gives the flag; setting flips it, whatever the value given, mutes or unmutes this
-    // channel's source, then applies the rule.
+    // Reading gives the flag; setting sets it, mutes or unmutes this channel's source, then
+    // applies the rule.
     bool muted() const { return mute; }
     void setMuted(bool value);
 

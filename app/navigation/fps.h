@@ -16,8 +16,6 @@ class FPS : public Component {
     float timeSnapshot = 0;
 
     void onStart() override;
-    // Whether screens show the counter at all (a debugging aid, off unless asked for).
-    static inline bool shown = false;
 
     void onFrame() override { UpdateFPS(); }
     void UpdateFPS();

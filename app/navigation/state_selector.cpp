@@ -2,6 +2,7 @@
 #include "app/navigation/state_selector.h"
 
 #include "app/common/load_file.h"
+#include "app/common/reference_screens.h"
 #include "app/common/settings.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
@@ -14,30 +15,6 @@
 
 namespace stagehand {
 namespace {
-
-struct ScreenRow {
-    const char* state;
-    const char* load;
-    const char* url;       // null: left unchanged
-    const char* title;     // null: left unchanged
-    const char* listType;  // null: left unchanged
-};
-
-// The states that load a scene (other than one named like the state).
-constexpr ScreenRow kScreens[] = {
-    {"Main", "Main", nullptr, nullptr, nullptr},
-    {"About", "text", "Text/About", "About", nullptr},
-    {"Feedback", "text", "Text/Feedback", "Feedback", nullptr},
-    {"RepairGuide", "text", "Text/RepairGuide", "Repair Guide", nullptr},
-    {"CableRepairGuide", "text", "Text/CableRepairGuide", "Cable Repair Guide", nullptr},
-    {"SanityKit", "text", "Text/SanityKit", "Sanity Kit", nullptr},
-    {"Glossary", "list", "JSON/Glossary", "Glossary", "list"},
-    {"SoundCheck", "Checklist", "JSON/SoundCheckList", "Soundcheck", "checklist"},
-    {"TipsList", "TipsList", "JSON/Tips", "", "list"},
-    {"FFT", "FFT", nullptr, nullptr, nullptr},
-    {"Mixer", "Mixer", nullptr, nullptr, nullptr},
-    {"SoundCharacter", "SoundCharacter", nullptr, nullptr, nullptr},
-};
 
 struct HelpRow {
     const char* state;
@@ -89,15 +66,15 @@ void StateSelector::selectState(const std::string& state) {
     if (state.find("Help") == std::string::npos) removeGestures(world());
     MessageBox::PrefabResourceName = "MessageBoxPrefabs/MessageBoxWideX";
 
-    // A name in neither table keeps stateType = state: it loads the scene of that name.
-    for (const ScreenRow& row : kScreens) {
-        if (state != row.state) continue;
-        Settings::stateType = row.load;
-        if (row.url) Settings::url = row.url;
-        if (row.title) Settings::title = row.title;
-        if (row.listType) Settings::listType = row.listType;
-        if (state == "SoundCheck") Settings::sort = false;
-        if (state == "TipsList") _showProgress = true;
+    // A name in neither table keeps stateType = state: it loads the scene of that name, which is
+    // also what the tools ("Main", "FFT", "Mixer", "SoundCharacter") do.
+    if (const ReferenceScreen* screen = referenceScreenForState(state)) {
+        Settings::stateType = screen->scene;
+        Settings::url = screen->url;
+        Settings::title = screen->title;
+        if (const char* listType = listTypeOf(screen->kind)) Settings::listType = listType;
+        if (screen->kind == ReferenceKind::Checklist) Settings::sort = false;
+        _showProgress = screen->loadBehindProgress;
     }
     for (const HelpRow& row : kHelps) {
         if (state != row.state) continue;

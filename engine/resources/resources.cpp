@@ -1,6 +1,10 @@
 // Resource lookup and text reading.
 #include "engine/resources/resources.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
@@ -28,6 +32,41 @@ bool isUtf8(std::string_view s) {
         i += follow + 1;
     }
     return true;
+}
+
+// The folder of a resource path ("TEXT/FFTHelp" gives "TEXT") found under the root with its
+// letter case ignored: the resources keep one folder whatever case a path writes it in. Empty when
+// no folder matches; the exact name wins over another spelling.
+std::filesystem::path folderIgnoringCase(std::string_view folders) {
+    std::filesystem::path found = rootPath();
+    std::error_code ec;
+    std::size_t start = 0;
+    while (start < folders.size()) {
+        std::size_t end = folders.find('/', start);
+        if (end == std::string_view::npos) end = folders.size();
+        const std::string part(folders.substr(start, end - start));
+        start = end + 1;
+        if (std::filesystem::is_directory(found / part, ec)) {
+            found /= part;
+            continue;
+        }
+        std::filesystem::path match;
+        for (std::filesystem::directory_iterator it(found, ec), last; !ec && it != last;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() == part.size() && it->is_directory(ec) &&
+                std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                })) {
+                match = it->path();
+                break;
+            }
+        }
+        if (match.empty()) return {};
+        found = match;
+    }
+    return found;
 }
 
 }  // namespace
@@ -64,6 +103,18 @@ ResourceFile locate(std::string_view path, std::initializer_list<std::string_vie
     for (std::string_view ext : extensions) {
         std::filesystem::path p = rootPath() / (std::string(path) + std::string(ext));
         if (std::filesystem::is_regular_file(p, ec)) return {p, {}};
+    }
+    // A folder written in another letter case ("TEXT/" for "Text/"); the file's own name must
+    // match exactly.
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos) {
+        const std::filesystem::path folder = folderIgnoringCase(path.substr(0, slash));
+        for (std::string_view ext : extensions) {
+            if (folder.empty()) break;
+            std::filesystem::path p =
+                folder / (std::string(path.substr(slash + 1)) + std::string(ext));
+            if (std::filesystem::is_regular_file(p, ec)) return {p, {}};
+        }
     }
     return {{}, "Resource not found: " + std::string(path) + ". "};
 }

@@ -30,7 +30,8 @@ void setRoot(std::filesystem::path root);
 const std::filesystem::path& root();
 
 // Finds the file for a resource path. Refuses (with a log line) paths that are absolute or climb
-// out of the root.
+// out of the root. Folders match whatever letter case the path writes them in ("TEXT/FFTHelp"
+// finds Text/FFTHelp.txt), the exact spelling first; file names match exactly.
 ResourceFile locate(std::string_view path, std::initializer_list<std::string_view> extensions);
 // The largest text resource read (texts and lists): 4 MiB, far above any shipped text, so that a
 // stray file cannot stall the app.

@@ -25,7 +25,7 @@ void LetterFilter::choose(const std::string& letter) {
 void LetterFilter::onStart() {
     PopulateScrollList* l = list.get();
     if (!l) return;
-    const std::vector<std::string> headings = l->Headings();
+    const std::vector<std::string> headings = l->headings();
     for (std::size_t i = 1; i < letters.size(); ++i) {  // "All" always has entries
         Button* b = letters[i].get();
         if (!b) continue;

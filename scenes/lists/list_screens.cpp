@@ -1,6 +1,8 @@
-// The three list screens: a header with the back button and the title, the scrolling list that
-// PopulateScrollList fills, the reading aids, and on the glossary the letter buttons and a guide.
+// The list screens of the reference table: a header with the back button and the title, the
+// scrolling list that PopulateScrollList fills, the reading aids, on the glossary the letter
+// buttons and a guide, and on the checklist a hint and the reset.
 // Main thread only; everything made belongs to the scene.
+#include "app/common/reference_screens.h"
 #include "app/content/populate_scroll_list.h"
 #include "app/content/soundcheck_ticks.h"
 #include "app/dialogs/message_box.h"
@@ -75,10 +77,8 @@ void subheading(SceneObject& parent, const char* name, const char* text, Color c
 constexpr float kLettersTop = theme::kHeaderHeight + 20;
 constexpr float kLettersHeight = 3 * 100 + 2 * 12;
 
-}  // namespace
-
-void buildGlossaryScreen(Scene& scene) {
-    ListScreen screen = makeListScreen(scene, kLettersTop + kLettersHeight + 20, true);
+// The glossary's letter buttons above its list and its guide behind the header's "?".
+void addGlossaryTools(ListScreen& screen) {
     SceneObject& letters = makeUiObject(screen.frame.safeArea, "Letters");
     letters.find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -kLettersTop},
                                   {1080 - 2 * kMargin, kLettersHeight});
@@ -88,20 +88,11 @@ void buildGlossaryScreen(Scene& scene) {
     makeGuideButton(screen.header, guide, 110);
 }
 
-void buildTipsScreen(Scene& scene) {
-    ListScreen screen = makeListScreen(scene, theme::kHeaderHeight + kMargin, true);
-    // The tips state leaves the record's title empty: the screen names itself in its header.
-    if (setTitle* fromRecord = screen.title.find<setTitle>()) fromRecord->title.reset();
-    if (RichTextLabel* title = screen.title.find<RichTextLabel>()) title->text = "Tips";
-}
-
-void buildChecklistScreen(Scene& scene) {
-    // The steps keep the order of the file: that is the order a soundcheck is run in.
-    ListScreen screen = makeListScreen(scene, theme::kHeaderHeight + 104, false);
+// The checklist's hint under the header and its "Reset", which clears the kept ticks after a
+// confirmation (a new soundcheck).
+void addChecklistTools(ListScreen& screen, World& world) {
     subheading(screen.frame.safeArea, "Hint", "Work down the steps and tick each one off.",
                theme::kDimText, 40);
-    // A new soundcheck clears the kept ticks, after a confirmation.
-    World& world = scene.world();
     Button& reset = makeButton(screen.header, "Reset", "Reset", [&world] {
         MessageBox::Show(
             world, "Clear every tick of this soundcheck?", "New soundcheck",
@@ -116,10 +107,35 @@ void buildChecklistScreen(Scene& scene) {
         caption->fontSize = h * 0.3f;
 }
 
+bool isGlossary(const ReferenceScreen& row) {
+    return std::string_view(row.state) == "Glossary";
+}
+
+}  // namespace
+
+void buildListScreen(Scene& scene, const ReferenceScreen& row) {
+    const bool checklist = row.kind == ReferenceKind::Checklist;
+    const float top = isGlossary(row) ? kLettersTop + kLettersHeight + 20
+                      : checklist     ? theme::kHeaderHeight + 104
+                                      : theme::kHeaderHeight + kMargin;
+    // A checklist keeps the order of its file: that is the order a soundcheck is run in.
+    ListScreen screen = makeListScreen(scene, top, !checklist);
+    // A state that leaves the record's title empty: the screen names itself in its header.
+    if (!*row.title) {
+        if (setTitle* fromRecord = screen.title.find<setTitle>()) fromRecord->title.reset();
+        if (RichTextLabel* title = screen.title.find<RichTextLabel>()) title->text = row.name;
+    }
+    if (isGlossary(row)) addGlossaryTools(screen);
+    if (checklist) addChecklistTools(screen, scene.world());
+}
+
 void registerListScenes(World& world) {
-    world.scenes().add("list", buildGlossaryScreen);
-    world.scenes().add("TipsList", buildTipsScreen);
-    world.scenes().add("Checklist", buildChecklistScreen);
+    // One scene per list scene the reference table names, in the table's order.
+    for (const ReferenceScreen& row : referenceScreens()) {
+        if (row.kind == ReferenceKind::Page || world.scenes().catalog().indexOf(row.scene) >= 0)
+            continue;
+        world.scenes().add(row.scene, [&row](Scene& scene) { buildListScreen(scene, row); });
+    }
     registerListTemplates(world);
     registerInfoBoxTemplate(world);
 }

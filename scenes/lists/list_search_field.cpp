@@ -24,7 +24,7 @@ TextField& addListSearchField(SceneObject& parent, PopulateScrollList& list,
                       [ref = Ref<PopulateScrollList>(list)](const std::string& words) {
                           PopulateScrollList* filler = ref.get();
                           if (!filler) return;
-                          filler->Search(words);
+                          filler->search(words);
                           SceneObject* notice = filler->emptyNotice.get();
                           if (TextLabel* label = notice ? notice->find<TextLabel>() : nullptr)
                               label->text = noticeFor(words);

@@ -13,8 +13,9 @@
 namespace stagehand {
 namespace {
 
-// A knob's settings. `parameter` is "pan", "trim", or the part of an exposed mixer parameter's
-// name after "CHn" ("EQHigh" is "CH2EQHigh" on channel 2).
+// A knob's caption, its parameter ("pan", "trim", or the part of an exposed mixer parameter's
+// name after "CHn": "EQHigh" is "CH2EQHigh" on channel 2) and what it sets, with finer steps
+// than the default 30 degrees: 32 steps over the knob's travel.
 struct KnobSpec {
     const char* caption;
     const char* parameter;
@@ -23,6 +24,18 @@ struct KnobSpec {
     int precision;
     const char* description;
     const char* title;
+
+    KnobParameter knobParameter() const {
+        return {.defaultParameterValue = defaultValue,
+                .minParameterRange = minimum,
+                .maxParameterRange = maximum,
+                .knobQuantize = 10,
+                .displayMinParameterRange = displayMinimum,
+                .displayMaxParameterRange = displayMaximum,
+                .displayPrecision = precision,
+                .description = description,
+                .statusTitle = title};
+    }
 };
 
 // Trim 0.85 .. 1.15 changes the level by about -12 .. +12 dB at the unity fader; the status box
@@ -39,8 +52,6 @@ constexpr KnobSpec kKnobs[] = {
 };
 static_assert(std::size(kKnobs) == kStripKnobCentres.size());
 
-// Finer steps than the default 30 degrees: 32 steps over the knob's travel.
-constexpr int kKnobStep = 10;
 // The fader position at which the channel plays at 0 dB with a trim of 1.
 constexpr float kUnityFader = 0.7728f;
 constexpr Vec2 kFaderCentre{406, 450};
@@ -53,21 +64,13 @@ void makeKnobs(SceneObject& strip, const MixerChannel& channel, SoundSource* sou
         const KnobSpec& s = kKnobs[i];
         KnobHandler& knob =
             makeKnob(strip, ch + " " + s.caption + " Knob", s.caption, kStripKnobCentres[i]);
-        const std::string parameter = s.parameter;
-        const bool exposed = parameter != "pan" && parameter != "trim";
-        knob.mixerParameter = exposed ? ch + parameter : parameter;
+        const std::string name = s.parameter;
+        const bool exposed = knobDestinationOf(name) == KnobDestination::MixerParameter;
+        knob.mixerParameter = exposed ? ch + name : name;
         knob.audioMixer = mixer;
         knob.audioSource = source;
         knob.channelNumber = channel.number;
-        knob.minParameterRange = s.minimum;
-        knob.maxParameterRange = s.maximum;
-        knob.defaultParameterValue = s.defaultValue;
-        knob.displayMinParameterRange = s.displayMinimum;
-        knob.displayMaxParameterRange = s.displayMaximum;
-        knob.displayPrecision = s.precision;
-        knob.description = s.description;
-        knob.statusTitle = s.title;
-        knob.knobQuantize = kKnobStep;
+        knob.parameter = s.knobParameter();
     }
 }
 

@@ -1,4 +1,6 @@
 // The main menu: every tool and reference screen, the help texts, and the book's page.
+#include "app/common/app_session.h"
+#include "app/common/reference_screens.h"
 #include "app/look/theme.h"
 #include "app/navigation/fps.h"
 #include "app/navigation/screen_setup.h"
@@ -27,18 +29,6 @@ constexpr MenuEntry kTools[] = {
     {"Sound Level Meter", "SoundLevelMeter"},
 };
 
-constexpr MenuEntry kReference[] = {
-    {"Search", "Search"},
-    {"Glossary", "Glossary"},
-    {"Tips", "TipsList"},
-    {"Soundcheck", "SoundCheck"},
-    {"Repair Guide", "RepairGuide"},
-    {"Cable Repair Guide", "CableRepairGuide"},
-    {"Sanity Kit", "SanityKit"},
-    {"About", "About"},
-    {"Feedback", "Feedback"},
-};
-
 constexpr MenuEntry kHelp[] = {
     {"Tips for Frequency Analysis", "FFTHelp"}, {"Tips for Mixing", "MixerHelp"},
     {"Tips for Vocals", "VocalHelp"},           {"Tips for Drums & Percussion", "DrumHelp"},
@@ -53,15 +43,17 @@ void section(SceneObject& list, const char* name) {
     label.object().add<LayoutSize>().preferredHeight = 90;
 }
 
+void entry(SceneObject& list, const MenuEntry& e, StateSelector& states, Color color) {
+    Button& b = makeButton(list, e.label, e.label,
+                           [ref = Ref<StateSelector>(states), state = std::string(e.state)] {
+                               if (StateSelector* s = ref.get()) s->selectState(state);
+                           });
+    b.object().find<UiImage>()->color = color;
+}
+
 template <std::size_t N>
 void entries(SceneObject& list, const MenuEntry (&items)[N], StateSelector& states, Color color) {
-    for (const MenuEntry& e : items) {
-        Button& b = makeButton(list, e.label, e.label,
-                               [ref = Ref<StateSelector>(states), state = std::string(e.state)] {
-                                   if (StateSelector* s = ref.get()) s->selectState(state);
-                               });
-        b.object().find<UiImage>()->color = color;
-    }
+    for (const MenuEntry& e : items) entry(list, e, states, color);
 }
 
 }  // namespace
@@ -98,7 +90,9 @@ void buildMainMenu(Scene& scene) {
     section(list.content, "Tools");
     entries(list.content, kTools, frame.states, theme::kButton);
     section(list.content, "Reference");
-    entries(list.content, kReference, frame.states, theme::kButton);
+    entry(list.content, {"Search", "Search"}, frame.states, theme::kButton);
+    for (const ReferenceScreen& screen : referenceScreens())
+        entry(list.content, {screen.name, screen.state}, frame.states, theme::kButton);
     section(list.content, "Help");
     entries(list.content, kHelp, frame.states, theme::kHelpButton);
     // The book's page only where an address is configured: no button that leads nowhere.
@@ -111,7 +105,8 @@ void buildMainMenu(Scene& scene) {
         bookButton.object().find<UiImage>()->color = theme::kHelpButton;
     }
 
-    if (FPS::shown) {
+    // A debugging aid, off unless asked for.
+    if (AppSession::of(scene.world()).showFrameRate) {
         TextLabel& fps = makeLabel(safe, "FPS", "", 28);
         fps.color = theme::kDimText;
         fps.alignment = TextAlignment::BottomRight;

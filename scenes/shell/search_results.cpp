@@ -65,7 +65,8 @@ void SearchResults::addRow(SceneObject& parent, const SearchResult& result) {
         SearchResults* self = ref.get();
         StateSelector* s = self ? self->states.get() : nullptr;
         if (!s || !target.source) return;
-        pendingSearchTarget() = SearchTarget{target.source->url, target.heading, target.character};
+        setSearchTarget(self->world(),
+                        SearchTarget{target.source->url, target.heading, target.character});
         s->selectState(target.source->state);
     });
 }

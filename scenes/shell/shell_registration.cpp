@@ -1,4 +1,5 @@
 // Registering the shell's scenes and templates.
+#include "app/common/reference_screens.h"
 #include "app/look/theme.h"
 #include "engine/core/world.h"
 #include "scenes/shell/shell_scenes.h"
@@ -10,7 +11,10 @@ void registerShellScenes(World& world) {
     useUiLook(theme::uiLook());  // every screen the app builds takes its look
     world.scenes().add(kStartSceneName, buildStartScene);
     world.scenes().add("Main", buildMainMenu);
-    world.scenes().add("text", buildTextScreen);
+    // The text screen of the reference table's pages ("text").
+    for (const ReferenceScreen& row : referenceScreens())
+        if (row.kind == ReferenceKind::Page && world.scenes().catalog().indexOf(row.scene) < 0)
+            world.scenes().add(row.scene, buildTextScreen);
     registerShellTemplates(world);
 }
 

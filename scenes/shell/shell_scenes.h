@@ -15,8 +15,8 @@ void buildTextScreen(Scene& scene);
 // The search across every reference text ("Search", registered by the scene list).
 void buildSearchScreen(Scene& scene);
 
-// Registers the three scenes (in this order) and the shell's templates, and gives the UI
-// builders the app's look.
+// Registers "Start", "Main" and the text screen of the reference table (in this order) and the
+// shell's templates, and gives the UI builders the app's look.
 void registerShellScenes(World& world);
 
 }  // namespace stagehand

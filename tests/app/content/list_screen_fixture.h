@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/settings.h"
 #include "app/content/accordian_item_vo.h"
 #include "app/content/populate_scroll_list.h"
+#include "design_records.h"
 #include "engine/ui/widgets/accordion.h"
 #include "temp_folder.h"
 #include "world_fixture.h"
@@ -19,7 +19,7 @@ namespace stagehand::testing {
 class ListScreenTest : public WorldTest {
   protected:
     void SetUp() override {
-        Settings::reset();
+        resetDesignRecords();
         Settings::listType = "list";
         Settings::interactable = true;
         for (const char* kind : {"ListItem", "ChecklistItem"})
@@ -27,7 +27,7 @@ class ListScreenTest : public WorldTest {
     }
     void TearDown() override {
         WorldTest::TearDown();
-        Settings::reset();
+        resetDesignRecords();
     }
 
     void write(const std::string& name, const std::string& json) {

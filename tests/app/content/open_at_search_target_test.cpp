@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/common/settings.h"
+#include "app/content/search_target.h"
+#include "design_records.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/ui/ui_test_world.h"
 
@@ -21,10 +24,8 @@ class OpenTextAtSearchTargetTest : public ::testing::Test {
         for (int i = 0; i < 200; ++i) text += "Line " + std::to_string(i) + "\n";
         Settings::url = "Text/Lines";
     }
-    void TearDown() override {
-        pendingSearchTarget().reset();
-        Settings::reset();
-    }
+    void TearDown() override { testing::resetDesignRecords(); }
+    std::optional<SearchTarget>& pending() { return AppSession::of(w.world).searchTarget; }
     // The page: a scroll view holding one label with the text, and the opener.
     void open() {
         w.build([this](SceneObject& canvas) {
@@ -61,20 +62,28 @@ class OpenTextAtSearchTargetTest : public ::testing::Test {
 
 TEST_F(OpenTextAtSearchTargetTest, TheLineOfTheMatchComesToTheTopOfTheView) {
     const std::size_t character = text.find("Line 60");  // ASCII: bytes are code points
-    pendingSearchTarget() = SearchTarget{"Text/Lines", "", character};
+    pending() = SearchTarget{"Text/Lines", "", character};
     open();
     EXPECT_NEAR(depthInView(character), 24, 1);
-    EXPECT_FALSE(pendingSearchTarget());
+    EXPECT_FALSE(pending());
     EXPECT_GT(view->verticalPosition(), 0.1f);
     EXPECT_LT(view->verticalPosition(), 0.9f);
 }
 
 TEST_F(OpenTextAtSearchTargetTest, ATargetOfAnotherTextIsDroppedAndThePageOpensAtTheTop) {
-    pendingSearchTarget() = SearchTarget{"Text/Other", "", text.find("Line 60")};
+    pending() = SearchTarget{"Text/Other", "", text.find("Line 60")};
     open();
-    EXPECT_FALSE(pendingSearchTarget());
+    EXPECT_FALSE(pending());
     EXPECT_NEAR(view->verticalPosition(), 1, 1e-4f);
     EXPECT_NEAR(depthInView(0), 16, 1);  // the top padding of the list
+}
+
+TEST_F(OpenTextAtSearchTargetTest, AnotherWorldsTargetIsNotSeen) {
+    UiTestWorld other;
+    setSearchTarget(other.world, SearchTarget{"Text/Lines", "", text.find("Line 60")});
+    open();
+    EXPECT_NEAR(view->verticalPosition(), 1, 1e-4f) << "this world has no target: the top";
+    EXPECT_TRUE(AppSession::of(other.world).searchTarget) << "still the other world's";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/content/pinch_to_zoom.h"
 #include "app/content/scroll_view_position.h"
 #include "app/content/url_click_handler.h"
+#include "design_records.h"
 #include "engine/core/log.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/ui/layout/layout_size.h"
@@ -28,11 +29,7 @@ using testing::UiTestWorld;
 
 class ScrollViewPositionTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        ScrollViewPosition::savedPositions = {1, 1};
-        ScrollViewPosition::positionsByText.clear();
-        Settings::reset();
-    }
+    void TearDown() override { testing::resetDesignRecords(); }
 
     // A screen whose scroll view holds 30 rows of 200 units, with the component in place.
     static ScrollView& openScreen(UiTestWorld& w) {
@@ -297,7 +294,7 @@ class InfoBoxTest : public ::testing::Test {
         w.build([](SceneObject&) {});
         host = &w.world.createObject("Host");
     }
-    void TearDown() override { InfoBox::box.reset(); }
+    void TearDown() override { testing::resetDesignRecords(); }
 
     UiTestWorld w;
     SceneObject* host = nullptr;

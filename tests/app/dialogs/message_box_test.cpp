@@ -13,10 +13,7 @@ class DialogTest : public AppTest {
         world.scenes().loadNow("Main");
         steps(1);
     }
-    ~DialogTest() override {
-        MessageBox::Localize = [](const std::string& s) { return s; };
-        MessageBox::LocalizeTitleAndMessage = false;
-    }
+    ~DialogTest() override { resetDesignRecords(); }
     // The buttons of a box, in order.
     static std::vector<Button*> buttons(const ModalBox& box) {
         std::vector<Button*> out;

@@ -153,25 +153,28 @@ TEST(AudioLevelsTest, TheReadingRefreshesOnlyBeyondThreeTenthsOfASecond) {
 
 // A decibel of an amplitude ratio: 20·log10(RMS / reference), "dB" and one decimal; "dB SPL"
 // once calibrated; "--.-" with no signal.
-TEST(AudioLevelsTest, FiguresFollowTwentyTimesTheLogOfTheRmsOverTheReference) {
+TEST(AudioLevelsTest, FiguresAreTheWorkedDecibelsOfTheRmsOverTheReference) {
     MeterScreen screen(mic(MicrophoneInput::Kind::Silence));
     AudioLevels& m = *screen.meter;
+    // Worked by hand: twenty times the logarithm of RMS / 0.1 (5 gives 13.9794, 1/10 gives -20,
+    // ten gives 20, the RMS 0.35355 of 0.3 and -0.4 gives 10.9691).
     struct Case {
         std::vector<float> buffer;
         float rms;
+        float db;
         const char* shown;
     };
     const Case cases[] = {
-        {std::vector<float>(2048, 0.5f), 0.5f, "dB 14.0"},
-        {std::vector<float>(2048, -0.01f), 0.01f, "dB -20.0"},
-        {std::vector<float>(64, 1.0f), 1.0f, "dB 20.0"},
-        {{0.3f, -0.4f}, std::sqrt(0.125f), "dB 11.0"},
+        {std::vector<float>(2048, 0.5f), 0.5f, 13.9794f, "dB 14.0"},
+        {std::vector<float>(2048, -0.01f), 0.01f, -20.0f, "dB -20.0"},
+        {std::vector<float>(64, 1.0f), 1.0f, 20.0f, "dB 20.0"},
+        {{0.3f, -0.4f}, 0.35355339f, 10.9691f, "dB 11.0"},
     };
     for (const Case& c : cases) {
         const float db = m.ComputeDB(c.buffer, 0, std::int32_t(c.buffer.size()));
         // The squares add up in single precision.
         EXPECT_NEAR(m.rmsValue, c.rms, 1e-5f * c.rms);
-        EXPECT_NEAR(db, 20.0f * std::log10(c.rms / 0.1f), 1e-4f);
+        EXPECT_NEAR(db, c.db, 1e-4f);
         EXPECT_EQ(AudioLevels::readingText(db, false), c.shown);
     }
     // A tenfold RMS is 20 dB more.
@@ -359,6 +362,12 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
         const double expected = modelReading(c.hz, 0.5f, c.rate, kFrameSeconds, 128);
         const float shown = screen.meter->splValue;
         EXPECT_NEAR(shown, expected, 0.001) << c.hz << " Hz at " << c.rate;
+        // At 1 kHz the weighting is 0 dB: the RMS of a sine of amplitude 0.5 is 0.35355, worked
+        // out as 10.97 against the reference 0.1 (the window's cut through the cycles takes a few
+        // hundredths).
+        if (c.hz == 1000) {
+            EXPECT_NEAR(shown, 10.97f, 0.06f) << c.rate;
+        }
         std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
                     expected, double(shown), screen.reading->text.c_str());
         EXPECT_EQ(screen.reading->text, AudioLevels::readingText(shown, false));

@@ -1,5 +1,5 @@
-// Solo and mute: the cross-channel rule over every combination of switches, flips whatever value
-// is given, the plain mute switch, and a missing solo object.
+// Solo and mute: the cross-channel rule over every combination of switches, a switch's value
+// reported twice, the plain mute switch, and a missing solo object.
 #include "app/mixer/mute_handler.h"
 #include "app/mixer/solo_handler.h"
 
@@ -85,32 +85,30 @@ TEST_F(SwitchTest, TheWorkedCasesOfTheRule) {
     EXPECT_FALSE(sources[0]->muted() || sources[1]->muted() || sources[2]->muted());
 }
 
-TEST_F(SwitchTest, SettingTwiceWithAnyValuesReturnsTheFlag) {
-    for (bool first : {false, true})
-        for (bool second : {false, true}) {
-            handlers[0]->setSoloed(first);
-            EXPECT_TRUE(handlers[0]->soloed()) << "a set always flips";
-            handlers[0]->setSoloed(second);
-            EXPECT_FALSE(handlers[0]->soloed());
-            handlers[0]->setMuted(first);
-            EXPECT_TRUE(handlers[0]->muted());
-            EXPECT_TRUE(sources[0]->muted());
-            handlers[0]->setMuted(second);
-            EXPECT_FALSE(handlers[0]->muted());
-            EXPECT_FALSE(sources[0]->muted());
+TEST_F(SwitchTest, ASwitchsValueIsTheFlagEvenWhenReportedTwice) {
+    for (bool value : {true, false}) {
+        for (int times = 0; times < 2; ++times) {
+            handlers[0]->setSoloed(value);
+            EXPECT_EQ(handlers[0]->soloed(), value);
+            handlers[2]->setMuted(value);
+            EXPECT_EQ(handlers[2]->muted(), value);
+            expectRule(std::string("solo 1 and mute 3 ") + (value ? "on" : "off") + " again");
         }
+    }
 }
 
-TEST_F(SwitchTest, ThePlainMuteSwitchFlipsItsSourceAndIgnoresTheSoloRule) {
+TEST_F(SwitchTest, ThePlainMuteSwitchSetsItsSourceAndIgnoresTheSoloRule) {
     SceneObject& o = world.createObject("Extra Mute");
     MuteHandler& mute = o.add<MuteHandler>();
     mute.audioSource = sources[0];
     handlers[1]->setSoloed(true);
-    for (bool value : {false, true}) {
-        mute.setMuted(value);
+    for (int times = 0; times < 2; ++times) {
+        mute.setMuted(true);
         EXPECT_TRUE(mute.muted());
         EXPECT_TRUE(sources[0]->muted());
-        mute.setMuted(value);
+    }
+    for (int times = 0; times < 2; ++times) {
+        mute.setMuted(false);
         EXPECT_FALSE(mute.muted());
         EXPECT_FALSE(sources[0]->muted()) << "the solo on channel 2 is not applied by it";
     }

@@ -31,7 +31,7 @@ TEST_F(KnobTest, StartTurnsThePointerToTheDefaultAndSendsIt) {
     for (Case c : {Case{0, 180, 180}, Case{0.5f, 260, 100}, Case{-1, 20, 340}}) {
         SoundSource& s = audio.source(constantClip(0.25f, 4800, 1), "CH1");
         KnobHandler& knob = panKnobAt(kCentre, s);
-        knob.defaultParameterValue = c.defaultValue;
+        knob.parameter.defaultParameterValue = c.defaultValue;
         start();
         EXPECT_FLOAT_EQ(knob.initialValue, c.knobDegrees) << c.defaultValue;
         EXPECT_FLOAT_EQ(knob.degrees, c.knobDegrees) << c.defaultValue;
@@ -97,7 +97,7 @@ TEST_F(KnobTest, InvertMirrorsTheAngleWhileTurningButNotAtStartOrReset) {
     for (bool invert : {false, true}) {
         KnobHandler& knob = panKnobAt(kCentre, source);
         knob.invertValue = invert;
-        knob.defaultParameterValue = 0.5f;
+        knob.parameter.defaultParameterValue = 0.5f;
         start();
         EXPECT_FLOAT_EQ(source.pan(), 0.5f) << invert;
         knob.sensitivity = 1;
@@ -111,7 +111,7 @@ TEST_F(KnobTest, InvertMirrorsTheAngleWhileTurningButNotAtStartOrReset) {
 
 TEST_F(KnobTest, AQuantumOfZeroTurnsFreely) {
     KnobHandler& knob = panKnobAt(kCentre, source);
-    knob.knobQuantize = 0;
+    knob.parameter.knobQuantize = 0;
     start();
     knob.sensitivity = 0.5f;
     knob.rotate(10);
@@ -120,8 +120,8 @@ TEST_F(KnobTest, AQuantumOfZeroTurnsFreely) {
 
 TEST_F(KnobTest, FingerDragsTurnItClockwiseAndALongPressResetsIt) {
     KnobHandler& knob = panKnobAt(kCentre, source);
-    knob.displayPrecision = 1;
-    knob.statusTitle = "Pan";
+    knob.parameter.displayPrecision = 1;
+    knob.parameter.statusTitle = "Pan";
     start();
     input->push(InputEvent::touchDown(1, {460, 270}));
     audio.frames(1);
@@ -169,11 +169,11 @@ TEST_F(KnobTest, StatusTextShowsTheValueOrTheDisplayRangeWithItsPrecision) {
     for (Case c : {Case{0, 0, 2, "0.75 % L/R\nPan"}, Case{-100, 100, 0, "75 % L/R\nPan"},
                    Case{0, 100, 1, "87.5 % L/R\nPan"}}) {
         KnobHandler& knob = panKnobAt(kCentre, source);
-        knob.displayMinParameterRange = c.displayMin;
-        knob.displayMaxParameterRange = c.displayMax;
-        knob.displayPrecision = c.precision;
-        knob.description = "% L/R";
-        knob.statusTitle = "Pan";
+        knob.parameter.displayMinParameterRange = c.displayMin;
+        knob.parameter.displayMaxParameterRange = c.displayMax;
+        knob.parameter.displayPrecision = c.precision;
+        knob.parameter.description = "% L/R";
+        knob.parameter.statusTitle = "Pan";
         start();
         knob.setParameter(300);
         EXPECT_EQ(statusLabel->text, c.text);
@@ -224,8 +224,8 @@ TEST_F(KnobTest, AFingerOnTheKnobTurnsItAndShowsTheBoxWhileTheScrollViewAroundIt
     view.content = &contentRect;
     KnobHandler& knob = knobAt(kCentre, &content);
     knob.mixerParameter = "CH1EQHigh";
-    knob.minParameterRange = -15;
-    knob.maxParameterRange = 15;
+    knob.parameter.minParameterRange = -15;
+    knob.parameter.maxParameterRange = 15;
     start();
     const float contentX = content.worldPosition().x;
     const float startDegrees = knob.degrees;
@@ -305,8 +305,8 @@ TEST_F(KnobTest, CompressorThresholdsSetTheirMakeUpGainAndOtherParametersDoNot) 
         audio.system->loadMixer("Mixers/Trainer");
         KnobHandler& knob = knobAt(kCentre);
         knob.mixerParameter = c.parameter;
-        knob.minParameterRange = -40;
-        knob.maxParameterRange = 0;
+        knob.parameter.minParameterRange = -40;
+        knob.parameter.maxParameterRange = 0;
         start();
         knob.setParameter(244);
         EXPECT_NEAR(*parameter(c.parameter), -12, 1e-4f) << c.parameter;
@@ -322,9 +322,9 @@ TEST_F(KnobTest, TrimGoesToTheVolumeHandlerOfItsChannel) {
     KnobHandler& knob = knobAt(kCentre);
     knob.mixerParameter = "trim";
     knob.channelNumber = 2;
-    knob.minParameterRange = 0.5f;
-    knob.maxParameterRange = 2;
-    knob.defaultParameterValue = 1;
+    knob.parameter.minParameterRange = 0.5f;
+    knob.parameter.maxParameterRange = 2;
+    knob.parameter.defaultParameterValue = 1;
     start();
     EXPECT_EQ(knob.volumeHandler.get(), &volume);
     EXPECT_FLOAT_EQ(volume.trim, 1);

@@ -64,8 +64,8 @@ TEST_F(MixerAudioTest, ACompressorThresholdKnobLowersALoudChannelByTheCurve) {
     audio.looping(constantClip(0.5f, 4800), "CH2");
     KnobHandler& knob = knobAt({480, 270});
     knob.mixerParameter = "CH2CompThresh";
-    knob.minParameterRange = -40;
-    knob.maxParameterRange = 0;
+    knob.parameter.minParameterRange = -40;
+    knob.parameter.maxParameterRange = 0;
     start();
     const double open = decibels(settled());
     EXPECT_NEAR(open, decibels(0.5), 0.01) << "a threshold of 0 leaves it alone";
@@ -155,11 +155,11 @@ TEST_F(MixerAudioTest, TheTrimShowsWhatIsHeardOverItsWholeTravel) {
     KnobHandler& knob = knobAt({480, 270});
     knob.mixerParameter = "trim";
     knob.channelNumber = 1;
-    knob.minParameterRange = VolumeHandler::kTrimMinimum;
-    knob.maxParameterRange = VolumeHandler::kTrimMaximum;
-    knob.defaultParameterValue = 1;
-    knob.knobQuantize = 10;
-    knob.displayPrecision = 1;
+    knob.parameter.minParameterRange = VolumeHandler::kTrimMinimum;
+    knob.parameter.maxParameterRange = VolumeHandler::kTrimMaximum;
+    knob.parameter.defaultParameterValue = 1;
+    knob.parameter.knobQuantize = 10;
+    knob.parameter.displayPrecision = 1;
     start();
     EXPECT_FLOAT_EQ(knob.initialValue, 180) << "the default lies on the 10-degree grid";
     for (float position : {0.7728f, 0.4f, 1.0f}) {

@@ -57,8 +57,8 @@ class MixerTestWorld : public ::testing::Test {
         KnobHandler& knob = knobAt(centre);
         knob.mixerParameter = "pan";
         knob.audioSource = &source;
-        knob.minParameterRange = -1;
-        knob.maxParameterRange = 1;
+        knob.parameter.minParameterRange = -1;
+        knob.parameter.maxParameterRange = 1;
         return knob;
     }
     // Lays the UI out (so that what starts finds its place) and runs one frame: the starts.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/common/reference_screens.h"
 #include "app_fixture.h"
 #include "engine/input/gestures/gesture_facility.h"
 #include "engine/input/gestures/tap_recognizer.h"
@@ -15,13 +16,26 @@ class StateSelectorTest : public AppTest {
   protected:
     StateSelectorTest() {
         // Stand-ins for the screens other parts of the app build.
-        for (const char* name :
-             {"list", "Checklist", "TipsList", "FFT", "Mixer", "SoundCharacter", "Soundcheck"})
+        for (const ReferenceScreen& row : referenceScreens()) addStandIn(row.scene);
+        for (const char* name : kToolStates) addStandIn(name);
+        addStandIn("Soundcheck");
+        world.scenes().loadNow("Main");
+        steps(1);
+    }
+    void addStandIn(const char* name) {
+        if (world.scenes().catalog().indexOf(name) < 0)
             world.scenes().add(name, [](Scene& s) { s.createRoot("Screen"); });
+    }
+    // Back on the menu when the last state's scene replaced it.
+    void onMenu() {
+        if (world.findComponent<StateSelector>()) return;
         world.scenes().loadNow("Main");
         steps(1);
     }
     StateSelector& selector() { return *world.findComponent<StateSelector>(); }
+
+    // The states of the design's table that load the scene of their own name.
+    static constexpr const char* kToolStates[] = {"Main", "FFT", "Mixer", "SoundCharacter"};
     std::string loadedScene() { return world.scenes().loaded(0).name(); }
     MessageBox* openBox() { return world.findComponent<MessageBox>(); }
     std::vector<std::string> usageNames() {
@@ -33,53 +47,78 @@ class StateSelectorTest : public AppTest {
     }
 };
 
-TEST_F(StateSelectorTest, EveryScreenRowWritesTheRecordAndLoadsItsScene) {
-    struct Row {
+TEST_F(StateSelectorTest, EachReferenceStateWritesItsRowIntoTheRecordAndLoadsItsScene) {
+    // Lists first and pages after, so the pages are seen to leave listType as it was.
+    for (ReferenceKind kind : {ReferenceKind::List, ReferenceKind::Checklist, ReferenceKind::Page})
+        for (const ReferenceScreen& row : referenceScreens()) {
+            if (row.kind != kind) continue;
+            onMenu();
+            const std::optional<std::string> listTypeBefore = Settings::listType;
+            selector().selectState(row.state);
+            EXPECT_EQ(Settings::currentState, row.state);
+            EXPECT_TRUE(Settings::interactable);
+            EXPECT_FALSE(Settings::isOn);
+            EXPECT_EQ(Settings::stateType, row.scene) << row.state;
+            EXPECT_EQ(Settings::url, row.url) << row.state;
+            EXPECT_EQ(Settings::title, row.title) << row.state;
+            const char* listType = listTypeOf(row.kind);
+            EXPECT_EQ(Settings::listType,
+                      listType ? std::optional<std::string>(listType) : listTypeBefore)
+                << row.state;
+            EXPECT_EQ(Settings::sort, row.kind != ReferenceKind::Checklist) << row.state;
+            EXPECT_EQ(selector().showProgress(), row.loadBehindProgress) << row.state;
+            EXPECT_EQ(MessageBox::PrefabResourceName, "MessageBoxPrefabs/MessageBoxWideX");
+            steps(3);
+            EXPECT_EQ(loadedScene(), row.scene) << row.state;
+        }
+}
+
+TEST_F(StateSelectorTest, ToolsAndUnknownNamesLoadTheirOwnSceneAndKeepTheRecordsContent) {
+    selector().selectState("SoundCheck");
+    steps(3);
+    // Matching is exact: "Soundcheck" is not the checklist's "SoundCheck".
+    std::vector<const char*> names(std::begin(kToolStates), std::end(kToolStates));
+    names.push_back("Soundcheck");
+    for (const char* name : names) {
+        onMenu();
+        selector().selectState(name);
+        EXPECT_EQ(Settings::currentState, name);
+        EXPECT_EQ(Settings::stateType, name);
+        EXPECT_EQ(Settings::url, "JSON/SoundCheckList") << name;
+        EXPECT_EQ(Settings::title, "Soundcheck") << name;
+        EXPECT_EQ(Settings::listType, "checklist") << name;
+        EXPECT_TRUE(Settings::sort) << name;
+        EXPECT_FALSE(selector().showProgress()) << name;
+        steps(3);
+        EXPECT_EQ(loadedScene(), name);
+    }
+}
+
+TEST_F(StateSelectorTest, TheReferenceTableHoldsTheDesignsScenesAndResources) {
+    // Worked rows of the design's state table: the names scenes, buttons and stored content
+    // rely on.
+    struct Case {
         const char* state;
         const char* scene;
-        const char* url;  // expected afterwards
+        const char* url;
         const char* title;
         const char* listType;
-        bool sort;
     };
-    // Rows without their own url/title/listType keep the previous row's.
-    const Row rows[] = {
-        {"About", "text", "Text/About", "About", nullptr, true},
-        {"Feedback", "text", "Text/Feedback", "Feedback", nullptr, true},
-        {"RepairGuide", "text", "Text/RepairGuide", "Repair Guide", nullptr, true},
-        {"CableRepairGuide", "text", "Text/CableRepairGuide", "Cable Repair Guide", nullptr, true},
-        {"SanityKit", "text", "Text/SanityKit", "Sanity Kit", nullptr, true},
-        {"Glossary", "list", "JSON/Glossary", "Glossary", "list", true},
-        {"SoundCheck", "Checklist", "JSON/SoundCheckList", "Soundcheck", "checklist", false},
-        {"FFT", "FFT", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
-        {"Mixer", "Mixer", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
-        {"SoundCharacter", "SoundCharacter", "JSON/SoundCheckList", "Soundcheck", "checklist",
-         true},
-        {"Main", "Main", "JSON/SoundCheckList", "Soundcheck", "checklist", true},
-        {"TipsList", "TipsList", "JSON/Tips", "", "list", true},
-        // Not in the table: the scene of that name (matching is exact: not "SoundCheck").
-        {"Soundcheck", "Soundcheck", "JSON/Tips", "", "list", true},
-    };
-    for (const Row& row : rows) {
-        if (!world.findComponent<StateSelector>()) {
-            world.scenes().loadNow("Main");
-            steps(1);
-        }
-        selector().selectState(row.state);
-        EXPECT_EQ(Settings::currentState, row.state);
-        EXPECT_TRUE(Settings::interactable);
-        EXPECT_FALSE(Settings::isOn);
-        EXPECT_EQ(Settings::stateType, row.scene) << row.state;
-        EXPECT_EQ(Settings::url, row.url) << row.state;
-        EXPECT_EQ(Settings::title, row.title) << row.state;
-        if (row.listType) {
-            EXPECT_EQ(Settings::listType, row.listType) << row.state;
-        }
-        EXPECT_EQ(Settings::sort, row.sort) << row.state;
-        EXPECT_EQ(MessageBox::PrefabResourceName, "MessageBoxPrefabs/MessageBoxWideX");
-        steps(3);
-        EXPECT_EQ(loadedScene(), row.scene) << row.state;
+    for (Case c :
+         {Case{"Glossary", "list", "JSON/Glossary", "Glossary", "list"},
+          Case{"SoundCheck", "Checklist", "JSON/SoundCheckList", "Soundcheck", "checklist"},
+          Case{"TipsList", "TipsList", "JSON/Tips", "", "list"},
+          Case{"RepairGuide", "text", "Text/RepairGuide", "Repair Guide", nullptr}}) {
+        const ReferenceScreen* row = referenceScreenForState(c.state);
+        ASSERT_NE(row, nullptr) << c.state;
+        EXPECT_STREQ(row->scene, c.scene);
+        EXPECT_STREQ(row->url, c.url);
+        EXPECT_STREQ(row->title, c.title);
+        const char* listType = listTypeOf(row->kind);
+        EXPECT_STREQ(listType ? listType : "", c.listType ? c.listType : "") << c.state;
     }
+    EXPECT_EQ(referenceScreenForState("Soundcheck"), nullptr);
+    EXPECT_EQ(referenceScreenForState("FFT"), nullptr);
 }
 
 TEST_F(StateSelectorTest, HelpRowsShowTheirTextOverTheScreenAndMoveCurrentState) {

@@ -1,14 +1,13 @@
 // Test fixture for app components: a world with the platform (desktop, 1080 x 1920), input and
-// UI services, the shell's scenes and templates registered, the real resources, and the
-// process-wide records (navigation, stored settings, usage log) pointed at fresh temporary
-// places. Main thread only.
+// UI services, the shell's scenes and templates registered, the real resources, the design's
+// process-wide records at their start values and the stored settings and usage log pointed at
+// fresh temporary places. Main thread only.
 #pragma once
 
 #include <filesystem>
 
-#include "app/common/settings.h"
-#include "app/dialogs/message_box.h"
 #include "app/navigation/stored_settings.h"
+#include "design_records.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/usage_log.h"
@@ -22,8 +21,7 @@ namespace stagehand::testing {
 class AppTest : public WorldTest {
   protected:
     AppTest() {
-        Settings::reset();
-        MessageBox::PrefabResourceName = "Message Box";
+        resetDesignRecords();
         useStoredSettingsFile(dir_ / "settings.json");
         platform::UsageLog::instance().reset();
         platform::UsageLog::instance().setPath(dir_ / "usage.jsonl");

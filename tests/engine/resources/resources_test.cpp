@@ -1,4 +1,5 @@
-// Resource lookup by path without extension, refusal of unsafe paths, and text reading.
+// Resource lookup by path without extension and with folders in any letter case, refusal of
+// unsafe paths, and text reading.
 #include "engine/resources/resources.h"
 
 #include "engine/core/log.h"
@@ -24,6 +25,18 @@ TEST_F(ResourcesTest, ReadsTextByPathWithoutExtension) {
     TextResource t = resources::readText("Text/About");
     ASSERT_TRUE(t.ok()) << t.error;
     EXPECT_EQ(t.text, "About this app\n");
+}
+
+TEST_F(ResourcesTest, FoldersMatchWhateverTheirCaseAndFileNamesExactly) {
+    root.write("Lists/Deep/Items.json", "[]");
+    for (const char* path : {"TEXT/About", "text/About", "Text/About"}) {
+        TextResource t = resources::readText(path);
+        ASSERT_TRUE(t.ok()) << path << ": " << t.error;
+        EXPECT_EQ(t.text, "About this app\n") << path;
+    }
+    EXPECT_TRUE(resources::readText("LISTS/deep/Items").ok());
+    EXPECT_FALSE(resources::readText("Text/ABOUT").ok()) << "a file name is matched exactly";
+    EXPECT_FALSE(resources::readText("Texts/About").ok());
 }
 
 TEST_F(ResourcesTest, MissingAndNonTextResourcesFailWithADescription) {
