@@ -75,14 +75,15 @@ TEST_F(AnalyzerReadingRun, WithoutAMicrophoneThereIsNoFigureAndTheTitleIsItsOwn)
     EXPECT_EQ(textIn(dump, "Title"), "Analyzer");
 }
 
-// Calibrated on the meter screen, the analyzer reads dB SPL within 0.5 dB of the meter's LAS on
-// the same steady sine, and has no reference control (a calibrated figure takes none).
+// Calibrated on the meter screen (a 1 kHz tone, as from a calibrator), the analyzer reads dB SPL
+// within 0.5 dB of the meter's LAS on the same steady sine, and has no reference control (a
+// calibrated figure takes none).
 TEST_F(AnalyzerReadingRun, CalibratedItReadsAsTheMetersSlowALevel) {
     const AppResult r = runScript(
         "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Calibrate 94 dB\"\nwait 7s\n"
         "tap \"S\"\nwait 3s\ndump meter\ntap \"Back\"\nwait 1s\ntap \"Analyzer\"\nwait 3s\n"
         "expect-no-text \"Reference\"\ndump analyzer\n",
-        "--mic sine:100:0.5");
+        "--mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
     const nlohmann::json meter = readJson("meter.json");
     ASSERT_EQ(textIn(meter, "Reading Name"), "LAS");
