@@ -39,11 +39,11 @@ void LiveMeter::startCalibration(double referenceDb) {
     calibration_ = std::make_unique<CalibrationRun>(referenceDb, sampleRate());
 }
 
-std::optional<std::optional<double>> LiveMeter::takeCalibrationResult() {
+std::optional<LiveMeter::CalibrationResult> LiveMeter::takeCalibrationResult() {
     if (!calibration_ || !calibration_->done()) return std::nullopt;
-    const std::optional<double> offset = calibration_->offset();
+    CalibrationResult result{calibration_->offset(), calibration_->refusalReason()};
     calibration_.reset();
-    return offset;
+    return result;
 }
 
 bool LiveMeter::startLog(const std::filesystem::path& file, MeasurementLog::Clock::time_point start,

@@ -60,9 +60,14 @@ class LiveMeter {
     void cancelCalibration() { calibration_.reset(); }
     bool calibrating() const { return calibration_ != nullptr; }
     double calibrationProgress() const { return calibration_ ? calibration_->progress() : 0; }
-    // Once a run has ended: its offset (none when the source gave no signal); the run is then
-    // over. Nothing while a run goes on or when none was started.
-    std::optional<std::optional<double>> takeCalibrationResult();
+    // How a run ended: its offset, or none and the reason it was refused.
+    struct CalibrationResult {
+        std::optional<double> offset;
+        std::string refusal;  // CalibrationRun::refusalReason(); empty with an offset
+    };
+    // Once a run has ended, its result; the run is then over. Nothing while a run goes on or
+    // when none was started.
+    std::optional<CalibrationResult> takeCalibrationResult();
 
     // ---- The per-second log ----
     // Opens a new log file (named after file, numbered when that name is taken: see logFile());

@@ -238,11 +238,12 @@ void MeterScreen::calibrate(double referenceDb) {
 void MeterScreen::finishCalibration() {
     const auto result = live_->takeCalibrationResult();
     if (!result) return;
-    if (!*result) {
-        say("Calibration failed: the microphone gave no signal. Nothing was stored.");
+    if (!result->offset) {
+        say("Calibration refused: " + result->refusal + " Nothing was stored.");
+        log::info("Sound level meter: calibration refused: " + result->refusal, &object());
         return;
     }
-    const double offset = **result;
+    const double offset = *result->offset;
     if (!storeCalibrationOffset(storedSettings(), offset))
         log::warning(
             "Sound level meter: the calibration offset could not be stored; it holds "

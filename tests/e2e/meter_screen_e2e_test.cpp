@@ -128,6 +128,20 @@ TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
                 fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
 }
 
+// A tone that is not the calibrator's 1 kHz is refused on screen with the reason, and nothing
+// is stored.
+TEST_F(MeterScreenRun, ACalibrationOnAnotherToneIsRefusedWithItsReason) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 2s\ntap \"Calibrate 94 dB\"\nwait 6s\n"
+        "expect-text \"Calibration refused: No 1 kHz calibrator tone\"\n"
+        "expect-text \"uncalibrated\"\nquit\n",
+        "--mic sine:100:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    EXPECT_TRUE(!fs::exists(settings) ||
+                fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
+}
+
 TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
     fs::create_directories(out / "config" / "stagehand");
     const fs::path settings = out / "config" / "stagehand" / "settings.json";

@@ -103,21 +103,23 @@ TEST(LiveMeter, CalibrationGivesTheOffsetThatMakesTheReferenceRead) {
     EXPECT_FALSE(live.takeCalibrationResult());
     live.process(frame);
     const auto result = live.takeCalibrationResult();
-    ASSERT_TRUE(result && *result);
-    EXPECT_NEAR(**result, 94 - sineLevel(0.5), 0.01);
+    ASSERT_TRUE(result && result->offset);
+    EXPECT_EQ(result->refusal, "");
+    EXPECT_NEAR(*result->offset, 94 - sineLevel(0.5), 0.01);
     EXPECT_FALSE(live.calibrating());
 
-    live.setCalibrationOffset(**result);
+    live.setCalibrationOffset(*result->offset);
     live.process(sine(1000, 0.5, 1, kRate));
     EXPECT_NEAR(live.meter().levels(Weighting::A).leq, 94, 0.02);
     EXPECT_NEAR(live.meter().levels(Weighting::A).fast, 94, 0.02);
 
-    // Without a signal there is no offset.
+    // Without a signal there is no offset, and the screen is told why.
     live.startCalibration(114);
     live.process(std::vector<float>(std::size_t(5 * kRate), 0.0f));
     const auto silent = live.takeCalibrationResult();
     ASSERT_TRUE(silent);
-    EXPECT_FALSE(*silent);
+    EXPECT_FALSE(silent->offset);
+    EXPECT_EQ(silent->refusal, "The microphone gave no signal.");
 }
 
 TEST(LiveMeter, TheLimitHistoriesAndBandsFollowEachSecond) {
