@@ -4,21 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/meter/true_peak.h"
+
 namespace stagehand::meter {
 namespace {
 
 constexpr double kFastSeconds = 0.125, kSlowSeconds = 1.0;
 constexpr std::size_t kBlock = 1024;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// The peak of |x| around a local maximum at y1, from the parabola through three samples: close to
-// the peak between samples, which a sampled tone can miss by over 1 dB at 8 kHz.
-double refinedPeak(double y0, double y1, double y2) {
-    const double denominator = y0 - 2 * y1 + y2;
-    if (denominator >= 0) return y1;
-    const double offset = 0.5 * (y0 - y2) / denominator;
-    return y1 - 0.25 * (y0 - y2) * offset;
-}
 
 double decibels(double calibratedMeanSquare) {
     return calibratedMeanSquare > 0 ? 10 * std::log10(calibratedMeanSquare) : -kInfinity;
@@ -29,56 +22,31 @@ double decibels(double calibratedMeanSquare) {
 // One weighting with its time weightings, integrator and peak detector.
 struct SoundLevelMeter::Chain {
     FrequencyWeighting filter;
-    std::vector<double> weighted;  // this block, weighted
+    TruePeakDetector peakDetector;
     double fast = 0, slow = 0;
     double fastMax = 0, slowMax = 0, fastMin = kInfinity, slowMin = kInfinity;
     double secondFastMax = 0;
     double sum = 0, secondSum = 0;
     double peak = 0, secondPeak = 0;
-    double previous = 0;                   // |x| of the last sample of the previous block
-    double pending = -1, pendingLeft = 0;  // a block's largest sample that ended it
 
-    Chain(Weighting w, int rate) : filter(w, rate), weighted(kBlock) {}
+    Chain(Weighting w, int rate) : filter(w, rate), peakDetector(kBlock) {}
 
-    // The largest |x| of the block, refined between samples around it.
+    // This block's weighted samples.
+    double* weighted() { return peakDetector.block(); }
     void findPeak(std::size_t n) {
-        const double* x = weighted.data();
-        if (pending >= 0 && n > 0) notePeak(refinedPeak(pendingLeft, pending, std::fabs(x[0])));
-        pending = -1;
-        std::size_t at = 0;
-        double largest = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double a = std::fabs(x[i]);
-            if (a > largest) {
-                largest = a;
-                at = i;
-            }
-        }
-        if (n == 0) return;
-        const double left = at > 0 ? std::fabs(x[at - 1]) : previous;
-        if (at + 1 < n) {
-            notePeak(refinedPeak(left, largest, std::fabs(x[at + 1])));
-        } else {
-            notePeak(largest);
-            pending = largest;
-            pendingLeft = left;
-        }
-        previous = std::fabs(x[n - 1]);
+        peakDetector.scan(n, secondPeak);
+        peak = std::max(peak, secondPeak);
     }
-
-    void notePeak(double p) {
-        peak = std::max(peak, p);
-        secondPeak = std::max(secondPeak, p);
-    }
+    // Including the last few samples, which wait for their neighbours.
+    double peakNow() const { return std::max(peak, peakDetector.waitingPeak()); }
 
     void reset() {
         filter.clear();
+        peakDetector.clear();
         fast = slow = 0;
         restart();
-        previous = 0;
-        pending = -1;
     }
-    // Everything but the filter, the averages and the peak search across blocks.
+    // Everything but the filter, the averages and the peak detector's history.
     void restart() {
         fastMax = slowMax = secondFastMax = 0;
         fastMin = slowMin = kInfinity;
@@ -131,7 +99,7 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) input_[i] = samples[i];
     const double before = chains_[0]->sum;
     for (auto& chain : chains_) {
-        chain->filter.run(input_.data(), chain->weighted.data(), count);
+        chain->filter.run(input_.data(), chain->weighted(), count);
         chain->findPeak(count);
     }
     runTimeWeightings(count);
@@ -156,9 +124,9 @@ void SoundLevelMeter::runTimeWeightings(std::size_t n) {
     Chain& a = *chains_[0];
     Chain& c = *chains_[1];
     Chain& z = *chains_[2];
-    const double* xa = a.weighted.data();
-    const double* xc = c.weighted.data();
-    const double* xz = z.weighted.data();
+    const double* xa = a.weighted();
+    const double* xc = c.weighted();
+    const double* xz = z.weighted();
     const double kf = fastCoefficient_, ks = slowCoefficient_;
     double fa = a.fast, sa = a.slow, fc = c.fast, sc = c.slow, fz = z.fast, sz = z.slow;
     double fMax[3] = {0, 0, 0}, sMax[3] = {0, 0, 0};  // of this block
@@ -274,7 +242,8 @@ WeightedLevels SoundLevelMeter::levels(Weighting weighting) const {
     l.slowMax = toDecibels(c.slowMax);
     l.fastMin = std::isfinite(c.fastMin) ? toDecibels(c.fastMin) : -kInfinity;
     l.slowMin = std::isfinite(c.slowMin) ? toDecibels(c.slowMin) : -kInfinity;
-    l.peak = toDecibels(c.peak * c.peak);
+    const double peak = c.peakNow();
+    l.peak = toDecibels(peak * peak);
     return l;
 }
 
