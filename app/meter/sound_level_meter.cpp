@@ -71,6 +71,7 @@ SoundLevelMeter::SoundLevelMeter(const MeterSettings& requested)
       statistics_(std::size_t(std::max(0.0, settings_.statisticsWindowSeconds) * 100)),
       dose_(settings_.dose),
       input_(kBlock),
+      clean_(kBlock),
       tickSamples_(std::size_t(settings_.sampleRate / 100)),
       fastCoefficient_(1 - std::exp(-1.0 / (kFastSeconds * settings_.sampleRate))),
       slowCoefficient_(1 - std::exp(-1.0 / (kSlowSeconds * settings_.sampleRate))),
@@ -96,7 +97,19 @@ void SoundLevelMeter::process(std::span<const float> samples) {
 }
 
 void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) input_[i] = samples[i];
+    // A sample that is not a number or infinite would stay in every filter's state for good: it
+    // is counted and measured as 0.
+    std::size_t nonFinite = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool finite = std::fabs(samples[i]) <= std::numeric_limits<float>::max();
+        nonFinite += finite ? 0 : 1;
+        input_[i] = finite ? double(samples[i]) : 0.0;
+    }
+    if (nonFinite > 0) {
+        nonFiniteSamples_ += nonFinite;
+        for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
+        samples = clean_.data();
+    }
     const double before = chains_[0]->sum;
     for (auto& chain : chains_) {
         chain->filter.run(input_.data(), chain->weighted(), count);
@@ -217,7 +230,7 @@ void SoundLevelMeter::restart() {
 void SoundLevelMeter::restartCounts() {
     statistics_.clear();
     dose_.clear();
-    samples_ = tickPosition_ = secondPosition_ = 0;
+    samples_ = tickPosition_ = secondPosition_ = nonFiniteSamples_ = 0;
     tickEnergyA_ = 0;
 }
 

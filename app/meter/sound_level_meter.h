@@ -74,6 +74,9 @@ class SoundLevelMeter {
     void setCalibrationOffset(double offsetDb) { settings_.calibrationOffset = offsetDb; }
 
     double elapsedSeconds() const;
+    // Samples that were not finite (not a number, or infinite) since the measurement started;
+    // each was measured as 0.
+    std::size_t nonFiniteSamples() const { return nonFiniteSamples_; }
     WeightedLevels levels(Weighting weighting) const;
     double statisticalLevel(double percent) const { return statistics_.exceeded(percent); }
     double dosePercent() const { return dose_.dosePercent(); }
@@ -97,6 +100,8 @@ class SoundLevelMeter {
     NoiseDose dose_;
     std::function<void(const SecondRecord&)> onSecond_;
     std::vector<double> input_;
+    std::vector<float> clean_;  // a block with its non-finite samples replaced
+    std::size_t nonFiniteSamples_ = 0;
     std::size_t samples_ = 0;
     std::size_t tickSamples_, tickPosition_ = 0;  // statistics and dose every 10 ms
     double tickEnergyA_ = 0;

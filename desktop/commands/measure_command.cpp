@@ -193,6 +193,7 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
         c.dosePercent = meter.dosePercent();
         c.twa = meter.timeWeightedAverage();
         for (std::size_t b = 0; b < meter::kBandCount; ++b) c.bandLeq.push_back(meter.bandLeq(b));
+        c.nonFiniteSamples = meter.nonFiniteSamples();
         result.results.push_back(std::move(c));
     }
     return result;
@@ -207,6 +208,8 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
                  o.calibration ? "" : " (uncalibrated: dB re full-scale mean square)");
     for (const ChannelMeasurement& c : m.results) {
         std::fprintf(out, "channel %d\n", c.channel);
+        if (c.nonFiniteSamples > 0)
+            std::fprintf(out, "  %zu sample(s) not finite, measured as 0\n", c.nonFiniteSamples);
         std::fprintf(out, "  L%ceq    %7.1f dB\n  L%cFmax  %7.1f dB\n  L%cSmax  %7.1f dB\n", w,
                      c.leq, w, c.fastMax, w, c.slowMax);
         if (o.weighting != meter::Weighting::A) std::fprintf(out, "  LAeq    %7.1f dB\n", c.laeq);
@@ -252,6 +255,7 @@ void printJson(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
                             {"L90", level(c.l90)},
                             {"dosePercent", std::round(c.dosePercent * 10000) / 10000},
                             {"twa", level(c.twa)},
+                            {"nonFiniteSamples", c.nonFiniteSamples},
                             {"bands", bands}});
     }
     doc["channels"] = channels;
@@ -297,7 +301,14 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
         printJson(out, *options, *measurement);
     else
         printText(out, *options, *measurement);
-    return 0;
+    int status = 0;
+    for (const ChannelMeasurement& c : measurement->results) {
+        if (c.nonFiniteSamples == 0) continue;
+        std::fprintf(err, "stagehand measure: channel %d of '%s' has %zu sample(s) not finite\n",
+                     c.channel, options->file.string().c_str(), c.nonFiniteSamples);
+        status = 3;
+    }
+    return status;
 }
 
 }  // namespace stagehand

@@ -34,7 +34,8 @@ struct ChannelMeasurement {
     double laeq, lcpeak, lzeq;
     double l10, l50, l90;  // of the chosen weighting's F level
     double dosePercent, twa;
-    std::vector<double> bandLeq;  // 25 Hz ... 16 kHz
+    std::vector<double> bandLeq;       // 25 Hz ... 16 kHz
+    std::size_t nonFiniteSamples = 0;  // not a number or infinite, measured as 0
 };
 
 struct Measurement {
@@ -48,7 +49,8 @@ struct Measurement {
 std::optional<Measurement> measureFile(const MeasureOptions& options, std::string* error,
                                        const std::function<void(double)>& progress = {});
 
-// The command: prints to out, errors to err; 0, or 2 for a bad option or file.
+// The command: prints to out, errors to err; 0, 2 for a bad option or file, 3 when the file held
+// samples that were not finite (measured as 0; the levels are printed all the same).
 int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 }  // namespace stagehand

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -281,6 +282,24 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         EXPECT_NE(r.err.find(c.words), std::string::npos) << c.arguments << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+TEST_F(MeterCommands, SamplesThatAreNotFiniteAreReportedWithStatus3) {
+    auto x = sine(1000, 0.5, 5, 48000);
+    x[1000] = std::numeric_limits<float>::quiet_NaN();
+    x[50000] = std::numeric_limits<float>::infinity();
+    const fs::path file = write("faulty.wav", x, 48000);
+    const CommandRun json = run("measure " + file.string() + " --json");
+    EXPECT_EQ(json.status, 3);
+    EXPECT_NE(json.err.find("2 sample(s) not finite"), std::string::npos) << json.err;
+    const auto doc = nlohmann::json::parse(json.out, nullptr, false);
+    const auto& channel = doc["channels"][0];
+    EXPECT_EQ(channel["nonFiniteSamples"], 2);
+    EXPECT_NEAR(channel["LAeq"].get<double>(), sineLevel(0.5), 0.05);
+    EXPECT_NEAR(channel["L90"].get<double>(), sineLevel(0.5), 0.2);
+    const CommandRun text = run("measure " + file.string());
+    EXPECT_EQ(text.status, 3);
+    EXPECT_NE(text.out.find("2 sample(s) not finite, measured as 0"), std::string::npos);
 }
 
 TEST_F(MeterCommands, SelftestPrintsItsTableAndPasses) {

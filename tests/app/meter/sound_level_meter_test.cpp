@@ -138,6 +138,45 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     EXPECT_TRUE(std::isinf(meter.levels(Weighting::A).leq));
 }
 
+TEST(SoundLevelMeter, NonFiniteSamplesAreCountedAndMeasuredAsZero) {
+    // A run with samples that are not finite reads exactly as the same run with zeros there.
+    const int rate = 48000;
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> faults = {{kNan}, {kInf}, {-kInf}, {kNan, kInf, -kInf}};
+    for (const auto& fault : faults) {
+        auto x = sine(1000, 0.5, 3, rate);
+        auto zeroed = x;
+        for (std::size_t k = 0; k < fault.size(); ++k) {
+            const std::size_t at = std::size_t(rate) / 2 + 12345 * k;
+            x[at] = fault[k];
+            zeroed[at] = 0;
+        }
+        SoundLevelMeter faulty(MeterSettings{}), clean(MeterSettings{});
+        std::vector<SecondRecord> records;
+        faulty.onSecond([&](const SecondRecord& r) { records.push_back(r); });
+        faulty.process(x);
+        clean.process(zeroed);
+        EXPECT_EQ(faulty.nonFiniteSamples(), fault.size());
+        EXPECT_EQ(clean.nonFiniteSamples(), 0u);
+        for (Weighting w : kAllWeightings) {
+            const WeightedLevels a = faulty.levels(w), b = clean.levels(w);
+            EXPECT_EQ(a.leq, b.leq);
+            EXPECT_EQ(a.fast, b.fast);
+            EXPECT_EQ(a.slowMax, b.slowMax);
+            EXPECT_EQ(a.peak, b.peak);
+            EXPECT_TRUE(std::isfinite(a.leq) && std::isfinite(a.fast) && std::isfinite(a.slow));
+        }
+        EXPECT_EQ(faulty.statisticalLevel(90), clean.statisticalLevel(90));
+        EXPECT_EQ(faulty.dosePercent(), clean.dosePercent());
+        for (std::size_t b = 0; b < kBandCount; ++b) EXPECT_EQ(faulty.bandLeq(b), clean.bandLeq(b));
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_TRUE(std::isfinite(records[2].laeq));
+        faulty.reset();
+        EXPECT_EQ(faulty.nonFiniteSamples(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace stagehand::meter
 
