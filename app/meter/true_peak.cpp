@@ -70,15 +70,38 @@ double TruePeakDetector::around(const double* x) const {
     return refinedPeak(points[m - 1], points[m], points[m + 1]);
 }
 
+namespace {
+
+double largestMagnitude(const double* x, std::size_t count) {
+    double largest = 0;
+    for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, std::fabs(x[i]));
+    return largest;
+}
+
+}  // namespace
+
 void TruePeakDetector::scan(std::size_t count, double& peak) {
+    // A sine below 0.42 fs peaks at most 3.01 dB above the parabola through the largest of its
+    // samples around the peak (at fs/4, where three samples can be equal); a sample whose
+    // parabola is more than 3.5 dB below the peak so far is passed over. The parabola rises at
+    // most an eighth above its middle sample, so whole runs of samples are passed over at once.
+    constexpr double kSineMargin = 1.5;
+    constexpr double kSampleMargin = 1.125 * kSineMargin;
+    constexpr std::size_t kRun = 16;
     double* x = buffer_.data();
     // Sample kHalf is the oldest waiting one; kHalf samples after the last examined one remain.
     const std::size_t end = kHalf + count;
-    for (std::size_t j = kHalf; j < end; ++j) {
-        const double a = std::fabs(x[j]);
-        if (a < 0.25 * peak || a == 0 || a < std::fabs(x[j - 1]) || a < std::fabs(x[j + 1]))
-            continue;
-        peak = std::max(peak, around(x + j));
+    for (std::size_t from = kHalf; from < end; from += kRun) {
+        const std::size_t to = std::min(end, from + kRun);
+        if (kSampleMargin * largestMagnitude(x + from, to - from) < peak) continue;
+        for (std::size_t j = from; j < to; ++j) {
+            const double a = std::fabs(x[j]);
+            if (kSampleMargin * a < peak || a == 0) continue;
+            const double before = std::fabs(x[j - 1]), after = std::fabs(x[j + 1]);
+            if (a < before || a < after) continue;
+            if (kSineMargin * refinedPeak(before, a, after) < peak) continue;
+            peak = std::max(peak, around(x + j));
+        }
     }
     std::copy(x + count, x + count + kTaps, x);
 }

@@ -1,9 +1,10 @@
 // The peak of |x| of a band-limited signal, between its samples as well as on them: the signal
 // is interpolated four times over (a polyphase windowed-sinc interpolator) around each sample
-// that is a local maximum of |x| and could raise the peak, and the largest interpolated point is
-// refined by a parabola through its neighbours. Samples arrive in blocks of any size; those too
-// close to a block's end wait for the next block, so the peak never depends on how the signal is
-// cut. Any single thread; one owner.
+// that is a local maximum of |x|, and the largest interpolated point is refined by a parabola
+// through its neighbours. Samples too far below the peak so far to raise it are passed over, so
+// a loud signal costs little more than a pass over its samples. Samples arrive in blocks of any
+// size; those too close to a block's end wait for the next block, so the peak never depends on how
+// the signal is cut. Any single thread; one owner.
 #pragma once
 
 #include <array>
@@ -26,9 +27,7 @@ class TruePeakDetector {
     double* block() { return buffer_.data() + kTaps; }
     const double* block() const { return buffer_.data() + kTaps; }
     // Takes the count samples written at block(): every sample whose neighbourhood is now
-    // complete is examined, and peak is raised to the true peak around it. A sample below a
-    // quarter of peak is passed over: a sine below 0.42 fs peaks less than four times above the
-    // larger of the two samples around its peak.
+    // complete is examined, and peak is raised to the true peak around it.
     void scan(std::size_t count, double& peak);
     // The largest |x| of the samples that still wait for their neighbours.
     double waitingPeak() const;
