@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/meter/band_filter_design.h"
 #include "app/meter/true_peak.h"
 
 namespace stagehand::meter {
@@ -13,11 +14,28 @@ constexpr double kFastSeconds = 0.125, kSlowSeconds = 1.0;
 constexpr std::size_t kBlock = 1024;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-double decibels(double calibratedMeanSquare) {
-    return calibratedMeanSquare > 0 ? 10 * std::log10(calibratedMeanSquare) : -kInfinity;
+}  // namespace
+
+double SecondRecord::leq(Weighting w) const {
+    const double m = weightedMeanSquare[std::size_t(w)];
+    return m > 0 ? 10 * std::log10(m) : -kInfinity;
 }
 
-}  // namespace
+double SecondRecord::reading(Weighting w, ReportedLevel which) const {
+    double v = -kInfinity;
+    switch (which) {
+        case kReportLeq:
+            v = leq(w);
+            break;
+        case kReportFastMax:
+            v = fastMax(w);
+            break;
+        case kReportPeak:
+            v = peak(w);
+            break;
+    }
+    return v >= lowerLimit ? v : -kInfinity;
+}
 
 // One weighting with its time weightings, integrator and peak detector.
 struct SoundLevelMeter::Chain {
@@ -68,7 +86,8 @@ MeterSettings usable(MeterSettings settings) {
 
 SoundLevelMeter::SoundLevelMeter(const MeterSettings& requested)
     : settings_(usable(requested)),
-      statistics_(std::size_t(std::max(0.0, settings_.statisticsWindowSeconds) * 100)),
+      statistics_(std::size_t(std::max(0.0, settings_.statisticsWindowSeconds) * 100),
+                  settings_.lowerLimit),
       dose_(settings_.dose),
       input_(kBlock),
       clean_(kBlock),
@@ -77,9 +96,14 @@ SoundLevelMeter::SoundLevelMeter(const MeterSettings& requested)
       slowCoefficient_(1 - std::exp(-1.0 / (kSlowSeconds * settings_.sampleRate))),
       fastSettle_(std::size_t(5 * kFastSeconds * settings_.sampleRate)),
       slowSettle_(std::size_t(5 * kSlowSeconds * settings_.sampleRate)) {
-    for (std::size_t i = 0; i < 3; ++i)
-        chains_[i] = std::make_unique<Chain>(kAllWeightings[i], settings_.sampleRate);
+    for (Weighting w : kAllWeightings)
+        chains_[std::size_t(w)] = std::make_unique<Chain>(w, settings_.sampleRate);
     if (settings_.bands) bank_ = std::make_unique<ThirdOctaveBank>(settings_.sampleRate);
+    for (std::size_t b = 0; b < kBandCount; ++b) {
+        const int n = kLowestBand + int(b);
+        bandShare_[b] =
+            10 * std::log10((upperBandEdge(n) - lowerBandEdge(n)) / (0.5 * settings_.sampleRate));
+    }
 }
 
 SoundLevelMeter::~SoundLevelMeter() = default;
@@ -100,17 +124,21 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     // A sample that is not a number or infinite would stay in every filter's state for good: it
     // is counted and measured as 0.
     std::size_t nonFinite = 0;
+    float largest = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const bool finite = std::fabs(samples[i]) <= std::numeric_limits<float>::max();
+        const float a = std::fabs(samples[i]);
+        const bool finite = a <= std::numeric_limits<float>::max();
         nonFinite += finite ? 0 : 1;
+        largest = std::max(largest, finite ? a : 0.0f);
         input_[i] = finite ? double(samples[i]) : 0.0;
     }
+    if (largest >= kOverloadLevel) noteOverload();
     if (nonFinite > 0) {
         nonFiniteSamples_ += nonFinite;
         for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
         samples = clean_.data();
     }
-    const double before = chains_[0]->sum;
+    const double before = chains_[std::size_t(Weighting::A)]->sum;
     for (auto& chain : chains_) {
         chain->filter.run(input_.data(), chain->weighted(), count);
         chain->findPeak(count);
@@ -118,12 +146,13 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     runTimeWeightings(count);
     if (bank_) bank_->process(samples, count);
     samples_ += count;
-    tickEnergyA_ += chains_[0]->sum - before;
+    tickEnergyA_ += chains_[std::size_t(Weighting::A)]->sum - before;
     tickPosition_ += count;
     secondPosition_ += count;
     if (tickPosition_ == tickSamples_) {
+        // Uncalibrated, against the uncalibrated limit; the offset is added when read.
         const Chain& stats = *chains_[std::size_t(settings_.statisticsWeighting)];
-        statistics_.add(toDecibels(stats.fast));
+        statistics_.add(stats.fast > 0 ? 10 * std::log10(stats.fast) : -kInfinity);
         dose_.add(toDecibels(tickEnergyA_ / double(tickSamples_)),
                   double(tickSamples_) / settings_.sampleRate);
         tickEnergyA_ = 0;
@@ -132,52 +161,43 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     if (secondPosition_ == std::size_t(settings_.sampleRate)) finishSecond();
 }
 
-// The three weightings' F and S levels in one pass, so their six running averages overlap.
+// Every weighting's F and S levels in one pass, so their running averages overlap.
 void SoundLevelMeter::runTimeWeightings(std::size_t n) {
-    Chain& a = *chains_[0];
-    Chain& c = *chains_[1];
-    Chain& z = *chains_[2];
-    const double* xa = a.weighted();
-    const double* xc = c.weighted();
-    const double* xz = z.weighted();
+    constexpr std::size_t N = kWeightingCount;
+    const double* x[N];
+    double f[N], s[N], fMax[N], sMax[N], fMin[N], sMin[N], total[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        Chain& ch = *chains_[k];
+        x[k] = ch.weighted();
+        f[k] = ch.fast;
+        s[k] = ch.slow;
+        fMax[k] = sMax[k] = total[k] = 0;  // of this block
+        fMin[k] = ch.fastMin;
+        sMin[k] = ch.slowMin;
+    }
     const double kf = fastCoefficient_, ks = slowCoefficient_;
-    double fa = a.fast, sa = a.slow, fc = c.fast, sc = c.slow, fz = z.fast, sz = z.slow;
-    double fMax[3] = {0, 0, 0}, sMax[3] = {0, 0, 0};  // of this block
-    double fMin[3] = {a.fastMin, c.fastMin, z.fastMin}, sMin[3] = {a.slowMin, c.slowMin, z.slowMin};
-    double total[3] = {0, 0, 0};
     // Minima count once each time weighting has settled (5 time constants).
     const std::size_t fastFrom = samples_ >= fastSettle_ ? 0 : std::min(n, fastSettle_ - samples_);
     const std::size_t slowFrom = samples_ >= slowSettle_ ? 0 : std::min(n, slowSettle_ - samples_);
     for (std::size_t i = 0; i < n; ++i) {
-        const double qa = xa[i] * xa[i], qc = xc[i] * xc[i], qz = xz[i] * xz[i];
-        fa += kf * (qa - fa);
-        sa += ks * (qa - sa);
-        fc += kf * (qc - fc);
-        sc += ks * (qc - sc);
-        fz += kf * (qz - fz);
-        sz += ks * (qz - sz);
-        total[0] += qa;
-        total[1] += qc;
-        total[2] += qz;
-        fMax[0] = std::max(fMax[0], fa);
-        fMax[1] = std::max(fMax[1], fc);
-        fMax[2] = std::max(fMax[2], fz);
-        sMax[0] = std::max(sMax[0], sa);
-        sMax[1] = std::max(sMax[1], sc);
-        sMax[2] = std::max(sMax[2], sz);
         const bool fastSettled = i >= fastFrom, slowSettled = i >= slowFrom;
-        fMin[0] = std::min(fMin[0], fastSettled ? fa : kInfinity);
-        fMin[1] = std::min(fMin[1], fastSettled ? fc : kInfinity);
-        fMin[2] = std::min(fMin[2], fastSettled ? fz : kInfinity);
-        sMin[0] = std::min(sMin[0], slowSettled ? sa : kInfinity);
-        sMin[1] = std::min(sMin[1], slowSettled ? sc : kInfinity);
-        sMin[2] = std::min(sMin[2], slowSettled ? sz : kInfinity);
+        // Unrolled, so that every running value stays in a register.
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < N; ++k) {
+            const double q = x[k][i] * x[k][i];
+            f[k] += kf * (q - f[k]);
+            s[k] += ks * (q - s[k]);
+            total[k] += q;
+            fMax[k] = std::max(fMax[k], f[k]);
+            sMax[k] = std::max(sMax[k], s[k]);
+            fMin[k] = std::min(fMin[k], fastSettled ? f[k] : kInfinity);
+            sMin[k] = std::min(sMin[k], slowSettled ? s[k] : kInfinity);
+        }
     }
-    const double fasts[3] = {fa, fc, fz}, slows[3] = {sa, sc, sz};
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
         Chain& ch = *chains_[k];
-        ch.fast = fasts[k];
-        ch.slow = slows[k];
+        ch.fast = f[k];
+        ch.slow = s[k];
         ch.fastMax = std::max(ch.fastMax, fMax[k]);
         ch.slowMax = std::max(ch.slowMax, sMax[k]);
         ch.secondFastMax = std::max(ch.secondFastMax, fMax[k]);
@@ -192,24 +212,26 @@ void SoundLevelMeter::finishSecond() {
     const double n = double(secondPosition_);
     SecondRecord& r = second_;
     r.elapsedSeconds = elapsedSeconds();
-    for (std::size_t i = 0; i < 3; ++i) {
+    const double calibration = std::pow(10.0, settings_.calibrationOffset / 10);
+    for (std::size_t i = 0; i < kWeightingCount; ++i) {
         Chain& c = *chains_[i];
-        r.weightedMeanSquare[i] =
-            c.secondSum / n * std::pow(10.0, settings_.calibrationOffset / 10);
+        r.weightedMeanSquare[i] = c.secondSum / n * calibration;
         r.weightedPeak[i] = toDecibels(c.secondPeak * c.secondPeak);
+        r.weightedFastMax[i] = toDecibels(c.secondFastMax);
         c.secondSum = 0;
         c.secondPeak = 0;
+        c.secondFastMax = 0;
     }
-    r.laeq = decibels(r.weightedMeanSquare[0]);
-    r.lzeq = decibels(r.weightedMeanSquare[2]);
-    r.lcpeak = r.weightedPeak[1];
-    r.lafmax = toDecibels(chains_[0]->secondFastMax);  // within this second
-    chains_[0]->secondFastMax = 0;
     r.dosePercent = dose_.dosePercent();
+    r.lowerLimit = lowerLimit();
+    r.overload = secondOverload_;
+    secondOverload_ = false;
     if (bank_) {
         const auto bands = bank_->takeInterval();
-        for (std::size_t b = 0; b < kBandCount; ++b)
-            r.bands[b] = toDecibels(bands[b]) - settings_.bandCorrection[b];
+        for (std::size_t b = 0; b < kBandCount; ++b) {
+            const double level = toDecibels(bands[b]) - settings_.bandCorrection[b];
+            r.bands[b] = level >= bandLowerLimit(b) ? level : -kInfinity;
+        }
     }
     secondPosition_ = 0;
     if (onSecond_) onSecond_(r);
@@ -231,6 +253,7 @@ void SoundLevelMeter::restartCounts() {
     statistics_.clear();
     dose_.clear();
     samples_ = tickPosition_ = secondPosition_ = nonFiniteSamples_ = 0;
+    overload_ = secondOverload_ = false;
     tickEnergyA_ = 0;
 }
 
@@ -258,6 +281,11 @@ WeightedLevels SoundLevelMeter::levels(Weighting weighting) const {
     const double peak = c.peakNow();
     l.peak = toDecibels(peak * peak);
     return l;
+}
+
+double SoundLevelMeter::bandLowerLimit(std::size_t band) const {
+    if (band >= kBandCount) return lowerLimit();
+    return lowerLimit() + bandShare_[band] - settings_.bandCorrection[band];
 }
 
 double SoundLevelMeter::bandLeq(std::size_t band) const {

@@ -270,7 +270,7 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         {"measure " + (dir / "noise.wav").string(), "cannot read"},
         {"measure " + slow.string(), "22050 Hz"},
         {"measure " + stereo.string() + " --channel 3", "channel 3"},
-        {"measure " + stereo.string() + " --weighting B", "--weighting"},
+        {"measure " + stereo.string() + " --weighting Q", "--weighting"},
         {"measure " + stereo.string() + " --calibration loud", "--calibration"},
         {"measure", "no file"},
         {"measure " + stereo.string() + " --csv /proc/none/x.csv", "measurement log"},
@@ -300,6 +300,26 @@ TEST_F(MeterCommands, SamplesThatAreNotFiniteAreReportedWithStatus3) {
     const CommandRun text = run("measure " + file.string());
     EXPECT_EQ(text.status, 3);
     EXPECT_NE(text.out.find("2 sample(s) not finite, measured as 0"), std::string::npos);
+}
+
+TEST_F(MeterCommands, SilenceIsUnderRangeForEveryLevelAndFullScaleIsOverload) {
+    const fs::path silence = write("silence.wav", std::vector<float>(3 * 48000, 0.0f), 48000);
+    const auto json = measure(silence);
+    const auto& c = json["channels"][0];
+    for (const char* key :
+         {"LAeq", "LAFmax", "LASmax", "LCpeak", "LZeq", "L10", "L50", "L90", "twa"})
+        EXPECT_TRUE(c[key].is_null()) << key << " " << c[key];
+    for (const auto& band : c["bands"]) EXPECT_TRUE(band["leq"].is_null()) << band;
+    EXPECT_EQ(c["overload"], false);
+    const CommandRun text = run("measure " + silence.string());
+    EXPECT_NE(text.out.find("LAeq       --.- dB"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
+
+    auto x = sine(1000, 0.5, 2, 48000);
+    x[30000] = 1.0f;
+    const auto clipped = measure(write("clipped.wav", x, 48000));
+    EXPECT_EQ(clipped["channels"][0]["overload"], true);
+    EXPECT_FALSE(clipped["channels"][0]["LAeq"].is_null());
 }
 
 TEST_F(MeterCommands, SelftestPrintsItsTableAndPasses) {
