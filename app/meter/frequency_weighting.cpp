@@ -1,4 +1,4 @@
-// A and C weightings: the low-frequency poles by the bilinear transform (their warping is far
+// The weighting filters: the low-frequency poles by the bilinear transform (their warping is far
 // below a thousandth of a decibel), the 12.2 kHz pole pair by a section whose magnitude matches
 // the analog one at 0 Hz, at the pole frequency and at the Nyquist frequency, so the curve holds
 // close to the top of the band instead of falling to zero at the Nyquist frequency.
@@ -11,8 +11,15 @@
 namespace stagehand::meter {
 namespace {
 
-constexpr double kF1 = 20.598997, kF2 = 107.65265, kF3 = 737.86223, kF4 = 12194.217;
-constexpr double kA1000 = -2.000, kC1000 = -0.062;
+// Every row fits the filter's sections: high-pass poles two to a section, then the low-pass pair.
+static_assert([] {
+    for (const WeightingRow& row : kWeightingTable)
+        if (row.highPassCount > row.highPassHz.size() ||
+            (row.highPassCount + 1) / 2 + (row.lowPassPairHz > 0 ? 1 : 0) >
+                FrequencyWeighting::kMaxSections)
+            return false;
+    return true;
+}());
 
 struct FirstOrder {
     double b0, b1, a1;
@@ -22,6 +29,16 @@ struct FirstOrder {
 FirstOrder highPass(double poleHz, double rate) {
     const double k = 2 * rate, w = 2 * std::numbers::pi * poleHz;
     return {k / (k + w), -k / (k + w), (w - k) / (k + w)};
+}
+
+Biquad single(FirstOrder p) {
+    Biquad s;
+    s.b0 = p.b0;
+    s.b1 = p.b1;
+    s.b2 = 0;
+    s.a1 = p.a1;
+    s.a2 = 0;
+    return s;
 }
 
 Biquad product(FirstOrder p, FirstOrder q) {
@@ -62,23 +79,37 @@ Biquad lowPassPair(double poleHz, double rate) {
 
 }  // namespace
 
-char weightingLetter(Weighting weighting) {
-    switch (weighting) {
-        case Weighting::A:
-            return 'A';
-        case Weighting::C:
-            return 'C';
-        case Weighting::Z:
-            return 'Z';
+std::string weightingLetters(std::string_view lastSeparator) {
+    std::string out;
+    for (std::size_t i = 0; i < kWeightingCount; ++i) {
+        if (i > 0) out += i + 1 == kWeightingCount ? std::string(lastSeparator) : ", ";
+        out += kWeightingTable[i].letter;
     }
-    return 'Z';
+    return out;
 }
 
 std::optional<Weighting> weightingFromLetter(std::string_view letter) {
-    if (letter == "A" || letter == "a") return Weighting::A;
-    if (letter == "C" || letter == "c") return Weighting::C;
-    if (letter == "Z" || letter == "z") return Weighting::Z;
+    if (letter.size() != 1) return std::nullopt;
+    const char upper =
+        letter[0] >= 'a' && letter[0] <= 'z' ? char(letter[0] - 'a' + 'A') : letter[0];
+    for (Weighting w : kAllWeightings)
+        if (weightingLetter(w) == upper) return w;
     return std::nullopt;
+}
+
+std::string reportedLevelName(Weighting weighting, ReportedLevel level) {
+    const std::string l = std::string("L") + weightingLetter(weighting);
+    switch (level) {
+        case kReportLeq:
+            return l + "eq";
+        case kReportFastMax:
+            return l + "Fmax";
+        case kReportPeak:
+            return l + "peak";
+        case kReportExposure:
+            return l + "E";
+    }
+    return l;
 }
 
 bool isMeasuringRate(int sampleRate) {
@@ -86,34 +117,28 @@ bool isMeasuringRate(int sampleRate) {
 }
 
 double weightingCurveDecibels(Weighting weighting, double f) {
-    const double f2 = f * f;
-    switch (weighting) {
-        case Weighting::A:
-            return 20 * std::log10(kF4 * kF4 * f2 * f2 /
-                                   ((f2 + kF1 * kF1) * std::sqrt(f2 + kF2 * kF2) *
-                                    std::sqrt(f2 + kF3 * kF3) * (f2 + kF4 * kF4))) -
-                   kA1000;
-        case Weighting::C:
-            return 20 * std::log10(kF4 * kF4 * f2 / ((f2 + kF1 * kF1) * (f2 + kF4 * kF4))) - kC1000;
-        case Weighting::Z:
-            return 0;
+    const WeightingRow& row = weightingRow(weighting);
+    double gain = 1;
+    for (std::size_t i = 0; i < row.highPassCount; ++i)
+        gain *= f / std::hypot(f, row.highPassHz[i]);
+    if (row.lowPassPairHz > 0) {
+        const double p = row.lowPassPairHz;
+        gain *= p * p / (f * f + p * p);
     }
-    return 0;
+    return 20 * std::log10(gain) - row.gainAt1kHz;
 }
 
 FrequencyWeighting::FrequencyWeighting(Weighting weighting, int sampleRate)
     : weighting_(weighting), sampleRate_(sampleRate) {
     const double rate = sampleRate_;
-    const FirstOrder low = highPass(kF1, rate);
-    if (weighting == Weighting::A) {
-        sections_ = {product(low, low), product(highPass(kF2, rate), highPass(kF3, rate)),
-                     lowPassPair(kF4, rate)};
-        sectionCount_ = 3;
-    } else if (weighting == Weighting::C) {
-        sections_[0] = product(low, low);
-        sections_[1] = lowPassPair(kF4, rate);
-        sectionCount_ = 2;
+    const WeightingRow& row = weightingRow(weighting);
+    for (std::size_t i = 0; i < row.highPassCount; i += 2) {
+        const FirstOrder p = highPass(row.highPassHz[i], rate);
+        sections_[sectionCount_++] = i + 1 < row.highPassCount
+                                         ? product(p, highPass(row.highPassHz[i + 1], rate))
+                                         : single(p);
     }
+    if (row.lowPassPairHz > 0) sections_[sectionCount_++] = lowPassPair(row.lowPassPairHz, rate);
     if (sectionCount_ > 0) {
         // Fold the gain that puts 1 kHz on the curve into the first section.
         const double at1k = responseDecibels(1000);
@@ -129,7 +154,8 @@ namespace {
 // All sections in one pass over the samples: section k of sample i and section k + 1 of sample
 // i - 1 do not wait for each other, so the processor overlaps them.
 template <int N>
-void runCascade(std::array<Biquad, 3>& sections, const double* in, double* out, std::size_t count) {
+void runCascade(std::array<Biquad, FrequencyWeighting::kMaxSections>& sections, const double* in,
+                double* out, std::size_t count) {
     double s1[N], s2[N];
     for (int k = 0; k < N; ++k) {
         s1[k] = sections[std::size_t(k)].s1;
@@ -155,10 +181,13 @@ void runCascade(std::array<Biquad, 3>& sections, const double* in, double* out, 
 }  // namespace
 
 void FrequencyWeighting::run(const double* in, double* out, std::size_t count) {
+    static_assert(kMaxSections == 3);
     if (sectionCount_ == 3)
         runCascade<3>(sections_, in, out, count);
     else if (sectionCount_ == 2)
         runCascade<2>(sections_, in, out, count);
+    else if (sectionCount_ == 1)
+        runCascade<1>(sections_, in, out, count);
     else if (in != out)
         std::copy(in, in + count, out);
 }
@@ -170,7 +199,7 @@ void FrequencyWeighting::clear() {
 double FrequencyWeighting::responseDecibels(double f) const {
     std::complex<double> h = 1;
     const double w = 2 * std::numbers::pi * f / sampleRate_;
-    for (int i = 0; i < sectionCount_; ++i) h *= sections_[std::size_t(i)].response(w);
+    for (std::size_t i = 0; i < sectionCount_; ++i) h *= sections_[i].response(w);
     return 20 * std::log10(std::abs(h));
 }
 

@@ -34,6 +34,8 @@ class LiveMeter {
     void reset();
 
     const SoundLevelMeter& meter() const { return *meter_; }
+    // The capture reported clipping: the measurement is overloaded until the next reset.
+    void noteOverload() { meter_->noteOverload(); }
     int sampleRate() const { return meter_->settings().sampleRate; }
     double calibrationOffset() const { return meter_->settings().calibrationOffset; }
     // A new offset, which starts a new measurement.
@@ -87,7 +89,7 @@ class LiveMeter {
 
     std::unique_ptr<SoundLevelMeter> meter_;
     EventLimitTracker tracker_;
-    std::array<LevelHistory, 3> histories_;
+    std::array<LevelHistory, kWeightingCount> histories_;
     std::optional<std::array<double, kBandCount>> lastBands_;
     std::unique_ptr<CalibrationRun> calibration_;
     std::unique_ptr<MeasurementLog> log_;

@@ -37,7 +37,7 @@ void appendNumber(std::string& line, double value) {
     if (std::isfinite(value))
         std::snprintf(text, sizeof text, ",%.2f", value);
     else
-        std::snprintf(text, sizeof text, ",");  // no signal: an empty field
+        std::snprintf(text, sizeof text, ",");  // under range, or no signal: an empty field
     line += text;
 }
 
@@ -48,6 +48,14 @@ std::filesystem::path numbered(const std::filesystem::path& file, int number) {
     name += "-" + std::to_string(number);
     name += file.extension();
     return file.parent_path() / name;
+}
+
+// The per-weighting columns, in table order: each weighting's logged levels.
+template <class Visit>
+void forEachColumn(Visit visit) {
+    for (Weighting w : kAllWeightings)
+        for (ReportedLevel level : {kReportLeq, kReportFastMax, kReportPeak})
+            if (weightingRow(w).logged & level) visit(w, level);
 }
 
 constexpr int kMaxNumber = 1000;
@@ -66,13 +74,17 @@ std::filesystem::path MeasurementLog::defaultPath(Clock::time_point start) {
 }
 
 std::string MeasurementLog::header() {
-    std::string line = "time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent";
+    std::string line = "time";
+    forEachColumn([&](Weighting w, ReportedLevel level) {
+        line += "," + reportedLevelName(w, level) + (level == kReportLeq ? "_1s" : "");
+    });
+    line += ",dose_percent";
     for (int n = kLowestBand; n <= kHighestBand; ++n) {
         char text[24];
         std::snprintf(text, sizeof text, ",band_%g_Hz", nominalBandCentre(n));
         line += text;
     }
-    return line;
+    return line + ",overload";
 }
 
 std::unique_ptr<MeasurementLog> MeasurementLog::create(const std::filesystem::path& file,
@@ -137,12 +149,13 @@ bool MeasurementLog::append(const SecondRecord& r, std::string* error) {
                       total % 60);
         line = text;
     }
-    for (double v : {r.laeq, r.lafmax, r.lcpeak, r.lzeq}) appendNumber(line, v);
+    forEachColumn(
+        [&](Weighting w, ReportedLevel level) { appendNumber(line, r.reading(w, level)); });
     char dose[32];
     std::snprintf(dose, sizeof dose, ",%.4f", r.dosePercent);
     line += dose;
     for (double b : r.bands) appendNumber(line, b);
-    line += '\n';
+    line += r.overload ? ",1\n" : ",0\n";
     if (!appendWhole(fd_, line)) {
         if (error)
             *error = "Cannot append to the measurement log '" + file_.string() +

@@ -1,8 +1,9 @@
 // The per-second measurement log: a CSV file of SecondRecords (time, LAeq,1s, LAFmax, LCpeak,
-// LZeq,1s, dose, band levels). The file appears complete with its header (written in a private
-// temporary file, then given its name), each row goes to the file in one write and is taken back
-// when the write fails (a full disk), and the file is synced at least every 5 s, so after a crash
-// it parses and lacks at most the last seconds. Any single thread; one owner.
+// LZeq,1s, dose, band levels, overload 0 or 1); a level under range is an empty field. The file
+// appears complete with its header (written in a private temporary file, then given its name),
+// each row goes to the file in one write and is taken back when the write fails (a full disk),
+// and the file is synced at least every 5 s, so after a crash it parses and lacks at most the last
+// seconds. Any single thread; one owner.
 #pragma once
 
 #include <chrono>

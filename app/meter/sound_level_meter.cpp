@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "app/meter/band_filter_design.h"
+#include "app/meter/true_peak.h"
+
 namespace stagehand::meter {
 namespace {
 
@@ -11,74 +14,73 @@ constexpr double kFastSeconds = 0.125, kSlowSeconds = 1.0;
 constexpr std::size_t kBlock = 1024;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The peak of |x| around a local maximum at y1, from the parabola through three samples: close to
-// the peak between samples, which a sampled tone can miss by over 1 dB at 8 kHz.
-double refinedPeak(double y0, double y1, double y2) {
-    const double denominator = y0 - 2 * y1 + y2;
-    if (denominator >= 0) return y1;
-    const double offset = 0.5 * (y0 - y2) / denominator;
-    return y1 - 0.25 * (y0 - y2) * offset;
-}
-
-double decibels(double calibratedMeanSquare) {
-    return calibratedMeanSquare > 0 ? 10 * std::log10(calibratedMeanSquare) : -kInfinity;
-}
-
 }  // namespace
+
+double SecondRecord::leq(Weighting w) const {
+    const double m = weightedMeanSquare[std::size_t(w)];
+    return m > 0 ? 10 * std::log10(m) : -kInfinity;
+}
+
+double WeightedLevels::reported(ReportedLevel which) const {
+    switch (which) {
+        case kReportLeq:
+            return leq;
+        case kReportFastMax:
+            return fastMax;
+        case kReportPeak:
+            return peak;
+        case kReportExposure:
+            return exposure;
+    }
+    return -kInfinity;
+}
+
+double SecondRecord::reading(Weighting w, ReportedLevel which) const {
+    double v = -kInfinity;
+    switch (which) {
+        case kReportLeq:
+            v = leq(w);
+            break;
+        case kReportFastMax:
+            v = fastMax(w);
+            break;
+        case kReportPeak:
+            v = peak(w);
+            break;
+        case kReportExposure:  // not kept per second
+            break;
+    }
+    return v >= lowerLimit ? v : -kInfinity;
+}
 
 // One weighting with its time weightings, integrator and peak detector.
 struct SoundLevelMeter::Chain {
     FrequencyWeighting filter;
-    std::vector<double> weighted;  // this block, weighted
+    TruePeakDetector peakDetector;
     double fast = 0, slow = 0;
     double fastMax = 0, slowMax = 0, fastMin = kInfinity, slowMin = kInfinity;
     double secondFastMax = 0;
     double sum = 0, secondSum = 0;
     double peak = 0, secondPeak = 0;
-    double previous = 0;                   // |x| of the last sample of the previous block
-    double pending = -1, pendingLeft = 0;  // a block's largest sample that ended it
 
-    Chain(Weighting w, int rate) : filter(w, rate), weighted(kBlock) {}
+    Chain(Weighting w, int rate) : filter(w, rate), peakDetector(kBlock) {}
 
-    // The largest |x| of the block, refined between samples around it.
+    // This block's weighted samples.
+    double* weighted() { return peakDetector.block(); }
     void findPeak(std::size_t n) {
-        const double* x = weighted.data();
-        if (pending >= 0 && n > 0) notePeak(refinedPeak(pendingLeft, pending, std::fabs(x[0])));
-        pending = -1;
-        std::size_t at = 0;
-        double largest = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double a = std::fabs(x[i]);
-            if (a > largest) {
-                largest = a;
-                at = i;
-            }
-        }
-        if (n == 0) return;
-        const double left = at > 0 ? std::fabs(x[at - 1]) : previous;
-        if (at + 1 < n) {
-            notePeak(refinedPeak(left, largest, std::fabs(x[at + 1])));
-        } else {
-            notePeak(largest);
-            pending = largest;
-            pendingLeft = left;
-        }
-        previous = std::fabs(x[n - 1]);
+        peakDetector.scan(n, secondPeak);
+        peak = std::max(peak, secondPeak);
     }
-
-    void notePeak(double p) {
-        peak = std::max(peak, p);
-        secondPeak = std::max(secondPeak, p);
-    }
+    // Including the last few samples, which wait for their neighbours.
+    double peakNow() const { return std::max(peak, peakDetector.waitingPeak()); }
 
     void reset() {
         filter.clear();
+        peakDetector.clear();
         fast = slow = 0;
         restart();
-        previous = 0;
-        pending = -1;
     }
-    // Everything but the filter, the averages and the peak search across blocks.
+    // Everything but the filter, the averages and the peak detector's history.
     void restart() {
         fastMax = slowMax = secondFastMax = 0;
         fastMin = slowMin = kInfinity;
@@ -100,17 +102,24 @@ MeterSettings usable(MeterSettings settings) {
 
 SoundLevelMeter::SoundLevelMeter(const MeterSettings& requested)
     : settings_(usable(requested)),
-      statistics_(std::size_t(std::max(0.0, settings_.statisticsWindowSeconds) * 100)),
+      statistics_(std::size_t(std::max(0.0, settings_.statisticsWindowSeconds) * 100),
+                  settings_.lowerLimit),
       dose_(settings_.dose),
       input_(kBlock),
+      clean_(kBlock),
       tickSamples_(std::size_t(settings_.sampleRate / 100)),
       fastCoefficient_(1 - std::exp(-1.0 / (kFastSeconds * settings_.sampleRate))),
       slowCoefficient_(1 - std::exp(-1.0 / (kSlowSeconds * settings_.sampleRate))),
       fastSettle_(std::size_t(5 * kFastSeconds * settings_.sampleRate)),
       slowSettle_(std::size_t(5 * kSlowSeconds * settings_.sampleRate)) {
-    for (std::size_t i = 0; i < 3; ++i)
-        chains_[i] = std::make_unique<Chain>(kAllWeightings[i], settings_.sampleRate);
+    for (Weighting w : kAllWeightings)
+        chains_[std::size_t(w)] = std::make_unique<Chain>(w, settings_.sampleRate);
     if (settings_.bands) bank_ = std::make_unique<ThirdOctaveBank>(settings_.sampleRate);
+    for (std::size_t b = 0; b < kBandCount; ++b) {
+        const int n = kLowestBand + int(b);
+        bandShare_[b] =
+            10 * std::log10((upperBandEdge(n) - lowerBandEdge(n)) / (0.5 * settings_.sampleRate));
+    }
 }
 
 SoundLevelMeter::~SoundLevelMeter() = default;
@@ -128,21 +137,37 @@ void SoundLevelMeter::process(std::span<const float> samples) {
 }
 
 void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) input_[i] = samples[i];
-    const double before = chains_[0]->sum;
+    // A sample that is not a number or infinite would stay in every filter's state for good: it
+    // is counted and measured as 0.
+    std::size_t nonFinite = 0, overloaded = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float a = std::fabs(samples[i]);
+        const bool finite = a <= std::numeric_limits<float>::max();
+        nonFinite += finite ? 0 : 1;
+        overloaded += finite && a >= kOverloadLevel ? 1 : 0;
+        input_[i] = finite ? double(samples[i]) : 0.0;
+    }
+    if (overloaded > 0) noteOverload();
+    if (nonFinite > 0) {
+        nonFiniteSamples_ += nonFinite;
+        for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
+        samples = clean_.data();
+    }
+    const double before = chains_[std::size_t(Weighting::A)]->sum;
     for (auto& chain : chains_) {
-        chain->filter.run(input_.data(), chain->weighted.data(), count);
+        chain->filter.run(input_.data(), chain->weighted(), count);
         chain->findPeak(count);
     }
     runTimeWeightings(count);
     if (bank_) bank_->process(samples, count);
     samples_ += count;
-    tickEnergyA_ += chains_[0]->sum - before;
+    tickEnergyA_ += chains_[std::size_t(Weighting::A)]->sum - before;
     tickPosition_ += count;
     secondPosition_ += count;
     if (tickPosition_ == tickSamples_) {
+        // Uncalibrated, against the uncalibrated limit; the offset is added when read.
         const Chain& stats = *chains_[std::size_t(settings_.statisticsWeighting)];
-        statistics_.add(toDecibels(stats.fast));
+        statistics_.add(stats.fast > 0 ? 10 * std::log10(stats.fast) : -kInfinity);
         dose_.add(toDecibels(tickEnergyA_ / double(tickSamples_)),
                   double(tickSamples_) / settings_.sampleRate);
         tickEnergyA_ = 0;
@@ -151,52 +176,43 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     if (secondPosition_ == std::size_t(settings_.sampleRate)) finishSecond();
 }
 
-// The three weightings' F and S levels in one pass, so their six running averages overlap.
+// Every weighting's F and S levels in one pass, so their running averages overlap.
 void SoundLevelMeter::runTimeWeightings(std::size_t n) {
-    Chain& a = *chains_[0];
-    Chain& c = *chains_[1];
-    Chain& z = *chains_[2];
-    const double* xa = a.weighted.data();
-    const double* xc = c.weighted.data();
-    const double* xz = z.weighted.data();
+    constexpr std::size_t N = kWeightingCount;
+    const double* x[N];
+    double f[N], s[N], fMax[N], sMax[N], fMin[N], sMin[N], total[N];
+    for (std::size_t k = 0; k < N; ++k) {
+        Chain& ch = *chains_[k];
+        x[k] = ch.weighted();
+        f[k] = ch.fast;
+        s[k] = ch.slow;
+        fMax[k] = sMax[k] = total[k] = 0;  // of this block
+        fMin[k] = ch.fastMin;
+        sMin[k] = ch.slowMin;
+    }
     const double kf = fastCoefficient_, ks = slowCoefficient_;
-    double fa = a.fast, sa = a.slow, fc = c.fast, sc = c.slow, fz = z.fast, sz = z.slow;
-    double fMax[3] = {0, 0, 0}, sMax[3] = {0, 0, 0};  // of this block
-    double fMin[3] = {a.fastMin, c.fastMin, z.fastMin}, sMin[3] = {a.slowMin, c.slowMin, z.slowMin};
-    double total[3] = {0, 0, 0};
     // Minima count once each time weighting has settled (5 time constants).
     const std::size_t fastFrom = samples_ >= fastSettle_ ? 0 : std::min(n, fastSettle_ - samples_);
     const std::size_t slowFrom = samples_ >= slowSettle_ ? 0 : std::min(n, slowSettle_ - samples_);
     for (std::size_t i = 0; i < n; ++i) {
-        const double qa = xa[i] * xa[i], qc = xc[i] * xc[i], qz = xz[i] * xz[i];
-        fa += kf * (qa - fa);
-        sa += ks * (qa - sa);
-        fc += kf * (qc - fc);
-        sc += ks * (qc - sc);
-        fz += kf * (qz - fz);
-        sz += ks * (qz - sz);
-        total[0] += qa;
-        total[1] += qc;
-        total[2] += qz;
-        fMax[0] = std::max(fMax[0], fa);
-        fMax[1] = std::max(fMax[1], fc);
-        fMax[2] = std::max(fMax[2], fz);
-        sMax[0] = std::max(sMax[0], sa);
-        sMax[1] = std::max(sMax[1], sc);
-        sMax[2] = std::max(sMax[2], sz);
         const bool fastSettled = i >= fastFrom, slowSettled = i >= slowFrom;
-        fMin[0] = std::min(fMin[0], fastSettled ? fa : kInfinity);
-        fMin[1] = std::min(fMin[1], fastSettled ? fc : kInfinity);
-        fMin[2] = std::min(fMin[2], fastSettled ? fz : kInfinity);
-        sMin[0] = std::min(sMin[0], slowSettled ? sa : kInfinity);
-        sMin[1] = std::min(sMin[1], slowSettled ? sc : kInfinity);
-        sMin[2] = std::min(sMin[2], slowSettled ? sz : kInfinity);
+        // Unrolled, so that every running value stays in a register.
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < N; ++k) {
+            const double q = x[k][i] * x[k][i];
+            f[k] += kf * (q - f[k]);
+            s[k] += ks * (q - s[k]);
+            total[k] += q;
+            fMax[k] = std::max(fMax[k], f[k]);
+            sMax[k] = std::max(sMax[k], s[k]);
+            fMin[k] = std::min(fMin[k], fastSettled ? f[k] : kInfinity);
+            sMin[k] = std::min(sMin[k], slowSettled ? s[k] : kInfinity);
+        }
     }
-    const double fasts[3] = {fa, fc, fz}, slows[3] = {sa, sc, sz};
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
         Chain& ch = *chains_[k];
-        ch.fast = fasts[k];
-        ch.slow = slows[k];
+        ch.fast = f[k];
+        ch.slow = s[k];
         ch.fastMax = std::max(ch.fastMax, fMax[k]);
         ch.slowMax = std::max(ch.slowMax, sMax[k]);
         ch.secondFastMax = std::max(ch.secondFastMax, fMax[k]);
@@ -211,24 +227,26 @@ void SoundLevelMeter::finishSecond() {
     const double n = double(secondPosition_);
     SecondRecord& r = second_;
     r.elapsedSeconds = elapsedSeconds();
-    for (std::size_t i = 0; i < 3; ++i) {
+    const double calibration = std::pow(10.0, settings_.calibrationOffset / 10);
+    for (std::size_t i = 0; i < kWeightingCount; ++i) {
         Chain& c = *chains_[i];
-        r.weightedMeanSquare[i] =
-            c.secondSum / n * std::pow(10.0, settings_.calibrationOffset / 10);
+        r.weightedMeanSquare[i] = c.secondSum / n * calibration;
         r.weightedPeak[i] = toDecibels(c.secondPeak * c.secondPeak);
+        r.weightedFastMax[i] = toDecibels(c.secondFastMax);
         c.secondSum = 0;
         c.secondPeak = 0;
+        c.secondFastMax = 0;
     }
-    r.laeq = decibels(r.weightedMeanSquare[0]);
-    r.lzeq = decibels(r.weightedMeanSquare[2]);
-    r.lcpeak = r.weightedPeak[1];
-    r.lafmax = toDecibels(chains_[0]->secondFastMax);  // within this second
-    chains_[0]->secondFastMax = 0;
     r.dosePercent = dose_.dosePercent();
+    r.lowerLimit = lowerLimit();
+    r.overload = secondOverload_;
+    secondOverload_ = false;
     if (bank_) {
         const auto bands = bank_->takeInterval();
-        for (std::size_t b = 0; b < kBandCount; ++b)
-            r.bands[b] = toDecibels(bands[b]) - settings_.bandCorrection[b];
+        for (std::size_t b = 0; b < kBandCount; ++b) {
+            const double level = toDecibels(bands[b]) - settings_.bandCorrection[b];
+            r.bands[b] = level >= bandLowerLimit(b) ? level : -kInfinity;
+        }
     }
     secondPosition_ = 0;
     if (onSecond_) onSecond_(r);
@@ -249,7 +267,8 @@ void SoundLevelMeter::restart() {
 void SoundLevelMeter::restartCounts() {
     statistics_.clear();
     dose_.clear();
-    samples_ = tickPosition_ = secondPosition_ = 0;
+    samples_ = tickPosition_ = secondPosition_ = nonFiniteSamples_ = 0;
+    overload_ = secondOverload_ = false;
     tickEnergyA_ = 0;
 }
 
@@ -274,8 +293,14 @@ WeightedLevels SoundLevelMeter::levels(Weighting weighting) const {
     l.slowMax = toDecibels(c.slowMax);
     l.fastMin = std::isfinite(c.fastMin) ? toDecibels(c.fastMin) : -kInfinity;
     l.slowMin = std::isfinite(c.slowMin) ? toDecibels(c.slowMin) : -kInfinity;
-    l.peak = toDecibels(c.peak * c.peak);
+    const double peak = c.peakNow();
+    l.peak = toDecibels(peak * peak);
     return l;
+}
+
+double SoundLevelMeter::bandLowerLimit(std::size_t band) const {
+    if (band >= kBandCount) return lowerLimit();
+    return lowerLimit() + bandShare_[band] - settings_.bandCorrection[band];
 }
 
 double SoundLevelMeter::bandLeq(std::size_t band) const {

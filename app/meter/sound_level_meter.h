@@ -20,9 +20,16 @@
 
 namespace stagehand::meter {
 
+// The lower limit of the measuring range, dB re a full-scale unit mean square: the noise floor
+// of a 16-bit input with dither (-96.3 dB) plus 10 dB.
+inline constexpr double kDefaultLowerLimit = -86;
+// A sample at or above this fraction of full scale overloads the input.
+inline constexpr float kOverloadLevel = 0.999f;
+
 struct MeterSettings {
     int sampleRate = 48000;  // a measuring rate (isMeasuringRate) for class 1 results and bands
     double calibrationOffset = 0;                  // dB added to every level
+    double lowerLimit = kDefaultLowerLimit;        // before calibration
     Weighting statisticsWeighting = Weighting::A;  // of the F level sampled for L10, L50, L90
     double statisticsWindowSeconds = 0;            // 0: the whole run
     DoseCriterion dose = kDose85Exchange3;
@@ -39,16 +46,28 @@ struct WeightedLevels {
     double fastMax, slowMax;  // since the last reset
     double fastMin, slowMin;  // since the time weighting settled (5 time constants)
     double peak;              // of the weighted signal
+
+    // One of the levels by its bit (Leq, F maximum, peak, exposure).
+    double reported(ReportedLevel which) const;
 };
 
-// One second of signal, for the log.
+// One second of signal, for the log. Per weighting, in table order.
 struct SecondRecord {
-    double elapsedSeconds = 0;                          // at the end of the second
-    double laeq = 0, lafmax = 0, lcpeak = 0, lzeq = 0;  // LAFmax and LCpeak within the second
+    double elapsedSeconds = 0;  // at the end of the second
     double dosePercent = 0;
-    std::array<double, 3> weightedMeanSquare{};  // A, C, Z of this second, calibrated
-    std::array<double, 3> weightedPeak{};        // peak levels of this second, dB
-    std::array<double, kBandCount> bands{};      // dB
+    double lowerLimit = -1e300;  // of the measuring range, calibrated dB
+    bool overload = false;       // a sample of this second reached full scale
+    std::array<double, kWeightingCount> weightedMeanSquare{};  // of this second, calibrated
+    std::array<double, kWeightingCount> weightedFastMax{};     // F maximum within it, dB
+    std::array<double, kWeightingCount> weightedPeak{};        // peak level within it, dB
+    std::array<double, kBandCount> bands{};                    // dB; -inf: under range
+
+    // Leq over the second (dB; -inf for digital silence).
+    double leq(Weighting w) const;
+    double fastMax(Weighting w) const { return weightedFastMax[std::size_t(w)]; }
+    double peak(Weighting w) const { return weightedPeak[std::size_t(w)]; }
+    // One of the three, by its bit, as shown: -inf when under range.
+    double reading(Weighting w, ReportedLevel which) const;
 };
 
 class SoundLevelMeter {
@@ -74,8 +93,24 @@ class SoundLevelMeter {
     void setCalibrationOffset(double offsetDb) { settings_.calibrationOffset = offsetDb; }
 
     double elapsedSeconds() const;
+    // The lower limit of the measuring range (calibrated dB); levels below it, digital silence
+    // included, are under range and read as no level.
+    double lowerLimit() const { return settings_.lowerLimit + settings_.calibrationOffset; }
+    bool underRange(double levelDb) const { return !(levelDb >= lowerLimit()); }
+    // The same limit for band i: the share of a white floor that falls in the band.
+    double bandLowerLimit(std::size_t band) const;
+    // A sample reached full scale (or the input reported clipping) since the measurement started.
+    bool overloaded() const { return overload_; }
+    // The input clipped: a capture's own report.
+    void noteOverload() { overload_ = secondOverload_ = true; }
+    // Samples that were not finite (not a number, or infinite) since the measurement started;
+    // each was measured as 0.
+    std::size_t nonFiniteSamples() const { return nonFiniteSamples_; }
     WeightedLevels levels(Weighting weighting) const;
-    double statisticalLevel(double percent) const { return statistics_.exceeded(percent); }
+    // -inf when under range.
+    double statisticalLevel(double percent) const {
+        return statistics_.exceeded(percent) + settings_.calibrationOffset;
+    }
     double dosePercent() const { return dose_.dosePercent(); }
     double timeWeightedAverage() const { return dose_.timeWeightedAverage(); }
     // Band i (0 = 25 Hz): its Leq since the reset, corrected.
@@ -91,12 +126,16 @@ class SoundLevelMeter {
     void restartCounts();
 
     MeterSettings settings_;
-    std::array<std::unique_ptr<Chain>, 3> chains_;
+    std::array<std::unique_ptr<Chain>, kWeightingCount> chains_;
     std::unique_ptr<ThirdOctaveBank> bank_;
     StatisticalLevels statistics_;
     NoiseDose dose_;
     std::function<void(const SecondRecord&)> onSecond_;
     std::vector<double> input_;
+    std::vector<float> clean_;  // a block with its non-finite samples replaced
+    std::size_t nonFiniteSamples_ = 0;
+    bool overload_ = false, secondOverload_ = false;
+    std::array<double, kBandCount> bandShare_{};  // dB of a white floor in each band
     std::size_t samples_ = 0;
     std::size_t tickSamples_, tickPosition_ = 0;  // statistics and dose every 10 ms
     double tickEnergyA_ = 0;

@@ -6,14 +6,15 @@
 
 namespace stagehand::meter {
 
-StatisticalLevels::StatisticalLevels(std::size_t windowSamples)
-    : bins_(kBins, 0), windowSamples_(windowSamples) {
+StatisticalLevels::StatisticalLevels(std::size_t windowSamples, double lowestDb)
+    : lowest_(lowestDb), bins_(kBins, 0), windowSamples_(windowSamples) {
     window_.reserve(windowSamples);
 }
 
 void StatisticalLevels::add(double levelDb) {
-    const double position = std::isfinite(levelDb) ? (levelDb - kLowest) / kStep : 0.0;
-    const auto bin = std::uint16_t(std::clamp(position, 0.0, double(kBins - 1)));
+    // Not (level >= lowest) also catches not-a-number.
+    const double position = levelDb >= lowest_ ? 1 + (levelDb - lowest_) / kStep : 0.0;
+    const auto bin = std::uint16_t(std::min(position, double(kBins - 1)));
     if (windowSamples_ > 0 && window_.size() == windowSamples_) {
         --bins_[window_[next_]];
         window_[next_] = bin;
@@ -32,15 +33,16 @@ void StatisticalLevels::clear() {
 }
 
 double StatisticalLevels::exceeded(double percent) const {
-    if (count_ == 0) return -std::numeric_limits<double>::infinity();
+    constexpr double kUnderRange = -std::numeric_limits<double>::infinity();
+    if (count_ == 0) return kUnderRange;
     // Walk down from the top until `percent` of the samples lie at or above the bin.
     const double wanted = percent / 100 * double(count_);
     double above = 0;
-    for (std::size_t b = kBins; b-- > 0;) {
+    for (std::size_t b = kBins; b-- > 1;) {
         above += bins_[b];
-        if (above >= wanted) return kLowest + (double(b) + 0.5) * kStep;
+        if (above >= wanted) return lowest_ + (double(b) - 0.5) * kStep;
     }
-    return kLowest;
+    return kUnderRange;
 }
 
 }  // namespace stagehand::meter

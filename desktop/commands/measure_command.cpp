@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -16,23 +17,31 @@
 namespace stagehand {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: stagehand measure FILE|- [--calibration DB] [--weighting A|C|Z] "
-    "[--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N]";
+std::string usage() {
+    return "usage: stagehand measure FILE|- [--calibration DB] [--weighting " +
+           meter::weightingLetters("|") +
+           "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N]";
+}
 
-constexpr const char* kHelp =
-    "usage: stagehand measure FILE|- [options]\n"
-    "  Measures a WAV, FLAC or Ogg file (or standard input, '-', or any pipe) with the sound\n"
-    "  level meter and prints the levels of each channel.\n"
-    "  --calibration DB       the offset from dB re full scale to dB SPL, 0 to 200\n"
-    "                         (default: uncalibrated, levels re full-scale mean square)\n"
-    "  --weighting A|C|Z      the weighting of Leq, Lmax and the statistical levels (default A)\n"
-    "  --criterion 85/3|90/5  the noise dose's criterion level and exchange rate (default 85/3)\n"
-    "  --csv OUT              a per-second log to OUT (a new or regular file in an existing\n"
-    "                         folder; with several channels, OUT-chN.csv for each)\n"
-    "  --json                 print the results as JSON\n"
-    "  --channel N            measure channel N only (from 1)\n"
-    "  --help                 this text\n";
+std::string help() {
+    return "usage: stagehand measure FILE|- [options]\n"
+           "  Measures a WAV, FLAC or Ogg file (or standard input, '-', or any pipe) with the\n"
+           "  sound level meter and prints the levels of each channel.\n"
+           "  --calibration DB       the offset from dB re full scale to dB SPL, 0 to 200\n"
+           "                         (default: uncalibrated, levels re full-scale mean square)\n"
+           "  --weighting LETTER     the weighting (" +
+           meter::weightingLetters() +
+           ") of Leq, Lmax and the statistical levels\n"
+           "                         (default A)\n"
+           "  --criterion 85/3|90/5  the noise dose's criterion level and exchange rate (default "
+           "85/3)\n"
+           "  --csv OUT              a per-second log to OUT (a new or regular file in an "
+           "existing\n"
+           "                         folder; with several channels, OUT-chN.csv for each)\n"
+           "  --json                 print the results as JSON\n"
+           "  --channel N            measure channel N only (from 1)\n"
+           "  --help                 this text\n";
+}
 
 std::optional<double> number(const std::string& text) {
     double value = 0;
@@ -90,7 +99,9 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                                 *v + "'");
             } else if (a == "--weighting") {
                 const auto w = meter::weightingFromLetter(*v);
-                if (!w) return fail("--weighting must be A, C or Z, not '" + *v + "'");
+                if (!w)
+                    return fail("--weighting must be " + meter::weightingLetters() + ", not '" +
+                                *v + "'");
                 options.weighting = *w;
             } else if (a == "--criterion") {
                 if (*v == "85/3")
@@ -208,29 +219,56 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     result.shortfall = input->shortfall(done);
     for (std::size_t m = 0; m < channels.size(); ++m) {
         const meter::SoundLevelMeter& meter = *meters[m];
+        const auto shown = [&meter](double level) {
+            return meter.underRange(level) ? -std::numeric_limits<double>::infinity() : level;
+        };
         const meter::WeightedLevels chosen = meter.levels(options.weighting);
         ChannelMeasurement c;
         c.channel = channels[m];
-        c.leq = chosen.leq;
-        c.fastMax = chosen.fastMax;
-        c.slowMax = chosen.slowMax;
-        c.laeq = meter.levels(meter::Weighting::A).leq;
-        c.lae = meter.levels(meter::Weighting::A).exposure;
-        c.lceq = meter.levels(meter::Weighting::C).leq;
-        c.lcpeak = meter.levels(meter::Weighting::C).peak;
-        c.lzeq = meter.levels(meter::Weighting::Z).leq;
+        c.leq = shown(chosen.leq);
+        c.fastMax = shown(chosen.fastMax);
+        c.slowMax = shown(chosen.slowMax);
+        for (meter::Weighting w : meter::kAllWeightings) {
+            const meter::WeightedLevels l = meter.levels(w);
+            for (meter::ReportedLevel level : meter::kReportedLevels) {
+                if (!(meter::weightingRow(w).summarised & level)) continue;
+                // An exposure grows with the duration: its range is that of the Leq.
+                const bool under =
+                    meter.underRange(level == meter::kReportExposure ? l.leq : l.reported(level));
+                c.summary.push_back(
+                    {w, level,
+                     under ? -std::numeric_limits<double>::infinity() : l.reported(level)});
+            }
+        }
         c.l10 = meter.statisticalLevel(10);
         c.l50 = meter.statisticalLevel(50);
         c.l90 = meter.statisticalLevel(90);
         c.dosePercent = meter.dosePercent();
-        c.twa = meter.timeWeightedAverage();
-        for (std::size_t b = 0; b < meter::kBandCount; ++b) c.bandLeq.push_back(meter.bandLeq(b));
+        c.twa = shown(meter.timeWeightedAverage());
+        for (std::size_t b = 0; b < meter::kBandCount; ++b) {
+            const double band = meter.bandLeq(b);
+            c.bandLeq.push_back(
+                band >= meter.bandLowerLimit(b) ? band : -std::numeric_limits<double>::infinity());
+        }
+        c.nonFiniteSamples = meter.nonFiniteSamples();
+        c.overload = meter.overloaded();
+        c.lowerLimit = meter.lowerLimit();
         result.results.push_back(std::move(c));
     }
     return result;
 }
 
 namespace {
+
+// A level in 7 characters: "--.-" when under range.
+std::string levelText(double value) {
+    char text[32];
+    if (std::isfinite(value))
+        std::snprintf(text, sizeof text, "%7.1f", value);
+    else
+        std::snprintf(text, sizeof text, "%7s", "--.-");
+    return text;
+}
 
 void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
     const char w = meter::weightingLetter(o.weighting);
@@ -239,20 +277,30 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
                  o.calibration ? "" : " (uncalibrated: dB re full-scale mean square)");
     for (const ChannelMeasurement& c : m.results) {
         std::fprintf(out, "channel %d\n", c.channel);
-        std::fprintf(out, "  L%ceq    %7.1f dB\n  L%cFmax  %7.1f dB\n  L%cSmax  %7.1f dB\n", w,
-                     c.leq, w, c.fastMax, w, c.slowMax);
-        if (o.weighting != meter::Weighting::A) std::fprintf(out, "  LAeq    %7.1f dB\n", c.laeq);
-        std::fprintf(out, "  LAE     %7.1f dB\n", c.lae);
-        if (o.weighting != meter::Weighting::C) std::fprintf(out, "  LCeq    %7.1f dB\n", c.lceq);
-        std::fprintf(out, "  LCpeak  %7.1f dB\n  LZeq    %7.1f dB\n", c.lcpeak, c.lzeq);
-        std::fprintf(out, "  L%c10    %7.1f dB\n  L%c50    %7.1f dB\n  L%c90    %7.1f dB\n", w,
-                     c.l10, w, c.l50, w, c.l90);
-        std::fprintf(out, "  dose    %7.2f %% (%g dB, %g dB exchange), TWA %.1f dB\n",
-                     c.dosePercent, o.criterion.criterionLevel, o.criterion.exchangeRate, c.twa);
+        if (c.overload) std::fprintf(out, "  OVERLOAD: samples reached full scale\n");
+        std::fprintf(out, "  lower limit %.1f dB (levels below it read --.-)\n", c.lowerLimit);
+        if (c.nonFiniteSamples > 0)
+            std::fprintf(out, "  %zu sample(s) not finite, measured as 0\n", c.nonFiniteSamples);
+        std::fprintf(out, "  L%ceq    %s dB\n  L%cFmax  %s dB\n  L%cSmax  %s dB\n", w,
+                     levelText(c.leq).c_str(), w, levelText(c.fastMax).c_str(), w,
+                     levelText(c.slowMax).c_str());
+        for (const SummaryLevel& s : c.summary) {
+            if (s.weighting == o.weighting && s.level == meter::kReportLeq) continue;  // above
+            std::fprintf(out, "  %-8s%s dB\n",
+                         meter::reportedLevelName(s.weighting, s.level).c_str(),
+                         levelText(s.value).c_str());
+        }
+        std::fprintf(out, "  L%c10    %s dB\n  L%c50    %s dB\n  L%c90    %s dB\n", w,
+                     levelText(c.l10).c_str(), w, levelText(c.l50).c_str(), w,
+                     levelText(c.l90).c_str());
+        std::fprintf(out, "  dose    %7.2f %% (%g dB, %g dB exchange), TWA %s dB\n", c.dosePercent,
+                     o.criterion.criterionLevel, o.criterion.exchangeRate,
+                     levelText(c.twa).c_str());
         std::fprintf(out, "  one-third-octave Leq:\n");
         for (std::size_t b = 0; b < c.bandLeq.size(); ++b)
-            std::fprintf(out, "    %7g Hz %7.1f dB\n",
-                         meter::nominalBandCentre(meter::kLowestBand + int(b)), c.bandLeq[b]);
+            std::fprintf(out, "    %7g Hz %s dB\n",
+                         meter::nominalBandCentre(meter::kLowestBand + int(b)),
+                         levelText(c.bandLeq[b]).c_str());
     }
 }
 
@@ -277,21 +325,22 @@ std::string measurementJson(const MeasureOptions& o, const Measurement& m) {
         for (std::size_t b = 0; b < c.bandLeq.size(); ++b)
             bands.push_back({{"centre", meter::nominalBandCentre(meter::kLowestBand + int(b))},
                              {"leq", level(c.bandLeq[b])}});
-        channels.push_back({{"channel", c.channel},
-                            {"L" + w + "eq", level(c.leq)},
-                            {"L" + w + "Fmax", level(c.fastMax)},
-                            {"L" + w + "Smax", level(c.slowMax)},
-                            {"LAeq", level(c.laeq)},
-                            {"LAE", level(c.lae)},
-                            {"LCeq", level(c.lceq)},
-                            {"LCpeak", level(c.lcpeak)},
-                            {"LZeq", level(c.lzeq)},
-                            {"L10", level(c.l10)},
-                            {"L50", level(c.l50)},
-                            {"L90", level(c.l90)},
-                            {"dosePercent", std::round(c.dosePercent * 10000) / 10000},
-                            {"twa", level(c.twa)},
-                            {"bands", bands}});
+        nlohmann::json channel = {{"channel", c.channel},
+                                  {"L" + w + "eq", level(c.leq)},
+                                  {"L" + w + "Fmax", level(c.fastMax)},
+                                  {"L" + w + "Smax", level(c.slowMax)}};
+        for (const SummaryLevel& s : c.summary)
+            channel[meter::reportedLevelName(s.weighting, s.level)] = level(s.value);
+        channel["L10"] = level(c.l10);
+        channel["L50"] = level(c.l50);
+        channel["L90"] = level(c.l90);
+        channel["dosePercent"] = std::round(c.dosePercent * 10000) / 10000;
+        channel["twa"] = level(c.twa);
+        channel["nonFiniteSamples"] = c.nonFiniteSamples;
+        channel["overload"] = c.overload;
+        channel["lowerLimit"] = level(c.lowerLimit);
+        channel["bands"] = bands;
+        channels.push_back(std::move(channel));
     }
     doc["channels"] = channels;
     // A file name need not be UTF-8: invalid bytes are written as U+FFFD.
@@ -302,11 +351,11 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
     std::string error;
     const auto options = parseMeasureOptions(arguments, &error);
     if (!options) {
-        std::fprintf(err, "stagehand measure: %s (%s)\n", error.c_str(), kUsage);
+        std::fprintf(err, "stagehand measure: %s (%s)\n", error.c_str(), usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(kHelp, out);
+        std::fputs(help().c_str(), out);
         return 0;
     }
     // A progress bar on a terminal, for files of more than a few seconds.
@@ -337,7 +386,14 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
         std::fprintf(out, "%s\n", measurementJson(*options, *measurement).c_str());
     else
         printText(out, *options, *measurement);
-    return 0;
+    int status = 0;
+    for (const ChannelMeasurement& c : measurement->results) {
+        if (c.nonFiniteSamples == 0) continue;
+        std::fprintf(err, "stagehand measure: channel %d of '%s' has %zu sample(s) not finite\n",
+                     c.channel, options->file.string().c_str(), c.nonFiniteSamples);
+        status = 3;
+    }
+    return status;
 }
 
 }  // namespace stagehand

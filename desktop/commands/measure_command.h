@@ -1,4 +1,4 @@
-// `stagehand measure FILE|- [--calibration DB] [--weighting A|C|Z] [--criterion 85/3|90/5]
+// `stagehand measure FILE|- [--calibration DB] [--weighting LETTER] [--criterion 85/3|90/5]
 // [--csv OUT] [--json] [--channel N]`: measures a WAV, FLAC or Ogg file (or standard input, a
 // pipe, a FIFO) with the meter's measuring core and prints the levels, per channel. Main
 // thread; runs to completion.
@@ -30,13 +30,24 @@ struct MeasureOptions {
 std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>& arguments,
                                                   std::string* error);
 
+// A level of the whole run reported beside those of the chosen weighting: LAeq, LCpeak, ...
+struct SummaryLevel {
+    meter::Weighting weighting;
+    meter::ReportedLevel level;
+    double value;
+};
+
 struct ChannelMeasurement {
-    int channel = 0;                       // 1-based
-    double leq, fastMax, slowMax;          // in the chosen weighting
-    double laeq, lae, lceq, lcpeak, lzeq;  // LAE: the A-weighted sound exposure level
-    double l10, l50, l90;                  // of the chosen weighting's F level
+    int channel = 0;                    // 1-based
+    double leq, fastMax, slowMax;       // in the chosen weighting
+    std::vector<SummaryLevel> summary;  // each weighting's summarised levels, in table order
+    double l10, l50, l90;               // of the chosen weighting's F level
+    // Every level here is -inf when under range (digital silence included).
     double dosePercent, twa;
-    std::vector<double> bandLeq;  // 25 Hz ... 16 kHz
+    std::vector<double> bandLeq;       // 25 Hz ... 16 kHz
+    std::size_t nonFiniteSamples = 0;  // not a number or infinite, measured as 0
+    bool overload = false;             // a sample reached full scale
+    double lowerLimit = 0;             // levels below it are under range and read -inf
 };
 
 struct Measurement {
@@ -55,7 +66,8 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
 // The measurement as `--json` prints it (any bytes of the file name give valid UTF-8).
 std::string measurementJson(const MeasureOptions& options, const Measurement& measurement);
 
-// The command: prints to out, errors to err; 0, or 2 for a bad option or file.
+// The command: prints to out, errors to err; 0, 2 for a bad option or file, 3 when the file held
+// samples that were not finite (measured as 0; the levels are printed all the same).
 int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 }  // namespace stagehand

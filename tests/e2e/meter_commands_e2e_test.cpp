@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -289,7 +290,7 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         {"measure " + slow.string(), "22050 Hz"},
         {"measure " + empty.string(), "holds no sound (0 samples)"},
         {"measure " + stereo.string() + " --channel 3", "channel 3"},
-        {"measure " + stereo.string() + " --weighting B", "--weighting"},
+        {"measure " + stereo.string() + " --weighting Q", "--weighting"},
         {"measure " + stereo.string() + " --calibration loud", "--calibration"},
         {"measure", "no file"},
         {"measure " + stereo.string() + " --csv /proc/none/x.csv", "measurement log"},
@@ -374,6 +375,44 @@ TEST_F(MeterCommands, AnyFileNameAShortFileAndHelp) {
     const CommandRun help = run("measure --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--calibration DB"), std::string::npos) << help.out;
+}
+
+TEST_F(MeterCommands, SamplesThatAreNotFiniteAreReportedWithStatus3) {
+    auto x = sine(1000, 0.5, 5, 48000);
+    x[1000] = std::numeric_limits<float>::quiet_NaN();
+    x[50000] = std::numeric_limits<float>::infinity();
+    const fs::path file = write("faulty.wav", x, 48000);
+    const CommandRun json = run("measure " + file.string() + " --json");
+    EXPECT_EQ(json.status, 3);
+    EXPECT_NE(json.err.find("2 sample(s) not finite"), std::string::npos) << json.err;
+    const auto doc = nlohmann::json::parse(json.out, nullptr, false);
+    const auto& channel = doc["channels"][0];
+    EXPECT_EQ(channel["nonFiniteSamples"], 2);
+    EXPECT_NEAR(channel["LAeq"].get<double>(), sineLevel(0.5), 0.05);
+    EXPECT_NEAR(channel["L90"].get<double>(), sineLevel(0.5), 0.2);
+    const CommandRun text = run("measure " + file.string());
+    EXPECT_EQ(text.status, 3);
+    EXPECT_NE(text.out.find("2 sample(s) not finite, measured as 0"), std::string::npos);
+}
+
+TEST_F(MeterCommands, SilenceIsUnderRangeForEveryLevelAndFullScaleIsOverload) {
+    const fs::path silence = write("silence.wav", std::vector<float>(3 * 48000, 0.0f), 48000);
+    const auto json = measure(silence);
+    const auto& c = json["channels"][0];
+    for (const char* key :
+         {"LAeq", "LAFmax", "LASmax", "LCpeak", "LZeq", "L10", "L50", "L90", "twa"})
+        EXPECT_TRUE(c[key].is_null()) << key << " " << c[key];
+    for (const auto& band : c["bands"]) EXPECT_TRUE(band["leq"].is_null()) << band;
+    EXPECT_EQ(c["overload"], false);
+    const CommandRun text = run("measure " + silence.string());
+    EXPECT_NE(text.out.find("LAeq       --.- dB"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
+
+    auto x = sine(1000, 0.5, 2, 48000);
+    x[30000] = 1.0f;
+    const auto clipped = measure(write("clipped.wav", x, 48000));
+    EXPECT_EQ(clipped["channels"][0]["overload"], true);
+    EXPECT_FALSE(clipped["channels"][0]["LAeq"].is_null());
 }
 
 TEST_F(MeterCommands, SelftestPrintsItsTableAndPasses) {

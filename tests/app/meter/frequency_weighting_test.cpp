@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/meter/band_filter_design.h"
 #include "app/meter/frequency_weighting.h"
@@ -29,6 +30,21 @@ TEST(WeightingCurve, MatchesTheStandardsTable) {
         EXPECT_NEAR(weightingCurveDecibels(Weighting::C, f), r.c, 0.051) << r.nominal << " Hz";
         EXPECT_EQ(weightingCurveDecibels(Weighting::Z, f), 0.0);
     }
+}
+
+TEST(WeightingTable, EveryRowIsFoundByItsLetterAndNamesItsLevels) {
+    for (Weighting w : kAllWeightings) {
+        const char letter = weightingLetter(w);
+        EXPECT_EQ(weightingFromLetter(std::string(1, letter)), w);
+        EXPECT_EQ(weightingFromLetter(std::string(1, char(letter - 'A' + 'a'))), w);
+        EXPECT_NE(weightingLetters().find(letter), std::string::npos);
+        EXPECT_EQ(reportedLevelName(w, kReportPeak), std::string("L") + letter + "peak");
+        // Every weighting is 0 dB at 1 kHz.
+        EXPECT_NEAR(weightingCurveDecibels(w, 1000), 0, 0.01) << letter;
+    }
+    EXPECT_EQ(weightingFromLetter("Q"), std::nullopt);
+    EXPECT_EQ(weightingFromLetter("AC"), std::nullopt);
+    EXPECT_EQ(weightingFromLetter(""), std::nullopt);
 }
 
 class WeightingFilter : public testing::TestWithParam<int> {};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,24 @@ TEST(MeasurementLog, DefaultPathIsUnderTheDataFolderNamedByTheStartTime) {
               fs::path("/data/home/stagehand/measurements/2026-12-25T03-51-46Z.csv"));
 }
 
+TEST(MeasurementLog, HeaderHasEveryLoggedLevelOfEveryWeightingInTableOrder) {
+    const std::string header = MeasurementLog::header();
+    std::size_t after = 0;
+    for (Weighting w : kAllWeightings) {
+        for (ReportedLevel level : {kReportLeq, kReportFastMax, kReportPeak}) {
+            if (!(weightingRow(w).logged & level)) continue;
+            const std::string column =
+                "," + reportedLevelName(w, level) + (level == kReportLeq ? "_1s" : "") + ",";
+            const std::size_t at = header.find(column);
+            ASSERT_NE(at, std::string::npos) << column << " in " << header;
+            EXPECT_GE(at, after) << column;
+            after = at;
+        }
+    }
+    EXPECT_LT(after, header.find(",dose_percent"));
+    EXPECT_TRUE(header.ends_with(",band_16000_Hz,overload")) << header;
+}
+
 TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
     const fs::path dir = scratch("rows");
     const fs::path file = dir / "sub" / "log.csv";
@@ -87,10 +106,11 @@ TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
     auto log = MeasurementLog::create(file, start, &error);
     ASSERT_TRUE(log) << error;
     SecondRecord r;
-    r.laeq = 95.5;
-    r.lcpeak = -std::numeric_limits<double>::infinity();  // no signal: an empty field
+    r.weightedMeanSquare[std::size_t(Weighting::A)] = std::pow(10.0, 9.55);
+    r.weightedPeak[std::size_t(Weighting::C)] = -std::numeric_limits<double>::infinity();  // empty
     for (int s = 1; s <= 3; ++s) {
         r.elapsedSeconds = s;
+        r.overload = s == 2;
         ASSERT_TRUE(log->append(r, &error)) << error;
     }
     // Read while the log is still open: nothing waits in a buffer.
@@ -100,6 +120,7 @@ TEST(MeasurementLog, RowsReachTheFileAsTheyAreAppended) {
     int rows = 0;
     while (std::getline(in, row)) {
         ++rows;
+        EXPECT_TRUE(row.ends_with(rows == 2 ? ",1" : ",0")) << row;
         if (rows == 3) {
             EXPECT_EQ(row.substr(0, 28), "2026-12-25T03:51:49Z,95.50,0");
         }
@@ -186,7 +207,7 @@ TEST(MeasurementLog, AFullDiskLeavesOnlyWholeRows) {
     auto log = MeasurementLog::create(file, std::nullopt, &error);
     ASSERT_TRUE(log) << error;
     SecondRecord r;
-    r.laeq = 94.0;
+    r.weightedMeanSquare[std::size_t(Weighting::A)] = std::pow(10.0, 9.4);  // 94 dB
     r.elapsedSeconds = 1;
     ASSERT_TRUE(log->append(r, &error)) << error;
     const std::string whole = contents(file);

@@ -1,6 +1,7 @@
 // A helper for the log's kill test: appends per-second records to the log file named by its
 // argument as fast as it can, until it is killed. Writes one byte to its standard output once
 // the first row is in the file.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,10 +18,12 @@ int main(int argc, char** argv) {
     stagehand::meter::SecondRecord r;
     for (long i = 1;; ++i) {
         r.elapsedSeconds = double(i);
-        r.laeq = 90 + double(i % 17) * 0.37;
-        r.lafmax = r.laeq + 4;
-        r.lcpeak = r.laeq + 15;
-        r.lzeq = r.laeq + 2;
+        const double laeq = 90 + double(i % 17) * 0.37;
+        for (std::size_t w = 0; w < r.weightedMeanSquare.size(); ++w) {
+            r.weightedMeanSquare[w] = std::pow(10.0, (laeq + 2 * double(w)) / 10);
+            r.weightedFastMax[w] = laeq + 4;
+            r.weightedPeak[w] = laeq + 15;
+        }
         r.dosePercent = double(i) * 0.001;
         for (std::size_t b = 0; b < r.bands.size(); ++b) r.bands[b] = 60 + double(b);
         if (!log->append(r, &error)) {

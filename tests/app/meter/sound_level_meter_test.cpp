@@ -126,16 +126,130 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_DOUBLE_EQ(records[2].elapsedSeconds, 3.0);
     const double level = sineLevel(0.5) + 100;
-    EXPECT_NEAR(records[2].laeq, level, 0.02);
-    EXPECT_NEAR(records[2].lzeq, level, 0.02);
-    EXPECT_NEAR(records[2].lcpeak, level + 3.01, 0.2);
-    EXPECT_NEAR(records[2].lafmax, level, 0.05);
+    EXPECT_NEAR(records[2].leq(Weighting::A), level, 0.02);
+    EXPECT_NEAR(records[2].leq(Weighting::Z), level, 0.02);
+    EXPECT_NEAR(records[2].peak(Weighting::C), level + 3.01, 0.2);
+    EXPECT_NEAR(records[2].fastMax(Weighting::A), level, 0.05);
     EXPECT_NEAR(records[2].bands[std::size_t(0 - kLowestBand)], level - 2.0, 0.1);
     EXPECT_NEAR(meter.bandLeq(std::size_t(0 - kLowestBand)), level - 2.0, 0.1);
     // Reset starts a new measurement.
     meter.reset();
     EXPECT_EQ(meter.elapsedSeconds(), 0);
     EXPECT_TRUE(std::isinf(meter.levels(Weighting::A).leq));
+}
+
+TEST(SoundLevelMeter, NonFiniteSamplesAreCountedAndMeasuredAsZero) {
+    // A run with samples that are not finite reads exactly as the same run with zeros there.
+    const int rate = 48000;
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> faults = {{kNan}, {kInf}, {-kInf}, {kNan, kInf, -kInf}};
+    for (const auto& fault : faults) {
+        auto x = sine(1000, 0.5, 3, rate);
+        auto zeroed = x;
+        for (std::size_t k = 0; k < fault.size(); ++k) {
+            const std::size_t at = std::size_t(rate) / 2 + 12345 * k;
+            x[at] = fault[k];
+            zeroed[at] = 0;
+        }
+        SoundLevelMeter faulty(MeterSettings{}), clean(MeterSettings{});
+        std::vector<SecondRecord> records;
+        faulty.onSecond([&](const SecondRecord& r) { records.push_back(r); });
+        faulty.process(x);
+        clean.process(zeroed);
+        EXPECT_EQ(faulty.nonFiniteSamples(), fault.size());
+        EXPECT_EQ(clean.nonFiniteSamples(), 0u);
+        for (Weighting w : kAllWeightings) {
+            const WeightedLevels a = faulty.levels(w), b = clean.levels(w);
+            EXPECT_EQ(a.leq, b.leq);
+            EXPECT_EQ(a.fast, b.fast);
+            EXPECT_EQ(a.slowMax, b.slowMax);
+            EXPECT_EQ(a.peak, b.peak);
+            EXPECT_TRUE(std::isfinite(a.leq) && std::isfinite(a.fast) && std::isfinite(a.slow));
+        }
+        EXPECT_EQ(faulty.statisticalLevel(90), clean.statisticalLevel(90));
+        EXPECT_EQ(faulty.dosePercent(), clean.dosePercent());
+        for (std::size_t b = 0; b < kBandCount; ++b) EXPECT_EQ(faulty.bandLeq(b), clean.bandLeq(b));
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_TRUE(std::isfinite(records[2].leq(Weighting::A)));
+        faulty.reset();
+        EXPECT_EQ(faulty.nonFiniteSamples(), 0u);
+    }
+}
+
+TEST(SoundLevelMeter, AFullScaleSampleLatchesOverloadUntilReset) {
+    const int rate = 48000;
+    struct Case {
+        float sample;
+        bool overload;
+    };
+    const Case cases[] = {{0.998f, false},
+                          {0.999f, true},
+                          {-1.0f, true},
+                          {4.0f, true},
+                          {std::numeric_limits<float>::infinity(), false}};
+    for (const Case& c : cases) {
+        SoundLevelMeter meter(broadbandSettings(rate));
+        std::vector<SecondRecord> records;
+        meter.onSecond([&](const SecondRecord& r) { records.push_back(r); });
+        std::vector<float> x(std::size_t(3 * rate), 0.0f);
+        x[std::size_t(rate) + 100] = c.sample;  // in the second second
+        meter.process(x);
+        EXPECT_EQ(meter.overloaded(), c.overload) << c.sample;
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_FALSE(records[0].overload);
+        EXPECT_EQ(records[1].overload, c.overload) << c.sample;
+        EXPECT_FALSE(records[2].overload);  // the latch is the meter's; the record is per second
+        meter.restart();
+        EXPECT_FALSE(meter.overloaded());
+    }
+    SoundLevelMeter meter(broadbandSettings(rate));
+    meter.noteOverload();  // the capture's own report
+    EXPECT_TRUE(meter.overloaded());
+    meter.reset();
+    EXPECT_FALSE(meter.overloaded());
+}
+
+TEST(SoundLevelMeter, LevelsBelowTheLowerLimitAreUnderRange) {
+    const int rate = 48000;
+    MeterSettings s;
+    s.calibrationOffset = 100;
+    SoundLevelMeter meter(s);
+    EXPECT_EQ(meter.lowerLimit(), kDefaultLowerLimit + 100);
+    std::vector<SecondRecord> records;
+    meter.onSecond([&](const SecondRecord& r) { records.push_back(r); });
+    // 2 s of a tone at -40 dB re full scale, then 3 s of digital silence: the filters' tails
+    // decay far below any floor, and read as under range, not as a level.
+    meter.process(sine(1000, std::sqrt(2.0) * 0.01, 2, rate));
+    meter.process(std::vector<float>(std::size_t(3 * rate), 0.0f));
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_NEAR(records[1].reading(Weighting::A, kReportLeq), 60, 0.05);
+    // F falls 35 dB a second: by the last second everything is under range.
+    const SecondRecord& last = records[4];
+    for (Weighting w : kAllWeightings)
+        for (ReportedLevel level : {kReportLeq, kReportFastMax, kReportPeak})
+            EXPECT_EQ(last.reading(w, level), -std::numeric_limits<double>::infinity())
+                << weightingLetter(w) << " " << level;
+    for (double band : last.bands) EXPECT_EQ(band, -std::numeric_limits<double>::infinity());
+    // The tone's 1 kHz band is in range; its share of a white floor sets the band's limit.
+    EXPECT_NEAR(records[1].bands[std::size_t(0 - kLowestBand)], 60, 0.1);
+    EXPECT_LT(meter.bandLowerLimit(0), meter.lowerLimit() - 30);
+    // Statistics: 60 % of the F samples are under range.
+    EXPECT_NEAR(meter.statisticalLevel(10), 60, 0.1);
+    EXPECT_EQ(meter.statisticalLevel(90), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(meter.underRange(meter.levels(Weighting::A).fast));
+    EXPECT_FALSE(meter.underRange(meter.levels(Weighting::A).fastMax));
+
+    // Digital silence: every level alike is under range.
+    SoundLevelMeter silent(MeterSettings{});
+    silent.process(std::vector<float>(std::size_t(2 * rate), 0.0f));
+    for (Weighting w : kAllWeightings) {
+        const WeightedLevels l = silent.levels(w);
+        for (double v : {l.fast, l.slow, l.leq, l.exposure, l.fastMax, l.slowMax, l.fastMin,
+                         l.slowMin, l.peak})
+            EXPECT_TRUE(silent.underRange(v)) << weightingLetter(w) << " " << v;
+    }
+    for (double p : {10.0, 50.0, 90.0}) EXPECT_TRUE(silent.underRange(silent.statisticalLevel(p)));
 }
 
 }  // namespace
@@ -157,9 +271,22 @@ TEST(StatisticalLevels, SlidingWindowForgetsTheOldest) {
     EXPECT_NEAR(whole.exceeded(60), 90, 0.1);
     EXPECT_NEAR(whole.exceeded(70), 70, 0.1);
     EXPECT_EQ(window.count(), 100u);
-    whole.add(-std::numeric_limits<double>::infinity());  // silence lands in the lowest bin
-    EXPECT_NEAR(whole.exceeded(100), -100, 0.1);
     EXPECT_TRUE(std::isinf(StatisticalLevels().exceeded(50)));
+}
+
+TEST(StatisticalLevels, LevelsBelowTheLimitAreUnderRangeNeverAFloor) {
+    StatisticalLevels levels(0, 20);
+    for (int i = 0; i < 50; ++i) levels.add(60);
+    for (double below : {19.9, -200.0, -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()})
+        for (int i = 0; i < 10; ++i) levels.add(below);
+    for (int i = 0; i < 10; ++i) levels.add(20.05);  // just in range
+    // 50 at 60 dB, 10 at the limit, 40 under range.
+    EXPECT_NEAR(levels.exceeded(50), 60, 0.1);
+    EXPECT_NEAR(levels.exceeded(60), 20.05, 0.1);
+    EXPECT_EQ(levels.exceeded(61), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(levels.exceeded(100), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(levels.count(), 100u);
 }
 
 }  // namespace
