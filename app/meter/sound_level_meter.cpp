@@ -128,7 +128,7 @@ void SoundLevelMeter::process(std::span<const float> samples) {
 }
 
 void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) input_[i] = samples[i];
+    for (std::size_t i = 0; i < count; ++i) input_[i] = double(samples[i]);
     const double before = chains_[0]->sum;
     for (auto& chain : chains_) {
         chain->filter.run(input_.data(), chain->weighted.data(), count);

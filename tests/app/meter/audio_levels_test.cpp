@@ -336,7 +336,7 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
         const double lag = c.rate == 44100 ? 0.0
                                            : realtime::BandLimitedKernel::reach(44100, c.rate) *
                                                  double(c.rate) / 44100;
-        const double expected = modelReading(c.hz, 0.5f, c.rate, ends, lag);
+        const double expected = modelReading(double(c.hz), 0.5f, c.rate, ends, lag);
         const float shown = screen.meter->splValue;
         EXPECT_NEAR(shown, expected, c.bound) << c.hz << " Hz at " << c.rate;
         std::printf("%g Hz at %d Hz: model %.4f, meter %.4f, shown \"%s\"\n", double(c.hz), c.rate,
