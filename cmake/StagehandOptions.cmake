@@ -10,6 +10,17 @@ option(STAGEHAND_WERROR "Treat warnings in our own code as errors (on in CI)" OF
 if(STAGEHAND_WERROR)
   target_compile_options(stagehand_options INTERFACE -Werror)
 endif()
+# Diagnostics only (the clang-check preset, run in CI): every source of ours is compiled for its
+# warnings and writes no object, so nothing is linked; each library and program is an empty stamp.
+option(STAGEHAND_CHECK_ONLY "Compile our sources for their diagnostics only, linking nothing" OFF)
+if(STAGEHAND_CHECK_ONLY)
+  target_compile_options(stagehand_options INTERFACE -fsyntax-only)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_LINK_EXECUTABLE "${CMAKE_COMMAND} -E touch <TARGET>")
+    set(CMAKE_${lang}_ARCHIVE_CREATE "${CMAKE_COMMAND} -E touch <TARGET>")
+    set(CMAKE_${lang}_ARCHIVE_FINISH "")
+  endforeach()
+endif()
 target_include_directories(stagehand_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 set(STAGEHAND_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources CACHE PATH "Root of the app's resources")

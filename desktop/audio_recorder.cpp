@@ -6,7 +6,7 @@
 namespace stagehand {
 
 bool AudioRecorder::begin(const std::filesystem::path& wavFile, float seconds, std::string* error) {
-    if (audio_.recordOutput(wavFile, seconds)) return true;
+    if (audio_.recordOutput(wavFile, double(seconds))) return true;
     if (error) *error = "the audio output cannot be recorded (see the log)";
     return false;
 }

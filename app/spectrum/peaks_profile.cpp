@@ -20,7 +20,7 @@ namespace {
 // byte is one code unit.
 std::uint32_t lengthTimesSum(std::string_view text) {
     std::uint32_t sum = 0;
-    for (unsigned char c : text) sum += c;
+    for (char c : text) sum += static_cast<unsigned char>(c);
     return static_cast<std::uint32_t>(text.size()) * sum;
 }
 

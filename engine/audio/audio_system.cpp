@@ -90,7 +90,7 @@ void AudioSystem::endFrame(World& world) {
     if (!running_)
         applyCommandsHere();  // so that nothing piles up; no sound
     else if (device_->frameDriven())
-        advanceFrameDriven(world.clock().frameSeconds);
+        advanceFrameDriven(double(world.clock().frameSeconds));
     recorder_->collect();
 }
 

@@ -221,7 +221,8 @@ void SoundSource::playDelayed(float seconds) {
         return;
     }
     if (!(seconds >= 0)) {
-        log::warning("Sound source delay " + numberText(seconds) + " s; playing at once", where());
+        log::warning("Sound source delay " + numberText(double(seconds)) + " s; playing at once",
+                     where());
         seconds = 0;
     }
     attach();

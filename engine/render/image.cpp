@@ -28,6 +28,13 @@ png_int_32 bottomUpStride(int width) {
     return -static_cast<png_int_32>(width) * 4;
 }
 
+// Index of a pixel's first byte; the caller has checked that (x, y) is inside the image.
+std::size_t pixelOffset(int x, int y, int width) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(x)) *
+           4;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
@@ -45,13 +52,13 @@ Color Image::pixel(int x, int y) const {
                      std::to_string(height_) + " image");
         return Color::clear();
     }
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &pixels_[pixelOffset(x, y, width_)];
     return {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
 }
 
 std::uint32_t Image::pixelBytes(int x, int y) const {
     if (!contains(x, y)) return 0;
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &pixels_[pixelOffset(x, y, width_)];
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            p[3];
 }
@@ -62,7 +69,7 @@ void Image::setPixel(int x, int y, Color color) {
                      ") is outside the image; not set");
         return;
     }
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    std::uint8_t* p = &pixels_[pixelOffset(x, y, width_)];
     p[0] = toByte(color.r);
     p[1] = toByte(color.g);
     p[2] = toByte(color.b);

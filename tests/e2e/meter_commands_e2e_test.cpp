@@ -117,7 +117,7 @@ struct Pink {
         samples.resize(n);
         for (std::size_t i = 0; i < n; ++i) samples[i] = float(0.5 * x[i] / peak);
         // The spectrum of the samples as stored.
-        for (std::size_t i = 0; i < n; ++i) x[i] = samples[i];
+        for (std::size_t i = 0; i < n; ++i) x[i] = double(samples[i]);
         fftw_plan again = fftw_plan_dft_r2c_1d(int(n), x.data(), bins, FFTW_ESTIMATE);
         fftw_execute(again);
         fftw_destroy_plan(again);

@@ -24,7 +24,7 @@ TEST_F(AppRun, TheMenuTextScreensAndAHelpPopUpWorkAsAPersonUsesThem) {
 // Relative luminance of a screen colour (sRGB), and the contrast of two luminances.
 double luminance(Color c) {
     auto linear = [](float v) {
-        const double d = v;
+        const double d = double(v);
         return d <= 0.04045 ? d / 12.92 : std::pow((d + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);

@@ -29,7 +29,7 @@ PinkNoiseInput::PinkNoiseInput(float amplitude, std::uint32_t seed) : filter_{se
     double sum = 0;
     constexpr int kProbe = 1 << 18;
     for (int i = 0; i < kProbe; ++i) {
-        const double v = probe.next();
+        const double v = double(probe.next());
         sum += v * v;
     }
     const double rms = std::sqrt(sum / kProbe);

@@ -145,7 +145,8 @@ void BM_AWeightVsSequentialRecipe(benchmark::State& state) {
         ++window;
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kWindow));
-    state.counters["filter_ns_per_sample"] = filterNs / double(state.iterations() * kWindow);
+    state.counters["filter_ns_per_sample"] =
+        filterNs / (double(state.iterations()) * double(kWindow));
     state.counters["vs_recipe"] = filterNs / recipeNs;
     state.counters["vs_in_place_pipeline"] = filterNs / inPlaceNs;
 }

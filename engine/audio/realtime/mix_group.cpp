@@ -93,15 +93,19 @@ void MixGroup::beginBlock() {
 }
 
 void MixGroup::designFilters() {
-    for (std::size_t i = 0; i < filterSettings_.size(); ++i)
+    // The designs compute in double precision.
+    std::array<double, 8> d{};
+    for (std::size_t i = 0; i < filterSettings_.size(); ++i) {
         designed_[i] = filterSettings_[i].current();
-    const double rate = sampleRate_;
-    filters_.setStage(kLowStage, lowShelf(designed_[1], designed_[0], rate));
-    filters_.setStage(kMidStage, peaking(designed_[3], designed_[4], designed_[2], rate));
-    filters_.setStage(kHighStage, highShelf(designed_[6], designed_[5], rate));
+        d[i] = double(designed_[i]);
+    }
+    const double rate = double(sampleRate_);
+    filters_.setStage(kLowStage, lowShelf(d[1], d[0], rate));
+    filters_.setStage(kMidStage, peaking(d[3], d[4], d[2], rate));
+    filters_.setStage(kHighStage, highShelf(d[6], d[5], rate));
     const bool highPassOn = highPassOn_ && designed_[7] > kHighPassOffHz;
     filters_.setStage(kHighPassStage,
-                      highPassOn ? highPass(designed_[7], kHighPassQ, rate) : BiquadCoefficients{});
+                      highPassOn ? highPass(d[7], kHighPassQ, rate) : BiquadCoefficients{});
 }
 
 void MixGroup::process(std::size_t offset, std::size_t frames) noexcept {

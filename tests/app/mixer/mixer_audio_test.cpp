@@ -77,7 +77,7 @@ TEST_F(MixerAudioTest, ACompressorThresholdKnobLowersALoudChannelByTheCurve) {
         curve.thresholdDb = *parameter("CH2CompThresh");
         curve.makeUpDb = *parameter("CH2CompGain");
         EXPECT_FLOAT_EQ(curve.makeUpDb, -curve.thresholdDb * 0.5f);
-        const double expected = realtime::compressorOutputDb(float(open), curve);
+        const double expected = double(realtime::compressorOutputDb(float(open), curve));
         EXPECT_NEAR(decibels(settled()), expected, 0.1) << "threshold " << curve.thresholdDb;
     }
     // At -40 dB with 20 dB of make-up the channel comes out about 5.5 dB quieter.

@@ -101,7 +101,8 @@ TEST(BandTables, PublishedTablesMatchWithinTolerance) {
         const std::span<const float> table = Frequency::FrequencyBands[expected.option];
         ASSERT_EQ(table.size(), expected.entries.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
-            EXPECT_LE(relativeError(table[i], expected.entries[i]), kTolerance) << "entry " << i;
+            EXPECT_LE(relativeError(table[i], double(expected.entries[i])), kTolerance)
+                << "entry " << i;
         }
     }
     // The two fixed tables are stored exactly.
@@ -149,7 +150,7 @@ TEST(BandTables, TellingRowsOfTheFineTables) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(row.option) << "[" << row.index << "]");
         const std::span<const float> table = Frequency::FrequencyBands[row.option];
         ASSERT_LT(row.index, table.size());
-        EXPECT_LE(relativeError(table[row.index], row.value), kTolerance)
+        EXPECT_LE(relativeError(table[row.index], double(row.value)), kTolerance)
             << table[row.index] << " vs " << row.value;
     }
 }
@@ -158,7 +159,7 @@ TEST(BandTables, TheLastA440BandLiesAboveTheAudibleRange) {
     const std::span<const float> table = Frequency::FrequencyBands[BandOption::A440];
     ASSERT_EQ(table.size(), 122u);
     EXPECT_GT(table[121], H);
-    EXPECT_LE(relativeError(table[120], H), kTolerance);
+    EXPECT_LE(relativeError(table[120], double(H)), kTolerance);
 }
 
 TEST(BandTables, TablesAreBuiltOnceAndShared) {

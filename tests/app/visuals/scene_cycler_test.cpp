@@ -39,7 +39,7 @@ class SceneCyclerTest : public WorldTest {
         for (const std::string& name : loaded())
             if (name != "Base") world.scenes().unloadAsync(world.scenes().catalog().indexOf(name));
         cycler->sceneIndex = i;
-        world.scenes().loadAdditiveAsync(world.scenes().catalog().indexOf(kCycled[i]));
+        world.scenes().loadAdditiveAsync(world.scenes().catalog().indexOf(kCycled[std::size_t(i)]));
         settle();
         builds.clear();
         logs.clear();

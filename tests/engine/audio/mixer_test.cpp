@@ -159,9 +159,10 @@ TEST(Mixer, CompressorStaticCurve) {
         const float level = std::pow(10.0f, k.inputDb / 20.0f);
         audio.looping(constantClip(level, 48000), "CH");
         audio.frames(64);
-        const double outDb = decibels(std::fabs(audio.output(1)[0]));
+        const double outDb = decibels(double(std::fabs(audio.output(1)[0])));
         const float over = std::max(k.inputDb - k.thresholdDb, 0.0f);
-        const double expected = std::min(k.inputDb, k.thresholdDb) + over / k.ratio + k.makeUpDb;
+        const double expected =
+            double(std::min(k.inputDb, k.thresholdDb) + over / k.ratio + k.makeUpDb);
         EXPECT_NEAR(outDb, expected + double(k.volumeDb), 0.01);
         realtime::CompressorSettings settings{k.thresholdDb, k.ratio, 10, 100, k.makeUpDb};
         EXPECT_NEAR(realtime::compressorOutputDb(k.inputDb, settings), expected, 1e-4);

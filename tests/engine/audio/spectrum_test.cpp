@@ -74,7 +74,7 @@ TEST(Spectrum, AFullScaleSineOnABinReadsOneWhateverTheSize) {
 TEST(Spectrum, BadQueriesAreRefusedOnceLoggedAndReadZero) {
     LogCapture logs;
     SpectrumAnalyzer analyzer;
-    for (std::size_t n : {0, 32, 100, 16384}) {
+    for (std::size_t n : {0u, 32u, 100u, 16384u}) {
         std::vector<float> bins(n, 5.0f);
         EXPECT_FALSE(analyzer.computeFromSamples(sineAtBin(4, 64), bins, SpectrumWindow::Hanning));
         EXPECT_TRUE(std::all_of(bins.begin(), bins.end(), [](float x) { return x == 0; }));

@@ -59,7 +59,8 @@ class StageStyleTest : public WorldTest {
 TEST_F(StageStyleTest, AMinuteOfBeatsKeepsTheNotesBounded) {
     // The most notes that can live at once: each spawner makes one per spacing at most.
     const auto bound = static_cast<std::size_t>(
-        kStageNoteSpawners * (std::ceil(double{kStageNoteSeconds} / kStageNoteSpacing) + 1));
+        kStageNoteSpawners *
+        (std::ceil(double(kStageNoteSeconds) / double(kStageNoteSpacing)) + 1));
     std::size_t most = 0, spawned = 0, before = notes();
     // Two patterns of 30 s each: a beat every third of a second, then a beat every other frame
     // (as noise gives), the worst case for the spacing.

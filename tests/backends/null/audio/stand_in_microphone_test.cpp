@@ -57,7 +57,7 @@ TEST(StandInMicrophone, PinkNoiseHasTheLevelOfTheSineAndEqualPowerPerOctave) {
         return 10 * std::log10(p);
     };
     const double reference = octave(16);
-    for (std::size_t from : {32, 64, 128, 256, 512, 1024})
+    for (std::size_t from : {32u, 64u, 128u, 256u, 512u, 1024u})
         EXPECT_NEAR(octave(from), reference, 1.0) << "octave from bin " << from;
 }
 
