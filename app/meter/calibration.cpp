@@ -39,7 +39,7 @@ void CalibrationRun::process(std::span<const float> samples) {
         const float* x = samples.data() + done;
         bank_->process(x, n);
         for (std::size_t i = 0; i < n; ++i) {
-            const double v = x[i];
+            const double v = double(x[i]);
             clipped_ = clipped_ || std::fabs(v) >= kClipLevel;
             if (count_ + i >= settle_) sum_ += v * v;
         }

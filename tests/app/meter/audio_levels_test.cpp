@@ -359,7 +359,7 @@ TEST(AudioLevelsTest, TheReadingOfAGeneratedSineFollowsTheModel) {
     for (const Case& c : cases) {
         MeterScreen screen(mic(MicrophoneInput::Kind::Sine, c.hz, 0.5f), c.rate);
         screen.audio.frames(128);
-        const double expected = modelReading(c.hz, 0.5f, c.rate, kFrameSeconds, 128);
+        const double expected = modelReading(double(c.hz), 0.5f, c.rate, kFrameSeconds, 128);
         const float shown = screen.meter->splValue;
         EXPECT_NEAR(shown, expected, 0.001) << c.hz << " Hz at " << c.rate;
         // At 1 kHz the weighting is 0 dB: the RMS of a sine of amplitude 0.5 is 0.35355, worked
