@@ -3,6 +3,7 @@
 // buttons and a guide, and on the checklist a hint and the reset.
 // Main thread only; everything made belongs to the scene.
 #include "app/common/reference_screens.h"
+#include "app/content/letter_filter.h"
 #include "app/content/populate_scroll_list.h"
 #include "app/content/soundcheck_ticks.h"
 #include "app/dialogs/message_box.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/ui_builder.h"
 #include "scenes/frame/screen_frame.h"
 #include "scenes/lists/info_box_template.h"
-#include "scenes/lists/letter_filter.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/lists/list_search_field.h"
 #include "scenes/lists/list_templates.h"

@@ -1,12 +1,12 @@
 // Building a channel strip.
 #include "scenes/mixer/channel_strip.h"
 
+#include "app/mixer/fader_start_level.h"
 #include "app/mixer/low_cut_switch.h"
 #include "app/mixer/solo_handler.h"
 #include "app/mixer/volume_handler.h"
 #include "app/navigation/state_selector.h"
 #include "engine/ui/ui_builder.h"
-#include "scenes/mixer/fader_start_level.h"
 #include "scenes/mixer/knob_widget.h"
 #include "scenes/mixer/mixer_look.h"
 

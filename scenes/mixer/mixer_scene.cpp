@@ -4,6 +4,8 @@
 #include <array>
 
 #include "app/mixer/knob_handler.h"
+#include "app/mixer/layout_at_start.h"
+#include "app/mixer/screen_pixel_camera.h"
 #include "app/mixer/start_playback.h"
 #include "app/mixer/transport_display.h"
 #include "app/navigation/animate_finger.h"
@@ -18,10 +20,8 @@
 #include "scenes/frame/screen_frame.h"
 #include "scenes/mixer/channel_strip.h"
 #include "scenes/mixer/knob_widget.h"
-#include "scenes/mixer/layout_at_start.h"
 #include "scenes/mixer/mixer_look.h"
 #include "scenes/mixer/output_meters.h"
-#include "scenes/mixer/screen_pixel_camera.h"
 
 namespace stagehand {
 namespace {

@@ -1,11 +1,11 @@
 // The search screen: a field under the header and the results of every reference text below it.
+#include "app/content/search_results.h"
 #include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/widgets/text_field.h"
 #include "scenes/frame/screen_frame.h"
-#include "scenes/shell/search_results.h"
 #include "scenes/shell/shell_scenes.h"
 
 namespace stagehand {

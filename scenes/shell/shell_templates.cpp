@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "app/dialogs/capped_height.h"
 #include "app/dialogs/menu_box.h"
 #include "app/dialogs/message_box.h"
 #include "app/look/theme.h"
+#include "app/navigation/progress_ring.h"
 #include "app/navigation/state_selector.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout/fit_to_content.h"
@@ -13,8 +15,6 @@
 #include "engine/ui/layout/linear_layout.h"
 #include "engine/ui/modal_backdrop.h"
 #include "engine/ui/ui_builder.h"
-#include "scenes/shell/capped_height.h"
-#include "scenes/shell/progress_ring.h"
 
 namespace stagehand {
 

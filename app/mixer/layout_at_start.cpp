@@ -1,5 +1,5 @@
 // The early layout.
-#include "scenes/mixer/layout_at_start.h"
+#include "app/mixer/layout_at_start.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"

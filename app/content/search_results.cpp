@@ -1,5 +1,5 @@
 // Showing and opening search results. Main thread only.
-#include "scenes/shell/search_results.h"
+#include "app/content/search_results.h"
 
 #include "app/content/search_target.h"
 #include "app/look/theme.h"

@@ -1,5 +1,5 @@
 // The glossary's letter buttons.
-#include "scenes/lists/letter_filter.h"
+#include "app/content/letter_filter.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The fader's first level.
-#include "scenes/mixer/fader_start_level.h"
+#include "app/mixer/fader_start_level.h"
 
 #include "app/mixer/volume_handler.h"
 #include "engine/core/log.h"

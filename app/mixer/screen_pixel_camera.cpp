@@ -1,5 +1,5 @@
 // Fitting the camera to the screen's pixels.
-#include "scenes/mixer/screen_pixel_camera.h"
+#include "app/mixer/screen_pixel_camera.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
