@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/realtime/overlapping_samples.h"
+
 namespace stagehand::realtime {
 
 CaptureSession::CaptureSession(const ClipData& clip, bool loop, CaptureInput& input, int outputRate)
@@ -27,11 +29,11 @@ void CaptureSession::render(std::size_t outputFrames) noexcept {
 
     // Announced before any sample changes: a reader that sees one of the new samples sees this.
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
-    writing_.store(start + got, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    writing_.store(start + got, kSampleOrder);
+    sampleFence(std::memory_order_release);
     std::size_t done = 0;
     for (std::size_t i = 0; i < got && recordingNow_; ++i) {
-        clip_.samples[cursor_ * std::size_t(clip_.channels)] = scratch_[i];
+        storeSample(clip_.samples[cursor_ * std::size_t(clip_.channels)], scratch_[i]);
         ++done;
         if (++cursor_ == clip_.frames) {
             cursor_ = 0;
@@ -53,12 +55,12 @@ std::size_t CaptureSession::copyWritten(std::uint64_t first, std::span<float> ou
     std::fill(out.begin(), out.end(), 0.0f);
     for (std::uint64_t i = from; i < to; ++i)
         out[std::size_t(i - first)] =
-            clip_.samples[std::size_t(i % frames) * std::size_t(clip_.channels)];
+            loadSample(clip_.samples[std::size_t(i % frames) * std::size_t(clip_.channels)]);
     std::size_t missing = out.size() - std::size_t(to - from);
     // Orders the copy's reads before the load below: if the copy saw any sample of a write, this
     // sees that write's announcement.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    const std::uint64_t writing = writing_.load(std::memory_order_relaxed);
+    sampleFence(std::memory_order_acquire);
+    const std::uint64_t writing = writing_.load(kSampleOrder);
     const std::uint64_t intact = writing > frames ? writing - frames : 0;
     if (intact > from) {
         const std::uint64_t overwritten = std::min(intact, to) - from;

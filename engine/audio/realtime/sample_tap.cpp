@@ -4,52 +4,18 @@
 
 #include <algorithm>
 
+#include "engine/audio/realtime/overlapping_samples.h"
+
 namespace stagehand::realtime {
 
 namespace {
 constexpr std::size_t kMask = SampleTap::kCapacity - 1;
 static_assert((SampleTap::kCapacity & kMask) == 0, "capacity must be a power of two");
 
-// The samples themselves are read and written as plain floats, so the copies vectorise; a copy
-// that overlaps the writer is caught by the counter check afterwards. Under ThreadSanitizer they
-// go through relaxed atomics instead, so it checks the counters' ordering rather than reporting
-// the overlap the check already handles.
-#if defined(__SANITIZE_THREAD__)
-#define STAGEHAND_TAP_ATOMIC_SAMPLES 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define STAGEHAND_TAP_ATOMIC_SAMPLES 1
-#endif
-#endif
-
-#ifdef STAGEHAND_TAP_ATOMIC_SAMPLES
-// ThreadSanitizer does not model fences: there the samples and the announcement are sequentially
-// consistent atomics instead, which order them the way the fences do.
-constexpr std::memory_order kOrder = std::memory_order_seq_cst;
-float loadSample(const float& s) {
-    return std::atomic_ref<float>(const_cast<float&>(s)).load(kOrder);
-}
-void storeSample(float& s, float v) {
-    std::atomic_ref<float>(s).store(v, kOrder);
-}
-void fence(std::memory_order) {}
-#else
-constexpr std::memory_order kOrder = std::memory_order_relaxed;
-float loadSample(const float& s) {
-    return s;
-}
-void storeSample(float& s, float v) {
-    s = v;
-}
-void fence(std::memory_order order) {
-    std::atomic_thread_fence(order);
-}
-#endif
-
 // to[i] = the channel's sample i of a run of interleaved frames, times weights[i] when there are
 // weights. Built for the baseline and, on x86-64, for processors with 256-bit vectors (the loader
 // picks the one the machine runs), since a spectrum query reads thousands of frames at a time.
-#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_TAP_ATOMIC_SAMPLES)
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_ATOMIC_SAMPLES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void readChannel(const float* __restrict from, float* __restrict to,
@@ -79,14 +45,14 @@ template <class Run>
 SampleTap::SampleTap() : samples_(std::make_unique<float[]>(kCapacity * kChannels)) {}
 
 // Built for the baseline and, on x86-64, for processors with 256-bit vectors (half the stores).
-#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_TAP_ATOMIC_SAMPLES)
+#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(STAGEHAND_ATOMIC_SAMPLES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void SampleTap::write(const float* interleaved, std::size_t frames) noexcept {
     const std::uint64_t start = written_.load(std::memory_order_relaxed);
     // Announced before any sample changes: a reader that sees one of the new samples sees this.
-    writing_.store(start + frames, kOrder);
-    fence(std::memory_order_release);
+    writing_.store(start + frames, kSampleOrder);
+    sampleFence(std::memory_order_release);
     float* ring = samples_.get();
     forEachRun(start, frames, [&](std::size_t slot, std::size_t done, std::size_t n) {
         float* to = ring + kChannels * slot;
@@ -107,8 +73,8 @@ void SampleTap::writeSilence(std::size_t frames) noexcept {
 std::uint64_t SampleTap::oldestIntactAfterCopy() const noexcept {
     // Orders the copy's reads before the load below: if the copy saw any sample of a write, this
     // sees that write's announcement.
-    fence(std::memory_order_acquire);
-    const std::uint64_t writing = writing_.load(kOrder);
+    sampleFence(std::memory_order_acquire);
+    const std::uint64_t writing = writing_.load(kSampleOrder);
     return writing > kCapacity ? writing - kCapacity : 0;
 }
 
