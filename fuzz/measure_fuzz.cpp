@@ -20,13 +20,6 @@ using namespace stagehand;
 
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every line ends in a line feed and has as many fields as the first.
 void checkWholeRows(const std::string& csv) {
     fuzz::check(!csv.empty() && csv.back() == '\n', "a log ends with a whole row");
@@ -75,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::filesystem::path log =
             measured->channels == 1 ? options.csv
                                     : dir / ("log-ch" + std::to_string(c.channel) + ".csv");
-        checkWholeRows(contents(log));
+        checkWholeRows(fuzz::fileContents(log));
     }
     const auto json = nlohmann::json::parse(measurementJson(options, *measured), nullptr, false);
     fuzz::check(json.is_object(), "the JSON reads back");

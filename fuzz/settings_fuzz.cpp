@@ -14,16 +14,7 @@
 
 using namespace stagehand;
 
-namespace {
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A memory-backed folder when there is one: the store syncs every write to disk.
@@ -42,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         SettingsStore store(file);
         store.setInt("fuzz.marker", 1);  // writes everything that loaded
-        first = contents(file);
+        first = fuzz::fileContents(file);
     }
     const nlohmann::json written = nlohmann::json::parse(first, nullptr, false);
     fuzz::check(written.is_object(), "the store writes an object");
@@ -52,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         SettingsStore again(file);
         again.setInt("fuzz.marker", 1);
-        fuzz::check(contents(file) == first, "a save and reload change nothing");
+        fuzz::check(fuzz::fileContents(file) == first, "a save and reload change nothing");
         fuzz::check(again.getInt("fuzz.marker") == 1, "the marker reads back");
     }
     return 0;
