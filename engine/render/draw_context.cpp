@@ -123,58 +123,61 @@ void DrawContext::begin(PrimitiveKind kind) {
         batchSerial_ = pendingSerial_;
     }
     primitiveTint_ = pending_.tint;
-    tintedColor_ = multiply(color_, primitiveTint_);
     open_ = OpenPrimitive{kind, static_cast<std::uint32_t>(vertices_.size())};
 }
 
 void DrawContext::color(Color color) {
-    changedSinceReset_ = true;
     color_ = color;
-    tintedColor_ = multiply(color_, primitiveTint_);
 }
 
 void DrawContext::texCoord(Vec2 uv) {
-    changedSinceReset_ = true;
     uv_ = uv;
 }
 
-bool DrawContext::acceptsVertices() {
-    if (open_) return true;
-    if (!warnedStrayVertex_) {
-        log::warning("Drawing: a vertex outside begin/end was ignored");
-        warnedStrayVertex_ = true;
-    }
-    return false;
+void DrawContext::ignoreStrayVertices() {
+    if (warnedStrayVertex_) return;
+    log::warning("Drawing: a vertex outside begin/end was ignored");
+    warnedStrayVertex_ = true;
 }
 
 void DrawContext::vertex(Vec3 position) {
-    if (!acceptsVertices()) return;
-    vertices_.push_back({place(position), tintedColor_, uv_});
+    if (!open_) {
+        ignoreStrayVertices();
+        return;
+    }
+    vertices_.push_back({place(position), multiply(color_, primitiveTint_), uv_});
     ++stats_.vertices;
 }
 
 void DrawContext::vertices(std::span<const Vertex> run) {
-    if (!acceptsVertices()) return;
-    const std::size_t first = vertices_.size();
-    vertices_.insert(vertices_.end(), run.begin(), run.end());
-    for (std::size_t i = first; i < vertices_.size(); ++i) {
-        Vertex& v = vertices_[i];
-        v.position = place(v.position);
-        v.color = multiply(v.color, primitiveTint_);
+    if (!open_) {
+        ignoreStrayVertices();
+        return;
     }
+    // Grown once, then written in place.
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + run.size());
+    Vertex* out = vertices_.data() + first;
+    for (const Vertex& v : run)
+        *out++ = {place(v.position), multiply(v.color, primitiveTint_), v.uv};
     stats_.vertices += run.size();
 }
 
 void DrawContext::indexedVertices(std::span<const Vec3> positions, std::span<const Color> colors,
                                   std::span<const Vec2> uvs,
                                   std::span<const std::uint32_t> indices) {
-    if (!acceptsVertices()) return;
+    if (!open_) {
+        ignoreStrayVertices();
+        return;
+    }
     placedPositions_.resize(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) placedPositions_[i] = place(positions[i]);
     const bool ownColors = colors.size() == positions.size();
     const bool ownUvs = uvs.size() == positions.size();
-    vertices_.reserve(vertices_.size() + indices.size());
+    const Color tinted = multiply(color_, primitiveTint_);
     const std::size_t before = vertices_.size();
+    vertices_.resize(before + indices.size());
+    Vertex* out = vertices_.data() + before;
     for (std::uint32_t i : indices) {
         if (i >= positions.size()) {
             if (!warnedBadIndex_) {
@@ -183,10 +186,10 @@ void DrawContext::indexedVertices(std::span<const Vec3> positions, std::span<con
             }
             continue;
         }
-        vertices_.push_back({placedPositions_[i],
-                             ownColors ? multiply(colors[i], primitiveTint_) : tintedColor_,
-                             ownUvs ? uvs[i] : uv_});
+        *out++ = {placedPositions_[i], ownColors ? multiply(colors[i], primitiveTint_) : tinted,
+                  ownUvs ? uvs[i] : uv_};
     }
+    vertices_.resize(static_cast<std::size_t>(out - vertices_.data()));
     stats_.vertices += vertices_.size() - before;
 }
 
@@ -302,6 +305,8 @@ void DrawContext::setClip(std::optional<PixelRect> clip) {
 }
 
 void DrawContext::reset() {
+    color_ = Color::white();
+    uv_ = {};
     if (!changedSinceReset_) return;  // the render service resets before every callback
     setTexture(nullptr);
     setBlend(BlendMode::Alpha);
@@ -312,8 +317,6 @@ void DrawContext::reset() {
     if (!matrixIsIdentity_) loadIdentity();
     stack_.clear();
     overflowPushes_ = 0;
-    color(Color::white());
-    uv_ = {};
     changedSinceReset_ = false;
 }
 

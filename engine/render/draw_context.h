@@ -124,8 +124,8 @@ class DrawContext {
         std::uint32_t firstVertex;
     };
     void closePrimitive();
-    // False, with a log line the first time, outside begin/end.
-    bool acceptsVertices();
+    // Vertices outside begin/end: a log line the first time.
+    void ignoreStrayVertices();
     Vec3 place(Vec3 position) const {
         return matrixIsIdentity_ ? position : matrix_.transformPoint(position);
     }
@@ -146,14 +146,13 @@ class DrawContext {
     // The tint of the open primitive, folded into its vertex colours so that primitives that
     // differ only in tint (materials of one kind in many colours) share a batch.
     Color primitiveTint_ = Color::white();
-    // Whether anything reset() restores (state, matrix, stack, colour, texture coordinate) may
-    // differ from what it restores; false after a reset, so that resetting again costs nothing.
+    // Whether the state, matrix or stack may differ from what reset() puts back; false after a
+    // reset, so that resetting again costs next to nothing.
     bool changedSinceReset_ = true;
     Mat4 matrix_;
     bool matrixIsIdentity_ = true;
     std::vector<Mat4> stack_;
     Color color_ = Color::white();
-    Color tintedColor_ = Color::white();  // color_ times primitiveTint_, as vertices take it
     Vec2 uv_{};
     std::optional<OpenPrimitive> open_;
     std::vector<Vertex> vertices_;
