@@ -1,13 +1,15 @@
-// The OpenGL render backend: one shader program, one vertex array with a streamed vertex and
-// index buffer, textures uploaded on first use or change, state applied per batch. Main thread,
-// with the GL context current.
+// The OpenGL render backend: one shader program, one vertex array over a vertex and an index
+// buffer streamed as rings, textures uploaded on first use or change, state applied per batch.
+// Main thread, with the GL context current.
 #include "backends/opengl/gl_backend.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "backends/opengl/gl_functions.h"
 #include "backends/opengl/gl_shaders.h"
@@ -18,18 +20,89 @@
 namespace stagehand {
 namespace {
 
+// A buffer object that batches stream through without reallocating it per batch: each batch's
+// data goes after the previous one's, written through an unsynchronised mapping of a range no
+// draw issued so far reads. When the rest does not hold a batch, the storage is orphaned (the
+// driver keeps the old one until its draws are done) and writing starts again at the front; a
+// ring that has to start again twice in one frame doubles, so it settles at the size a frame
+// needs.
+class StreamBuffer {
+  public:
+    StreamBuffer(const GlFunctions& gl, GLenum target) : gl_(gl), target_(target) {}
+    void create() { gl_.GenBuffers(1, &name_); }
+    void release() {
+        if (name_) gl_.DeleteBuffers(1, &name_);
+        name_ = 0;
+    }
+    GLuint name() const { return name_; }
+    void beginFrame() { restartedThisFrame_ = false; }
+
+    // Writes the parts one after the other into the bound buffer; their offset in it.
+    std::size_t write(std::initializer_list<std::span<const std::byte>> parts) {
+        std::size_t total = 0;
+        for (const auto& part : parts) total += part.size();
+        std::size_t at = (used_ + kAlignment - 1) / kAlignment * kAlignment;
+        if (at + total > capacity_) {
+            if (capacity_ < total || restartedThisFrame_) {
+                std::size_t grown = std::max(capacity_ * 2, kInitialBytes);
+                while (grown < total) grown *= 2;
+                capacity_ = grown;
+            }
+            gl_.BufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+            restartedThisFrame_ = true;
+            at = 0;
+        }
+        used_ = at + total;
+        auto* mapped = static_cast<std::byte*>(gl_.MapBufferRange(
+            target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(total),
+            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+        if (mapped) {
+            std::size_t offset = 0;
+            for (const auto& part : parts) {
+                if (!part.empty()) std::memcpy(mapped + offset, part.data(), part.size());
+                offset += part.size();
+            }
+            if (gl_.UnmapBuffer(target_)) return at;
+            // The mapping's contents were lost (the driver may do that): write them again.
+        }
+        std::size_t offset = at;
+        for (const auto& part : parts) {
+            if (!part.empty())
+                gl_.BufferSubData(target_, static_cast<GLintptr>(offset),
+                                  static_cast<GLsizeiptr>(part.size()), part.data());
+            offset += part.size();
+        }
+        return at;
+    }
+
+  private:
+    static constexpr std::size_t kAlignment = 16;
+    static constexpr std::size_t kInitialBytes = std::size_t{1} << 18;
+
+    const GlFunctions& gl_;
+    GLenum target_;
+    GLuint name_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    bool restartedThisFrame_ = false;
+};
+
 class GlBackend final : public RenderBackend {
   public:
     GlBackend(const GlFunctions& gl, GlFlavor flavor, int multisamples)
-        : gl_(gl), flavor_(flavor), samples_(multisamples > 1 ? multisamples : 0) {}
+        : gl_(gl),
+          flavor_(flavor),
+          vertices_(gl_, GL_ARRAY_BUFFER),
+          indices_(gl_, GL_ELEMENT_ARRAY_BUFFER),
+          samples_(multisamples > 1 ? multisamples : 0) {}
 
     ~GlBackend() override {
         drawTarget_.release(gl_);
         readTarget_.release(gl_);
         for (const auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
         if (program_) gl_.DeleteProgram(program_);
-        if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
+        vertices_.release();
+        indices_.release();
         if (vertexArray_) gl_.DeleteVertexArrays(1, &vertexArray_);
     }
 
@@ -61,21 +134,15 @@ class GlBackend final : public RenderBackend {
         uTexture_ = gl_.GetUniformLocation(program_, "uTexture");
 
         gl_.GenVertexArrays(1, &vertexArray_);
-        gl_.GenBuffers(1, &vertexBuffer_);
-        gl_.GenBuffers(1, &indexBuffer_);
+        vertices_.create();
+        indices_.create();
         gl_.BindVertexArray(vertexArray_);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.name());
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name());
         gl_.EnableVertexAttribArray(kPositionAttribute);
-        gl_.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                                attributeOffset(offsetof(Vertex, position)));
         gl_.EnableVertexAttribArray(kColorAttribute);
-        gl_.VertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                                attributeOffset(offsetof(Vertex, color)));
         gl_.EnableVertexAttribArray(kUvAttribute);
-        gl_.VertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                                attributeOffset(offsetof(Vertex, uv)));
+        pointAttributesAt(0);
         GLenum status = gl_.GetError();
         if (status != GL_NO_ERROR) {
             if (error) *error = "OpenGL error " + std::to_string(status) + " while setting up";
@@ -96,7 +163,9 @@ class GlBackend final : public RenderBackend {
             }
         gl_.UseProgram(program_);
         gl_.BindVertexArray(vertexArray_);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.name());
+        vertices_.beginFrame();
+        indices_.beginFrame();
         gl_.Uniform1i(uTexture_, 0);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.DepthFunc(GL_LEQUAL);
@@ -130,20 +199,17 @@ class GlBackend final : public RenderBackend {
         if (batch.vertices.empty() || (batch.triangleIndices.empty() && batch.lineIndices.empty()))
             return;
         applyState(batch.state);
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size_bytes()),
-                       batch.vertices.data(), GL_STREAM_DRAW);
-        indices_.assign(batch.triangleIndices.begin(), batch.triangleIndices.end());
-        indices_.insert(indices_.end(), batch.lineIndices.begin(), batch.lineIndices.end());
-        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                       indices_.data(), GL_STREAM_DRAW);
+        pointAttributesAt(vertices_.write({std::as_bytes(batch.vertices)}));
+        // The triangle list, then the line list, in one range.
+        const std::size_t triangles = indices_.write(
+            {std::as_bytes(batch.triangleIndices), std::as_bytes(batch.lineIndices)});
+        const std::size_t lines = triangles + batch.triangleIndices.size_bytes();
         if (!batch.triangleIndices.empty())
             gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.triangleIndices.size()),
-                             GL_UNSIGNED_INT, nullptr);
+                             GL_UNSIGNED_INT, attributeOffset(triangles));
         if (!batch.lineIndices.empty())
             gl_.DrawElements(GL_LINES, static_cast<GLsizei>(batch.lineIndices.size()),
-                             GL_UNSIGNED_INT,
-                             attributeOffset(batch.triangleIndices.size() * sizeof(std::uint32_t)));
+                             GL_UNSIGNED_INT, attributeOffset(lines));
     }
 
     void endFrame() override {
@@ -277,6 +343,17 @@ class GlBackend final : public RenderBackend {
         return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
     }
 
+    // The vertex attributes read the vertices that start at this offset of the vertex buffer.
+    void pointAttributesAt(std::size_t offset) {
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        gl_.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offset + offsetof(Vertex, position)));
+        gl_.VertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offset + offsetof(Vertex, color)));
+        gl_.VertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                                attributeOffset(offset + offsetof(Vertex, uv)));
+    }
+
     GLuint compile(GLenum kind, const std::string& source, std::string* error) {
         GLuint shader = gl_.CreateShader(kind);
         const char* text = source.c_str();
@@ -365,10 +442,11 @@ class GlBackend final : public RenderBackend {
 
     GlFunctions gl_;
     GlFlavor flavor_;
-    GLuint program_ = 0, vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    GLuint program_ = 0, vertexArray_ = 0;
+    StreamBuffer vertices_;
+    StreamBuffer indices_;
     GLint uViewProjection_ = -1, uTint_ = -1, uEmission_ = -1, uTextureMode_ = -1, uTexture_ = -1;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
-    std::vector<std::uint32_t> indices_;
     PixelSize framebuffer_;
     PixelRect viewport_;
     int samples_;              // of the draw target; 0: draw straight into the surface

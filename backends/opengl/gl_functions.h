@@ -48,6 +48,9 @@ namespace stagehand {
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                         \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                         \
     X(PFNGLBUFFERDATAPROC, BufferData)                                         \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                   \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                 \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                       \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)               \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \

@@ -19,6 +19,10 @@ DrawContext* currentContext = nullptr;
 constexpr std::size_t kFlushVertices = 65536;
 constexpr std::size_t kMaxMatrixDepth = 256;
 
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+    return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
 const char* kindName(PrimitiveKind kind) {
     switch (kind) {
         case PrimitiveKind::Lines:
@@ -67,6 +71,14 @@ void expand(PrimitiveKind kind, std::uint32_t first, std::uint32_t count,
     }
 }
 
+// Whether primitives of these two states can share a batch: equal but for the tint, which goes
+// into the vertex colours.
+bool sameBatchState(const DrawState& a, const DrawState& b) {
+    return a.texture == b.texture && a.blend == b.blend && a.emission == b.emission &&
+           a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.clip == b.clip &&
+           sameMatrix(a.viewProjection, b.viewProjection);
+}
+
 }  // namespace
 
 Mat4 screenProjection(PixelSize screen, ScreenOrigin origin) {
@@ -100,16 +112,17 @@ void DrawContext::begin(PrimitiveKind kind) {
                      kindName(open_->kind) + " was open; ended it first");
         end();
     }
-    if (stateChanged_) {
-        stateChanged_ = false;
-        DrawState untinted = pending_;
-        untinted.tint = Color::white();
-        if (!(untinted == batchState_)) {
+    if (pendingSerial_ != batchSerial_) {
+        // Changed since the batch began, though perhaps back to the batch's own state (a texture
+        // set for one shape and put back).
+        if (!sameBatchState(pending_, batchState_)) {
             flush();
-            batchState_ = std::move(untinted);
+            batchState_ = pending_;
+            batchState_.tint = Color::white();
         }
-        primitiveTint_ = pending_.tint;
+        batchSerial_ = pendingSerial_;
     }
+    primitiveTint_ = pending_.tint;
     open_ = OpenPrimitive{kind, static_cast<std::uint32_t>(vertices_.size())};
 }
 
@@ -121,17 +134,63 @@ void DrawContext::texCoord(Vec2 uv) {
     uv_ = uv;
 }
 
+void DrawContext::ignoreStrayVertices() {
+    if (warnedStrayVertex_) return;
+    log::warning("Drawing: a vertex outside begin/end was ignored");
+    warnedStrayVertex_ = true;
+}
+
 void DrawContext::vertex(Vec3 position) {
     if (!open_) {
-        if (!warnedStrayVertex_) {
-            log::warning("Drawing: a vertex outside begin/end was ignored");
-            warnedStrayVertex_ = true;
-        }
+        ignoreStrayVertices();
         return;
     }
-    vertices_.push_back({matrixIsIdentity_ ? position : matrix_.transformPoint(position),
-                         multiply(color_, primitiveTint_), uv_});
+    vertices_.push_back({place(position), multiply(color_, primitiveTint_), uv_});
     ++stats_.vertices;
+}
+
+void DrawContext::vertices(std::span<const Vertex> run) {
+    if (!open_) {
+        ignoreStrayVertices();
+        return;
+    }
+    // Grown once, then written in place.
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + run.size());
+    Vertex* out = vertices_.data() + first;
+    for (const Vertex& v : run)
+        *out++ = {place(v.position), multiply(v.color, primitiveTint_), v.uv};
+    stats_.vertices += run.size();
+}
+
+void DrawContext::indexedVertices(std::span<const Vec3> positions, std::span<const Color> colors,
+                                  std::span<const Vec2> uvs,
+                                  std::span<const std::uint32_t> indices) {
+    if (!open_) {
+        ignoreStrayVertices();
+        return;
+    }
+    placedPositions_.resize(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) placedPositions_[i] = place(positions[i]);
+    const bool ownColors = colors.size() == positions.size();
+    const bool ownUvs = uvs.size() == positions.size();
+    const Color tinted = multiply(color_, primitiveTint_);
+    const std::size_t before = vertices_.size();
+    vertices_.resize(before + indices.size());
+    Vertex* out = vertices_.data() + before;
+    for (std::uint32_t i : indices) {
+        if (i >= positions.size()) {
+            if (!warnedBadIndex_) {
+                log::warning("Drawing: a mesh index past its positions was skipped");
+                warnedBadIndex_ = true;
+            }
+            continue;
+        }
+        *out++ = {placedPositions_[i], ownColors ? multiply(colors[i], primitiveTint_) : tinted,
+                  ownUvs ? uvs[i] : uv_};
+    }
+    vertices_.resize(static_cast<std::size_t>(out - vertices_.data()));
+    stats_.vertices += vertices_.size() - before;
 }
 
 void DrawContext::end() {
@@ -166,6 +225,7 @@ void DrawContext::flush() {
 }
 
 void DrawContext::pushMatrix() {
+    changedSinceReset_ = true;
     if (stack_.size() >= kMaxMatrixDepth) {
         if (overflowPushes_++ == 0) log::warning("Drawing: the matrix stack is full; push ignored");
         return;
@@ -191,13 +251,15 @@ void DrawContext::multiplyMatrix(const Mat4& m) {
 }
 
 void DrawContext::setMatrix(const Mat4& m) {
+    changedSinceReset_ = true;
     matrix_ = m;
-    static const Mat4 identity;
-    matrixIsIdentity_ = std::equal(std::begin(m.m), std::end(m.m), std::begin(identity.m));
+    matrixIsIdentity_ = sameMatrix(m, Mat4::identity());
 }
 
 void DrawContext::setViewProjection(const Mat4& viewProjection) {
-    edit().viewProjection = viewProjection;
+    if (sameMatrix(pending_.viewProjection, viewProjection)) return;
+    ++pendingSerial_;  // a new batch state, though not one that reset() puts back
+    pending_.viewProjection = viewProjection;
 }
 
 bool DrawContext::useMaterial(const Material& material, int pass) {
@@ -205,12 +267,16 @@ bool DrawContext::useMaterial(const Material& material, int pass) {
         log::warning("Material \"" + material.name() + "\" has no pass " + std::to_string(pass));
         return false;
     }
-    material.applyTo(edit());
+    setTexture(material.texture());
+    setBlend(material.blend());
+    setTint(material.tint());
+    setEmission(material.emission());
+    setDepth(material.depthTest(), material.depthWrite());
     return true;
 }
 
-void DrawContext::setTexture(std::shared_ptr<const Texture> texture) {
-    if (pending_.texture != texture) edit().texture = std::move(texture);
+void DrawContext::setTexture(const std::shared_ptr<const Texture>& texture) {
+    if (pending_.texture != texture) edit().texture = texture;
 }
 
 void DrawContext::setBlend(BlendMode blend) {
@@ -218,7 +284,8 @@ void DrawContext::setBlend(BlendMode blend) {
 }
 
 void DrawContext::setTint(Color tint) {
-    if (!(pending_.tint == tint)) edit().tint = tint;
+    changedSinceReset_ = true;
+    pending_.tint = tint;  // no new batch: folded into the vertex colours at the next begin
 }
 
 void DrawContext::setEmission(Color emission) {
@@ -238,14 +305,19 @@ void DrawContext::setClip(std::optional<PixelRect> clip) {
 }
 
 void DrawContext::reset() {
-    DrawState fresh;
-    fresh.viewProjection = pending_.viewProjection;
-    if (!(fresh == pending_)) edit() = std::move(fresh);
-    loadIdentity();
-    stack_.clear();
-    overflowPushes_ = 0;
     color_ = Color::white();
     uv_ = {};
+    if (!changedSinceReset_) return;  // the render service resets before every callback
+    setTexture(nullptr);
+    setBlend(BlendMode::Alpha);
+    setTint(Color::white());
+    setEmission(Color::clear());
+    setDepth(false, false);
+    setClip(std::nullopt);
+    if (!matrixIsIdentity_) loadIdentity();
+    stack_.clear();
+    overflowPushes_ = 0;
+    changedSinceReset_ = false;
 }
 
 namespace draw {

@@ -1,13 +1,15 @@
 // The immediate-mode drawing context: begin a primitive, set the colour and texture coordinate,
-// emit vertices, end; a stack of drawing matrices; the current draw state (material pass,
-// texture, blending, clipping). Vertices are moved by the drawing matrix as they are emitted and
-// collected into batches of one draw state, which go to the backend when the state changes or
-// on flush(). Main thread only. The context borrows its backend; it owns its vertex buffers.
+// emit vertices (one at a time or a whole shape at once), end; a stack of drawing matrices; the
+// current draw state (material pass, texture, blending, clipping). Vertices are moved by the
+// drawing matrix as they are emitted and collected into batches of one draw state, which go to
+// the backend when the state changes or on flush(). Main thread only. The context borrows its
+// backend; it owns its vertex buffers.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -54,10 +56,21 @@ class DrawContext {
     void begin(PrimitiveKind kind);
     // Applies to the vertices emitted after it (also across primitives).
     void color(Color color);
+    Color currentColor() const { return color_; }
     void texCoord(Vec2 uv);
     // Ignored, with a log line, outside begin/end.
     void vertex(Vec3 position);
     void vertex(float x, float y, float z = 0) { vertex(Vec3{x, y, z}); }
+    // A whole shape at once: the same as vertex() for each of `run`, with its colour and texture
+    // coordinate set before it. The current colour and texture coordinate stay as they were.
+    // Ignored, with a log line, outside begin/end.
+    void vertices(std::span<const Vertex> run);
+    // A whole indexed mesh at once: the same as vertex() for the position of each index in turn,
+    // each position moved by the matrix only once however often it is indexed. `colors` and
+    // `uvs` are used when they hold one entry per position; otherwise the current colour and
+    // texture coordinate apply. Indices past the positions are skipped, with a log line.
+    void indexedVertices(std::span<const Vec3> positions, std::span<const Color> colors,
+                         std::span<const Vec2> uvs, std::span<const std::uint32_t> indices);
     // Ends the open primitive. Incomplete trailing vertices (a lone line end, a part of a quad)
     // are kept in the record but draw nothing.
     void end();
@@ -81,7 +94,7 @@ class DrawContext {
     // Makes a material's pass the current state: its texture, colour ("_Color" as tint),
     // emission, blending and depth. False (and a log line) for a pass it lacks.
     bool useMaterial(const Material& material, int pass = 0);
-    void setTexture(std::shared_ptr<const Texture> texture);
+    void setTexture(const std::shared_ptr<const Texture>& texture);
     void setBlend(BlendMode blend);
     void setTint(Color tint);
     void setEmission(Color emission);
@@ -111,18 +124,31 @@ class DrawContext {
         std::uint32_t firstVertex;
     };
     void closePrimitive();
+    // Vertices outside begin/end: a log line the first time.
+    void ignoreStrayVertices();
+    Vec3 place(Vec3 position) const {
+        return matrixIsIdentity_ ? position : matrix_.transformPoint(position);
+    }
+    // Every change of the pending state but its tint and projection goes through here.
     DrawState& edit() {
-        stateChanged_ = true;
+        changedSinceReset_ = true;
+        ++pendingSerial_;
         return pending_;
     }
 
     RenderBackend* backend_;
-    DrawState pending_;     // as set; taken up by the next begin()
+    DrawState pending_;  // as set; taken up by the next begin()
+    // Counts the changes of pending_ (its tint aside); batchState_ holds the state of the serial
+    // batchSerial_, so equal serials mean the next primitive joins the batch with no comparison.
+    std::uint64_t pendingSerial_ = 0;
     DrawState batchState_;  // of the primitives collected so far (its tint always white)
+    std::uint64_t batchSerial_ = 0;
     // The tint of the open primitive, folded into its vertex colours so that primitives that
     // differ only in tint (materials of one kind in many colours) share a batch.
     Color primitiveTint_ = Color::white();
-    bool stateChanged_ = false;
+    // Whether the state, matrix or stack may differ from what reset() puts back; false after a
+    // reset, so that resetting again costs next to nothing.
+    bool changedSinceReset_ = true;
     Mat4 matrix_;
     bool matrixIsIdentity_ = true;
     std::vector<Mat4> stack_;
@@ -133,9 +159,11 @@ class DrawContext {
     std::vector<PrimitiveRange> primitives_;
     std::vector<std::uint32_t> triangles_;
     std::vector<std::uint32_t> lines_;
+    std::vector<Vec3> placedPositions_;  // an indexed mesh's positions moved by the matrix
     Stats stats_;
     int overflowPushes_ = 0;
     bool warnedStrayVertex_ = false;
+    bool warnedBadIndex_ = false;
 };
 
 // The same operations on the current context, for code that draws from a camera-drawn callback

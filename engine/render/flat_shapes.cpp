@@ -3,10 +3,15 @@
 #include "engine/render/flat_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 namespace stagehand {
 namespace {
+
+constexpr int kMostCornerSegments = 64;
 
 // Sets a texture for the shape and puts the previous one back afterwards.
 class TextureSwap {
@@ -27,14 +32,13 @@ class TextureSwap {
 }  // namespace
 
 void quadVertices(DrawContext& c, const Rect& r, const Rect& uv) {
-    c.texCoord({uv.x, uv.y});
-    c.vertex(r.x, r.y);
-    c.texCoord({uv.x + uv.width, uv.y});
-    c.vertex(r.x + r.width, r.y);
-    c.texCoord({uv.x + uv.width, uv.y + uv.height});
-    c.vertex(r.x + r.width, r.y + r.height);
-    c.texCoord({uv.x, uv.y + uv.height});
-    c.vertex(r.x, r.y + r.height);
+    const Color color = c.currentColor();
+    const Vertex quad[4] = {
+        {{r.x, r.y, 0}, color, {uv.x, uv.y}},
+        {{r.x + r.width, r.y, 0}, color, {uv.x + uv.width, uv.y}},
+        {{r.x + r.width, r.y + r.height, 0}, color, {uv.x + uv.width, uv.y + uv.height}},
+        {{r.x, r.y + r.height, 0}, color, {uv.x, uv.y + uv.height}}};
+    c.vertices(quad);
 }
 
 void fillRect(DrawContext& context, const Rect& rect, Color color) {
@@ -63,7 +67,7 @@ void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color
         fillRect(context, rect, color, through);
         return;
     }
-    int steps = std::clamp(cornerSegments, 1, 64);
+    int steps = std::clamp(cornerSegments, 1, kMostCornerSegments);
     TextureSwap swap(context, through.texture);
     if (through.texture) context.texCoord(through.uv);
     // A fan around the centre: the outline runs counter-clockwise through the four corner arcs.
@@ -71,30 +75,31 @@ void fillRoundedRect(DrawContext& context, const Rect& rect, float radius, Color
                              {rect.x + rect.width - r, rect.y + rect.height - r},
                              {rect.x + r, rect.y + rect.height - r},
                              {rect.x + r, rect.y + r}};
-    Vec2 mid = rect.center();
-    context.begin(PrimitiveKind::Triangles);
-    context.color(color);
-    bool havePrevious = false;
-    Vec2 first{}, previous{};
+    // The centre, then the outline points; each triangle joins the centre to two neighbours.
+    constexpr int kMostPoints = 1 + 4 * (kMostCornerSegments + 1);
+    std::array<Vec3, kMostPoints> points;
+    std::array<std::uint32_t, 3 * (kMostPoints - 1)> fan;
+    const Vec2 mid = rect.center();
+    points[0] = {mid.x, mid.y, 0};
+    std::uint32_t count = 1;
     for (int corner = 0; corner < 4; ++corner)
         for (int s = 0; s <= steps; ++s) {
             float a = (static_cast<float>(corner) - 1 +
                        static_cast<float>(s) / static_cast<float>(steps)) *
                       kPi * 0.5f;
             Vec2 p = centres[corner] + Vec2{std::cos(a), std::sin(a)} * r;
-            if (havePrevious) {
-                context.vertex(mid.x, mid.y);
-                context.vertex(previous.x, previous.y);
-                context.vertex(p.x, p.y);
-            } else {
-                first = p;
-            }
-            previous = p;
-            havePrevious = true;
+            points[count++] = {p.x, p.y, 0};
         }
-    context.vertex(mid.x, mid.y);
-    context.vertex(previous.x, previous.y);
-    context.vertex(first.x, first.y);
+    std::size_t indices = 0;
+    for (std::uint32_t i = 2; i <= count; ++i) {  // the last triangle closes back to the first
+        fan[indices++] = 0;
+        fan[indices++] = i - 1;
+        fan[indices++] = i < count ? i : 1;
+    }
+    context.begin(PrimitiveKind::Triangles);
+    context.color(color);
+    context.indexedVertices(std::span(points.data(), count), {}, {},
+                            std::span(fan.data(), indices));
     context.end();
 }
 

@@ -95,13 +95,12 @@ bool Material::activatePass(int pass) const {
     return context->useMaterial(*this, pass);
 }
 
-void Material::applyTo(DrawState& state) const {
-    state.texture = texture_;
-    state.blend = blend_;
-    state.tint = hasColor(colorId()) ? color(colorId()) : Color::white();
-    state.emission = shading_ == Shading::Emissive ? color(emissionColorId()) : Color::clear();
-    state.depthTest = depthTest_;
-    state.depthWrite = depthWrite_;
+Color Material::tint() const {
+    return hasColor(colorId()) ? color(colorId()) : Color::white();
+}
+
+Color Material::emission() const {
+    return shading_ == Shading::Emissive ? color(emissionColorId()) : Color::clear();
 }
 
 const std::shared_ptr<Material>& Material::defaultOpaque() {

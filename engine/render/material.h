@@ -70,8 +70,10 @@ class Material {
     int passCount() const { return 1; }
     bool activatePass(int pass) const;
 
-    // The draw state this material gives, for a view-projection matrix.
-    void applyTo(DrawState& state) const;
+    // The tint it draws with ("_Color", white without one) and the emission it adds (its
+    // "_EmissionColor" when emissive, none when unlit).
+    Color tint() const;
+    Color emission() const;
 
     // Built-in materials shared by the run: unlit opaque, alpha-blended (sprites, UI, text),
     // additive glow.

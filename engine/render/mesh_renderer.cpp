@@ -16,8 +16,6 @@ void MeshRenderer::draw(DrawContext& context) {
         log::warning("Mesh renderer: the mesh has indices past its vertices; not drawn", &object());
         return;
     }
-    bool hasUv = m.uvs.size() == m.positions.size();
-    bool hasColor = m.colors.size() == m.positions.size();
     context.setMatrix(object().localToWorld());
     const auto& list = drawnMaterials();
     std::size_t passes = list.empty() ? 1 : list.size();
@@ -27,11 +25,7 @@ void MeshRenderer::draw(DrawContext& context) {
         context.useMaterial(*material);
         context.begin(PrimitiveKind::Triangles);
         context.color(Color::white());
-        for (std::uint32_t i : m.indices) {
-            if (hasColor) context.color(m.colors[i]);
-            if (hasUv) context.texCoord(m.uvs[i]);
-            context.vertex(m.positions[i]);
-        }
+        context.indexedVertices(m.positions, m.colors, m.uvs, m.indices);
         context.end();
     }
 }

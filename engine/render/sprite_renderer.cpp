@@ -24,16 +24,12 @@ void SpriteRenderer::draw(DrawContext& context) {
         list.empty() || !list.front() ? Material::defaultBlended().get() : list.front().get();
     context.useMaterial(*material);
     context.setTexture(sprite.texture);
+    const Vertex quad[4] = {{{b.min.x, b.min.y, 0}, color, {u0, v0}},
+                            {{b.max.x, b.min.y, 0}, color, {u1, v0}},
+                            {{b.max.x, b.max.y, 0}, color, {u1, v1}},
+                            {{b.min.x, b.max.y, 0}, color, {u0, v1}}};
     context.begin(PrimitiveKind::Quads);
-    context.color(color);
-    context.texCoord({u0, v0});
-    context.vertex(b.min.x, b.min.y);
-    context.texCoord({u1, v0});
-    context.vertex(b.max.x, b.min.y);
-    context.texCoord({u1, v1});
-    context.vertex(b.max.x, b.max.y);
-    context.texCoord({u0, v1});
-    context.vertex(b.min.x, b.max.y);
+    context.vertices(quad);
     context.end();
 }
 

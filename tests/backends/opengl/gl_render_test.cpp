@@ -227,6 +227,38 @@ TEST_F(GlRenderTest, ManyFramesOfThousandsOfVertices) {
     EXPECT_GE(service->stats().drawing.vertices, 80000u);
 }
 
+// Batches that stream more data through a frame than the backend's buffers first hold (each cell
+// of an 8 x 6 grid its own batch of 30 KB, the blend mode changing between them): every cell shows
+// its own colour, in this frame and the next ones.
+TEST_F(GlRenderTest, ManyLargeBatchesInAFrameEachDrawTheirOwnVertices) {
+    constexpr int kColumns = 8, kRows = 6, kCell = 8, kCopies = 200;
+    auto cellColor = [](int cell) {
+        return Color{float(cell * 5) / 255, float(255 - cell * 5) / 255,
+                     float(cell % 2 * 255) / 255, 1};
+    };
+    overlay = service->addOverlay(0, [&](OverlayFrame& frame) {
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            frame.context.setBlend(cell % 2 ? BlendMode::Opaque : BlendMode::Alpha);
+            const Rect r{float(cell % kColumns * kCell), float(cell / kColumns * kCell), kCell,
+                         kCell};
+            frame.context.begin(PrimitiveKind::Quads);
+            frame.context.color(cellColor(cell));
+            for (int copy = 0; copy < kCopies; ++copy) quadVertices(frame.context, r, {0, 0, 1, 1});
+            frame.context.end();
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        Image frame = renderFrame();
+        EXPECT_EQ(service->stats().drawing.batches, std::uint64_t{kColumns * kRows});
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            const Color c = cellColor(cell);
+            expectPixel(frame, cell % kColumns * kCell + kCell / 2,
+                        cell / kColumns * kCell + kCell / 2, int(c.r * 255 + 0.5f),
+                        int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+        }
+    }
+}
+
 // A white triangle's slanted edge on black: with antialiasing the pixels it crosses take shades
 // between the two (the coverage of their samples), read back the same as any frame; with it off
 // (0 samples) every pixel is one or the other.

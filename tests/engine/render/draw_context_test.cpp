@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/null/render/recording_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
@@ -178,6 +180,24 @@ TEST_F(DrawContextTest, SettingTheSameStateAgainKeepsOneBatch) {
     EXPECT_EQ(backend.batches().size(), 1u);
 }
 
+TEST_F(DrawContextTest, AStateChangedAndPutBackBeforeTheNextPrimitiveKeepsOneBatch) {
+    emit(PrimitiveKind::Quads, 4);
+    context.setTexture(Texture::white());  // as a shape that draws nothing would
+    context.setBlend(BlendMode::Additive);
+    context.setTexture(nullptr);
+    context.setBlend(BlendMode::Alpha);
+    emit(PrimitiveKind::Quads, 4);
+    context.setTexture(Texture::white());
+    emit(PrimitiveKind::Quads, 4);
+    context.setTexture(nullptr);
+    emit(PrimitiveKind::Quads, 4);
+    context.flush();
+    ASSERT_EQ(backend.batches().size(), 3u);
+    EXPECT_EQ(backend.batches()[0].primitives.size(), 2u);
+    EXPECT_EQ(backend.batches()[1].state.texture, Texture::white());
+    EXPECT_EQ(backend.batches()[2].state.texture, nullptr);
+}
+
 TEST_F(DrawContextTest, AStateChangeInsideAPrimitiveTakesEffectAtTheNextBegin) {
     context.begin(PrimitiveKind::Lines);
     context.vertex(0, 0);
@@ -215,6 +235,88 @@ TEST_F(DrawContextTest, ThousandsOfVerticesArriveWholeAndInOrder) {
     EXPECT_EQ(triangles, static_cast<std::size_t>(quads * 6));
     EXPECT_EQ(lines, static_cast<std::size_t>(5000 * 19 * 2));
     EXPECT_GT(backend.batches().size(), 1u);
+}
+
+// A run of vertices, or an indexed mesh, gives the same record as the same vertices emitted one
+// by one with their colours and texture coordinates, under a matrix and a tint.
+TEST_F(DrawContextTest, WholeShapesAtOnceMatchTheSameVerticesOneByOne) {
+    const std::vector<Vec3> positions{{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 1}};
+    const std::vector<Color> colors{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}, {1, 1, 0, 1}};
+    const std::vector<Vec2> uvs{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<std::uint32_t> indices{0, 1, 2, 0, 2, 3, 3, 2, 1};
+    auto draw = [&](DrawContext& c, bool atOnce) {
+        c.setMatrix(Mat4::translation({5, 6, 0}) * Mat4::scale({2, 3, 1}));
+        c.setTint({0.5f, 1, 1, 0.5f});
+        c.color({0.25f, 0.5f, 1, 1});
+        c.texCoord({0.5f, 0.5f});
+        c.begin(PrimitiveKind::Quads);
+        if (atOnce) {
+            std::vector<Vertex> run;
+            for (std::size_t i = 0; i < positions.size(); ++i)
+                run.push_back({positions[i], colors[i], uvs[i]});
+            c.vertices(run);
+        } else {
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                c.color(colors[i]);
+                c.texCoord(uvs[i]);
+                c.vertex(positions[i]);
+            }
+            c.color({0.25f, 0.5f, 1, 1});
+            c.texCoord({0.5f, 0.5f});
+        }
+        c.end();
+        c.begin(PrimitiveKind::Triangles);
+        if (atOnce) {
+            c.indexedVertices(positions, colors, uvs, indices);
+            c.indexedVertices(positions, {}, {}, indices);  // the current colour and coordinate
+        } else {
+            for (std::uint32_t i : indices) {
+                c.color(colors[i]);
+                c.texCoord(uvs[i]);
+                c.vertex(positions[i]);
+            }
+            c.color({0.25f, 0.5f, 1, 1});
+            c.texCoord({0.5f, 0.5f});
+            for (std::uint32_t i : indices) c.vertex(positions[i]);
+        }
+        c.end();
+        c.flush();
+    };
+    RecordingBackend oneByOne;
+    DrawContext reference(oneByOne);
+    draw(reference, false);
+    draw(context, true);
+    ASSERT_EQ(backend.batches().size(), 1u);
+    ASSERT_EQ(oneByOne.batches().size(), 1u);
+    const RecordedBatch& got = backend.batches()[0];
+    const RecordedBatch& want = oneByOne.batches()[0];
+    ASSERT_EQ(got.vertices.size(), 4u + 2 * indices.size());
+    ASSERT_EQ(got.vertices.size(), want.vertices.size());
+    for (std::size_t i = 0; i < got.vertices.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.vertices[i].position, want.vertices[i].position);
+        EXPECT_EQ(got.vertices[i].color, want.vertices[i].color);
+        EXPECT_EQ(got.vertices[i].uv, want.vertices[i].uv);
+    }
+    EXPECT_EQ(got.triangleIndices, want.triangleIndices);
+    EXPECT_EQ(context.stats().vertices, reference.stats().vertices);
+    EXPECT_EQ(got.vertices[0].position, (Vec3{5, 6, 0}));
+    EXPECT_EQ(got.vertices[0].color, (Color{0.5f, 0, 0, 0.5f}));
+}
+
+TEST_F(DrawContextTest, MeshIndicesPastThePositionsAreSkippedWithALogLine) {
+    const std::vector<Vec3> positions{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    const std::vector<std::uint32_t> indices{0, 1, 7, 2, 3};
+    context.begin(PrimitiveKind::Triangles);
+    context.indexedVertices(positions, {}, {}, indices);
+    context.indexedVertices(positions, {}, {}, indices);
+    context.end();
+    context.indexedVertices(positions, {}, {}, indices);  // outside begin/end: ignored
+    context.flush();
+    EXPECT_EQ(backend.vertexCount(), 6u);
+    EXPECT_EQ(backend.batches()[0].vertices[2].position, (Vec3{1, 1, 0}));
+    EXPECT_EQ(logs.count("mesh index past"), 1u);
+    EXPECT_EQ(logs.count("outside begin/end"), 1u);
 }
 
 TEST_F(DrawContextTest, FlushingInsideAPrimitiveKeepsItWhole) {
