@@ -59,7 +59,8 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
     placeAt(slider.object(), 250, y, {460, 70});
 }
 
-// The hint the meter shows when it hears nothing; closing it runs the meter's action.
+// The hint the meter shows when it hears nothing: one button runs the meter's action (opening
+// the settings page), the other only closes the hint.
 Message& makeHint(SceneObject& safeArea, SceneObject& meterObject) {
     UiImage& panel = makePanel(safeArea, "Hint", theme::kPanel, 24);
     placeAt(panel.object(), 0, 0, {960, 420});
@@ -70,10 +71,16 @@ Message& makeHint(SceneObject& safeArea, SceneObject& meterObject) {
     Message& hint = meterObject.add<Message>();
     hint.messagePanel = Ref<SceneObject>(&panel.object());
     hint.messageText = Ref<TextLabel>(&text);
-    Button& close = makeButton(panel.object(), "Hint Close", "Close", [ref = Ref<Message>(&hint)] {
+    // The button that runs the action says what it does; the other only closes the hint.
+    const Ref<Message> ref(&hint);
+    Button& act = makeButton(panel.object(), "Hint Action", "Open settings", [ref] {
         if (Message* m = ref.get()) m->Close();
     });
-    placeAt(close.object(), 0, -130, {300, 110});
+    placeAt(act.object(), -200, -130, {360, 110});
+    Button& close = makeButton(panel.object(), "Hint Close", "Close", [ref] {
+        if (Message* m = ref.get()) m->Dismiss();
+    });
+    placeAt(close.object(), 200, -130, {360, 110});
     panel.object().setActive(false);
     return hint;
 }
