@@ -62,6 +62,8 @@ bool AppRunner::openDisplay() {
         return false;
     }
     window_ = display->window.get();
+    // A desktop window may have opened smaller than asked, to fit the display.
+    if (platform_) platform_->setScreenSize(window_->size().width, window_->size().height);
     render_ = &world_->addService(
         std::make_unique<RenderService>(std::move(display->window), std::move(display->backend)));
     return true;
@@ -157,8 +159,8 @@ bool AppRunner::start() {
                                                          : options_.scene.c_str()))
         return false;
     log::info(std::string("Running ") + (options_.headless ? "headless" : "in a window") + " at " +
-              std::to_string(options_.width) + "x" + std::to_string(options_.height) + " as a " +
-              deviceTypeName(options_.device) + " device");
+              std::to_string(window_->size().width) + "x" + std::to_string(window_->size().height) +
+              " as a " + deviceTypeName(options_.device) + " device");
     return true;
 }
 

@@ -18,4 +18,8 @@ void Message::Close() {
     if (std::function<void()> action = a) action();
 }
 
+void Message::Dismiss() {
+    if (SceneObject* p = messagePanel.get()) p->setActive(false);
+}
+
 }  // namespace stagehand

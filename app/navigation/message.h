@@ -22,6 +22,8 @@ class Message : public Component {
     void Show(const std::string& message, std::function<void()> action);
     // Hides the panel, then runs the action (it stays set: a second Close runs it again).
     void Close();
+    // Hides the panel without running the action: the hint's second way out.
+    void Dismiss();
 };
 
 }  // namespace stagehand

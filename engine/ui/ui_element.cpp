@@ -13,6 +13,7 @@
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/widgets/pressable.h"
 #include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
@@ -52,6 +53,8 @@ void visit(Walk& w, SceneObject& o, const Mat4& parentToWorld, float opacity, bo
         opacity *= std::clamp(g->opacity, 0.0f, 1.0f);
         catches = catches && g->catchesInput;
     }
+    if (const Pressable* p = enabledOn<Pressable>(o); p && !p->interactable)
+        opacity *= Pressable::kSwitchedOffOpacity;
     UiElement e;
     e.rect = rect;
     e.canvas = w.canvas;

@@ -4,7 +4,6 @@
 #include "app/look/theme.h"
 #include "app/meter/audio_levels.h"
 #include "app/meter/meter_settings.h"
-#include "app/navigation/message.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "app/navigation/stored_settings.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/analyzer/stage_style.h"
 #include "scenes/analyzer/style_frame.h"
+#include "scenes/frame/hint_panel.h"
 #include "scenes/frame/microphone_analyzer.h"
 #include "scenes/frame/screen_frame.h"
 #include "scenes/frame/spectrum_layouts.h"
@@ -57,25 +57,6 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
                                     if (TextLabel* t = text.get()) t->text = shown;
                                 });
     placeAt(slider.object(), 250, y, {460, 70});
-}
-
-// The hint the meter shows when it hears nothing; closing it runs the meter's action.
-Message& makeHint(SceneObject& safeArea, SceneObject& meterObject) {
-    UiImage& panel = makePanel(safeArea, "Hint", theme::kPanel, 24);
-    placeAt(panel.object(), 0, 0, {960, 420});
-    TextLabel& text = makeLabel(panel.object(), "Hint Text", "", 44);
-    text.color = theme::kText;
-    text.alignment = TextAlignment::Middle;
-    placeAt(text.object(), 0, 60, {880, 240});
-    Message& hint = meterObject.add<Message>();
-    hint.messagePanel = Ref<SceneObject>(&panel.object());
-    hint.messageText = Ref<TextLabel>(&text);
-    Button& close = makeButton(panel.object(), "Hint Close", "Close", [ref = Ref<Message>(&hint)] {
-        if (Message* m = ref.get()) m->Close();
-    });
-    placeAt(close.object(), 0, -130, {300, 110});
-    panel.object().setActive(false);
-    return hint;
 }
 
 void buildAnalyzerBase(Scene& scene) {
@@ -147,7 +128,7 @@ void buildAnalyzerBase(Scene& scene) {
     });
     help.object().find<UiRect>()->place({1, 1}, {1, 1}, {-24, -30}, {110, 110});
 
-    makeHint(safe, analyzer);
+    makeHintPanel(safe, analyzer);
 }
 
 constexpr float kLower = 25;  // the styles with an axis span 25 Hz ... 20 kHz

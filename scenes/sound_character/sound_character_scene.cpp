@@ -12,12 +12,15 @@
 #include "app/meter/indicator_element.h"
 #include "app/meter/indicator_peak.h"
 #include "app/meter/indicator_setup.h"
+#include "app/navigation/message.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "app/spectrum/input_device.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_builder.h"
+#include "scenes/frame/hint_panel.h"
+#include "scenes/frame/no_microphone_hint.h"
 #include "scenes/frame/screen_frame.h"
 
 namespace stagehand {
@@ -122,6 +125,11 @@ void buildSoundCharacterScene(Scene& scene) {
                        if (TextLabel* text = t.get()) text->text = sensitivityText(v);
                    });
     slider.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 180}, {kRowWidth, 90});
+
+    // Without a microphone the bars stay at rest: the hint says why.
+    NoMicrophoneHint& noMicrophone = row.add<NoMicrophoneHint>();
+    noMicrophone.input = row.find<InputDevice>();
+    noMicrophone.hint = &makeHintPanel(safe, row);
 }
 
 }  // namespace stagehand

@@ -120,11 +120,17 @@ TEST_F(AnalyzerRun, CyclesItsStylesOnASine) {
     EXPECT_LT(brightness(145, 450), 0.3f);
 }
 
-TEST_F(AnalyzerRun, WithoutAMicrophoneShowsTheHint) {
-    const AppResult r = run("--mic none --script '" STAGEHAND_E2E_SCRIPTS "/analyzer_no_mic.txt'");
-    ASSERT_EQ(r.status, 0) << r.output;
-    // Closing the hint asks for the settings page, which a desktop answers with a line.
-    EXPECT_NE(r.output.find("There is no system settings page"), std::string::npos) << r.output;
+TEST_F(AnalyzerRun, WithoutAMicrophoneTheHintOpensSettingsOrOnlyCloses) {
+    // The settings page is asked for by "Open settings" only; a desktop answers with a line.
+    const std::string answer = "There is no system settings page";
+    const AppResult open =
+        run("--mic none --script '" STAGEHAND_E2E_SCRIPTS "/analyzer_no_mic.txt'");
+    ASSERT_EQ(open.status, 0) << open.output;
+    EXPECT_NE(open.output.find(answer), std::string::npos) << open.output;
+    const AppResult close =
+        run("--mic none --script '" STAGEHAND_E2E_SCRIPTS "/analyzer_no_mic_close.txt'");
+    ASSERT_EQ(close.status, 0) << close.output;
+    EXPECT_EQ(close.output.find(answer), std::string::npos) << close.output;
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST_F(SoundCharacterRun, TheTonesBandStandsTallestInEveryBandSet) {
     const AppResult r =
         run("--script '" STAGEHAND_E2E_SCRIPTS "/sound_character.txt' --mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("No microphone"), std::string::npos) << r.output;
 
     const struct {
         const char* dump;
@@ -67,7 +68,7 @@ TEST_F(SoundCharacterRun, TheTonesBandStandsTallestInEveryBandSet) {
     EXPECT_EQ(shot->width(), 540);
 }
 
-TEST_F(SoundCharacterRun, WithoutAMicrophoneTheScreenStaysUp) {
+TEST_F(SoundCharacterRun, WithoutAMicrophoneTheScreenSaysSoAndStaysUp) {
     const AppResult r =
         run("--script '" STAGEHAND_E2E_SCRIPTS "/sound_character_no_mic.txt' --mic none");
     ASSERT_EQ(r.status, 0) << r.output;

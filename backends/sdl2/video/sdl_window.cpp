@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "backends/sdl2/video/window_fit.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
@@ -69,6 +71,19 @@ bool startVideo(GlFlavor firstFlavor, std::string* error) {
     return true;
 }
 
+// The size asked, shrunk into the usable area of the display (by index) where it does not fit.
+PixelSize fittedToDisplay(int display, PixelSize asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) return asked;
+    const PixelSize size = fitWindowToDisplay(asked, {usable.w, usable.h});
+    if (!(size == asked))
+        log::info("Window: " + std::to_string(asked.width) + " x " + std::to_string(asked.height) +
+                  " does not fit the display's usable " + std::to_string(usable.w) + " x " +
+                  std::to_string(usable.h) + ": " + std::to_string(size.width) + " x " +
+                  std::to_string(size.height) + " instead");
+    return size;
+}
+
 const char* flavorName(GlFlavor flavor) {
     return flavor == GlFlavor::Es3 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
@@ -85,6 +100,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         SDL_WINDOW_OPENGL |
         (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (options.resizable && !options.headless) handles->flags |= SDL_WINDOW_RESIZABLE;
+    // A shown window is never larger than the display's usable area.
+    const PixelSize size = options.headless ? PixelSize{options.width, options.height}
+                                            : fittedToDisplay(0, {options.width, options.height});
     std::string reasons;
     // A shown window asks for a multisampled surface first, then for a plain one (headless, the
     // offscreen surface gets none; the GL backend multisamples on its own there).
@@ -103,7 +121,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         requestContext(flavor, samples);
         SDL_Window* window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, handles->flags);
+                             size.width, size.height, handles->flags);
         if (!window) {
             reasons += std::string(flavorName(flavor)) + ": window: " + SDL_GetError() + "; ";
             continue;
@@ -123,8 +141,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         handles->context = context;
         if (options.headless)
             handles->finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-        log::info(std::string("Window: ") + std::to_string(options.width) + " x " +
-                  std::to_string(options.height) + ", " + flavorName(flavor) + " on the " +
+        log::info(std::string("Window: ") + std::to_string(size.width) + " x " +
+                  std::to_string(size.height) + ", " + flavorName(flavor) + " on the " +
                   SDL_GetCurrentVideoDriver() + " video driver" +
                   (gotSamples > 1 ? ", " + std::to_string(gotSamples) + " samples a pixel" : ""));
         return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(handles), options.headless,
@@ -160,7 +178,9 @@ void SdlWindow::setSize(int width, int height) {
         return;
     }
     if (!headless_) {
-        SDL_SetWindowSize(handles_->window, width, height);
+        const PixelSize size =
+            fittedToDisplay(SDL_GetWindowDisplayIndex(handles_->window), {width, height});
+        SDL_SetWindowSize(handles_->window, size.width, size.height);
         return;
     }
     SDL_Window* resized = SDL_CreateWindow(handles_->title.c_str(), SDL_WINDOWPOS_CENTERED,

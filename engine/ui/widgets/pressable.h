@@ -23,6 +23,9 @@ class Pressable : public Component, public PointerTarget {
     Color normalColor = Color::white();
     Color heldColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // A pressable switched off (interactable false) is drawn, caption and all, at this opacity,
+    // so that it does not look as if it could be pressed.
+    static constexpr float kSwitchedOffOpacity = 0.5f;
 
     // Interactable, live, and not made inert by an opacity group.
     bool isInteractable() const;

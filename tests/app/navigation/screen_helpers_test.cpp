@@ -147,6 +147,10 @@ TEST_F(ScreenHelpersTest, HintBoxKeepsTheLastShowAndRunsItsActionOnEveryClose) {
     hint.Show("No action", nullptr);
     hint.Close();  // only hides
     EXPECT_FALSE(panel.activeSelf());
+    hint.Show("Dismissed", [&] { ++second; });
+    hint.Dismiss();  // hides without running the action
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(second, 2);
 
     // An action that shows the next hint replaces itself while it runs; its captures must live on.
     hint.Show("First", [&hint, suffix = std::string(" (2 of 2)")] {

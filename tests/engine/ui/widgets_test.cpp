@@ -1,9 +1,11 @@
 // Tests of toggles, sliders and the state colours of pressable elements.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_element.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/toggle.h"
@@ -126,6 +128,31 @@ TEST(Pressable, ShowsHeldAndDisabledColoursOnItsImage) {
     button->interactable = false;
     w.step();
     EXPECT_EQ(image.tint, button->disabledColor);
+}
+
+TEST(Pressable, ASwitchedOffButtonIsDrawnDimmedCaptionAndAll) {
+    UiTestWorld w;
+    Button* button = nullptr;
+    w.build([&](SceneObject& canvas) { button = &makeButton(canvas, "Next", "Next", nullptr); });
+    const SceneObject& caption = *button->object().children().front();
+    auto opacities = [&] {
+        std::vector<UiElement> elements;
+        collectUiElements(w.world, {540, 960}, elements);
+        float image = -1, text = -1;
+        for (const UiElement& e : elements) {
+            if (&e.rect->object() == &button->object()) image = e.opacity;
+            if (&e.rect->object() == &caption) text = e.opacity;
+        }
+        return std::pair{image, text};
+    };
+    EXPECT_EQ(opacities(), std::pair(1.0f, 1.0f));
+    button->interactable = false;
+    w.step();
+    EXPECT_EQ(opacities(),
+              std::pair(Pressable::kSwitchedOffOpacity, Pressable::kSwitchedOffOpacity));
+    button->interactable = true;
+    w.step();
+    EXPECT_EQ(opacities(), std::pair(1.0f, 1.0f));
 }
 
 TEST(UiLook, BuildersTakeTheLookGivenAndKeepItForWhatTheyMadeBefore) {
