@@ -84,7 +84,9 @@ void MeterScreen::onFrame() {
     if (!live_) return;
     const float seconds = world().clock().frameSeconds;
     if (heard_) {
-        live_->process(microphone_->read().samples);
+        const CaptureBlock block = microphone_->read();
+        if (block.overload) live_->noteOverload();
+        live_->process(block.samples);
         if (microphone_->state() != CaptureState::Running) {
             heard_ = false;
             say(kMicrophoneGoneText);
@@ -108,7 +110,11 @@ void MeterScreen::say(const std::string& text) {
 
 void MeterScreen::refresh() {
     sinceRefresh_ = 0;
-    const meter::WeightedLevels levels = live_->meter().levels(weighting_);
+    const meter::SoundLevelMeter& meter = live_->meter();
+    const auto levelText = [lower = meter.lowerLimit()](double db) {
+        return stagehand::levelText(db, lower);
+    };
+    const meter::WeightedLevels levels = meter.levels(weighting_);
     const double timeWeighted = time_ == TimeWeighting::Fast ? levels.fast : levels.slow;
     setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
     setText(elements.readingValue,
@@ -116,8 +122,7 @@ void MeterScreen::refresh() {
     setText(elements.maxText,
             maxName(weighting_, time_) + " " +
                 levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) + " dB");
-    setText(elements.peakText,
-            "LCpeak " + levelText(live_->meter().levels(Weighting::C).peak) + " dB");
+    setText(elements.peakText, "LCpeak " + levelText(meter.levels(Weighting::C).peak) + " dB");
     // Beside the large reading, the other of the two: Leq or the time-weighted level.
     const ReadingKind other =
         kind_ == ReadingKind::Integrated ? ReadingKind::TimeWeighted : ReadingKind::Integrated;
@@ -125,6 +130,8 @@ void MeterScreen::refresh() {
             stagehand::readingName(weighting_, other, time_) + " " +
                 levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) + " dB");
     if (SceneObject* b = elements.badge.get()) b->setActive(!calibrated_);
+    if (SceneObject* o = elements.overload.get()) o->setActive(meter.overloaded());
+    setText(elements.fault, inputFaultText(meter.nonFiniteSamples()));
     if (live_->calibrating())
         say("Calibrating against " + formatFixed(float(calibrationReference_), 0) +
             " dB: " + formatFixed(float(live_->calibrationProgress() * 100), 0) + " %");
@@ -137,9 +144,16 @@ void MeterScreen::refreshLimit() {
     const meter::EventLimit& limit = live_->limit();
     const meter::LimitStatus s = live_->limitStatus();
     setText(elements.limitLabel, stagehand::limitName(limit));
-    setText(elements.limitValue, limitValueText(limit, s));
+    const double lower = live_->meter().lowerLimit();
+    setText(elements.limitValue, limitValueText(limit, s, lower, calibrated_));
     // Against a limit in dB SPL, levels re full scale forecast nothing.
-    setText(elements.forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
+    setText(elements.forecast, calibrated_ ? forecastText(s, lower) : kUncalibratedForecastText);
+    // Each new exceedance raises the alarm, which stays until the user acknowledges it.
+    if (s.exceeded && !limitExceeded_) limitAlarm_ = true;
+    limitExceeded_ = s.exceeded;
+    if (UiImage* panel = elements.limitPanel.get())
+        panel->color = limitAlarm_ ? theme::kLevelHigh : theme::kPanel;
+    if (SceneObject* ack = elements.limitAck.get()) ack->setActive(limitAlarm_);
     const bool windowed = limit.metric == meter::LimitMetric::Leq && s.windowLength > 0;
     setText(elements.limitWindow,
             windowed ? windowText(s.windowElapsed, s.windowLength) : "over the whole measurement");
@@ -276,11 +290,28 @@ void MeterScreen::toggleLog() {
     refreshButtons();
 }
 
+void MeterScreen::askReset() {
+    if (!live_) return;
+    MessageBox::Show(
+        world(), "Clear LAeq, the maxima, the dose and the history, and start a new measurement?",
+        theme::accented("New measurement"),
+        [ref = Ref<MeterScreen>(*this)](DialogResult r) {
+            if (MeterScreen* s = ref.get(); s && r == DialogResult::Yes) s->resetMeasurement();
+        },
+        MessageBoxButtons::YesNo);
+}
+
 void MeterScreen::resetMeasurement() {
     if (!live_) return;
     live_->reset();
+    limitAlarm_ = limitExceeded_ = false;
     say("A new measurement started.");
     refresh();
+}
+
+void MeterScreen::acknowledgeLimit() {
+    limitAlarm_ = false;
+    if (live_) refresh();
 }
 
 void MeterScreen::exportLog() {

@@ -33,17 +33,21 @@ class UiRect;
 // The elements the screen shows its figures and choices in, linked by the scene.
 struct MeterScreenElements {
     Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
-    Ref<SceneObject> badge;  // "uncalibrated"
+    Ref<SceneObject> badge;     // "uncalibrated"
+    Ref<SceneObject> overload;  // "OVERLOAD", shown from the first clipped sample to the reset
+    Ref<TextLabel> fault;       // a line about samples that were not finite; empty without
     Ref<TextLabel> limitLabel, limitValue, limitWindow, forecast;
-    Ref<UiRect> windowFill;  // grows over windowTrackWidth
+    Ref<UiImage> limitPanel;    // red over the limit until acknowledged
+    Ref<SceneObject> limitAck;  // the "OK" that acknowledges it, shown while red
+    Ref<UiRect> windowFill;     // grows over windowTrackWidth
     float windowTrackWidth = 1000;
     Ref<HistoryGraph> graph;
     Ref<TextLabel> graphTop, graphBottom;
     std::vector<Ref<UiRect>> bars;  // 25 Hz ... 16 kHz
     float barsHeight = 300;
     Ref<TextLabel> status, logButton;
-    std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
-    std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
+    std::array<Ref<UiImage>, meter::kWeightingCount> weightingButtons;  // in table order
+    std::array<Ref<UiImage>, 3> timeButtons;                            // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
 };
 
@@ -69,7 +73,11 @@ class MeterScreen : public Component {
     void selectLimit(std::size_t preset);
     void calibrate(double referenceDb);
     void toggleLog();
+    // Asks, then starts a new measurement.
+    void askReset();
     void resetMeasurement();
+    // The user saw the limit exceeded: the panel returns to normal until the next time.
+    void acknowledgeLimit();
     void exportLog();
     // The screen's help text in a message box.
     void showHelp();
@@ -77,6 +85,7 @@ class MeterScreen : public Component {
     // ---- What it shows ----
     meter::Weighting weighting() const { return weighting_; }
     bool calibrated() const { return calibrated_; }
+    bool limitAlarm() const { return limitAlarm_; }
     const meter::LiveMeter* live() const { return live_.get(); }
 
     void onStart() override;
@@ -100,8 +109,10 @@ class MeterScreen : public Component {
     std::size_t limitPreset_ = 0;
     double calibrationReference_ = 0;
     bool calibrated_ = false;
-    bool heard_ = false;    // a microphone capture is running
-    bool logging_ = false;  // a log was started and not stopped from here
+    bool heard_ = false;          // a microphone capture is running
+    bool logging_ = false;        // a log was started and not stopped from here
+    bool limitAlarm_ = false;     // the limit was exceeded and the user has not acknowledged it
+    bool limitExceeded_ = false;  // at the last refresh
     float sinceRefresh_ = 0;
     std::vector<float> historyLevels_;
 };

@@ -122,7 +122,16 @@ TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
     const AppResult r =
         run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen_silence.txt' --mic silence");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(textIn("meter-silence", "Reading"), "--.-");
+    // Digital silence is under range: every level alike shows no figure.
+    const struct {
+        const char* element;
+        const char* text;
+    } shown[] = {{"Reading", "--.-"},
+                 {"Max", "LAFmax --.- dB"},
+                 {"Peak", "LCpeak --.- dB"},
+                 {"Leq", "LAeq --.- dB"},
+                 {"Limit Value", "LAeq so far --.- dB"}};
+    for (const auto& e : shown) EXPECT_EQ(textIn("meter-silence", e.element), e.text) << e.element;
     const fs::path settings = out / "config" / "stagehand" / "settings.json";
     EXPECT_TRUE(!fs::exists(settings) ||
                 fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
@@ -156,6 +165,45 @@ TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
         << r.output;
     EXPECT_TRUE(activeIn("meter-range", "Uncalibrated"));
     EXPECT_EQ(textIn("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
+}
+
+// A sample at full scale latches "OVERLOAD"; half scale never shows it. Reset asks first: "No"
+// keeps the measurement, "Yes" starts a new one.
+TEST_F(MeterScreenRun, OverloadLatchesFromAFullScaleSampleAndResetAsksFirst) {
+    const struct {
+        const char* amplitude;
+        bool overload;
+    } cases[] = {{"1.0", true}, {"0.5", false}};
+    for (const auto& c : cases) {
+        const AppResult r = runScript(
+            "wait 1s\ntap \"Sound Level Meter\"\nwait 2s\ndump meter-level\n"
+            "tap \"Reset\"\nwait 10\nexpect-text \"start a new measurement?\"\ntap \"No\"\n"
+            "wait 10\nexpect-no-text \"A new measurement started.\"\n"
+            "tap \"Reset\"\nwait 10\ntap \"Yes\"\nwait 10\n"
+            "expect-text \"A new measurement started.\"\nquit\n",
+            std::string("--mic sine:1000:") + c.amplitude);
+        ASSERT_EQ(r.status, 0) << c.amplitude << r.output;
+        EXPECT_EQ(activeIn("meter-level", "Overload"), c.overload) << c.amplitude;
+        EXPECT_EQ(textIn("meter-level", "Fault"), "") << c.amplitude;
+    }
+}
+
+// Calibrated so that the tone's C peak is 144 dB, the 135 dB peak limit is exceeded: the limit
+// panel's "OK" shows until tapped, and stays away while the same exceedance goes on.
+TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
+    fs::create_directories(out / "config" / "stagehand");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    std::ofstream(settings) << R"({"meter.calibrationOffsetDb": {"float": 150}})";
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ndump meter-under\ntap \"135 dB peak\"\n"
+        "wait 2s\nexpect-text \"limit exceeded\"\ndump meter-alarm\ntap \"OK\"\nwait 2s\n"
+        "dump meter-acknowledged\nquit\n",
+        "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(activeIn("meter-under", "Limit OK"));
+    EXPECT_TRUE(activeIn("meter-alarm", "Limit OK"));
+    EXPECT_FALSE(activeIn("meter-acknowledged", "Limit OK"));
+    EXPECT_EQ(textIn("meter-acknowledged", "Forecast"), "limit exceeded");
 }
 
 }  // namespace
