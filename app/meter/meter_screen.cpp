@@ -46,6 +46,12 @@ void setText(const Ref<TextLabel>& label, const std::string& text) {
     if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
 }
 
+// "+1.5 dB" / "-0.3 dB" in the user's number format.
+std::string signedDecibels(double db) {
+    const std::string digits = formatFixed(float(db), 1);
+    return (digits.front() == '-' ? digits : "+" + digits) + " dB";
+}
+
 void highlight(const Ref<UiImage>& image, bool on) {
     if (UiImage* i = image.get()) i->color = on ? theme::kAccent : theme::kButton;
 }
@@ -59,9 +65,9 @@ MeterScreen::MeterScreen(const MeterScreen& other) : Component(other), elements(
 MeterScreen::~MeterScreen() = default;
 
 void MeterScreen::onStart() {
-    const std::optional<double> offset = storedCalibrationOffset(storedSettings());
-    calibrated_ = offset.has_value();
-    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, offset.value_or(0),
+    const std::optional<StoredCalibration> stored = storedCalibration(storedSettings());
+    calibrated_ = stored.has_value();
+    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, stored ? stored->offsetDb : 0,
                                                kLimitPresets[limitPreset_]);
     microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
@@ -72,6 +78,7 @@ void MeterScreen::onStart() {
         say(kNoMicrophoneText);
     }
     refreshButtons();
+    refreshCalibration();
     refresh();
 }
 
@@ -257,17 +264,69 @@ void MeterScreen::finishCalibration() {
         log::info("Sound level meter: calibration refused: " + result->refusal, &object());
         return;
     }
+    // The user sees the new offset against the one in use and decides.
     const double offset = *result->offset;
-    if (!storeCalibrationOffset(storedSettings(), offset))
+    std::string message = "New offset " + formatFixed(float(offset), 1) + " dB";
+    if (calibrated_)
+        message += ", a change of " + signedDecibels(offset - live_->calibrationOffset()) +
+                   " from " + formatFixed(float(live_->calibrationOffset()), 1) + " dB";
+    else
+        message += " (the meter was not calibrated)";
+    say("Calibration measured: confirm to save it.");
+    MessageBox::Show(
+        world(), message + ".\nSave this calibration?", theme::accented("Calibration"),
+        [ref = Ref<MeterScreen>(*this), offset](DialogResult r) {
+            MeterScreen* s = ref.get();
+            if (!s) return;
+            if (r == DialogResult::Yes)
+                s->saveCalibration(offset);
+            else
+                s->say("Calibration discarded: nothing was stored.");
+        },
+        MessageBoxButtons::YesNo);
+}
+
+void MeterScreen::saveCalibration(double offsetDb) {
+    if (!live_) return;
+    if (!storeCalibration(storedSettings(), offsetDb, calibrationDateNow()))
         log::warning(
-            "Sound level meter: the calibration offset could not be stored; it holds "
-            "until the screen closes",
+            "Sound level meter: the calibration could not be stored; it holds until the screen "
+            "closes",
             &object());
-    live_->setCalibrationOffset(offset);
+    live_->setCalibrationOffset(offsetDb);
     calibrated_ = true;
     say("Calibrated against " + formatFixed(float(calibrationReference_), 0) + " dB: offset " +
-        formatFixed(float(offset), 1) + " dB");
+        formatFixed(float(offsetDb), 1) + " dB");
+    refreshCalibration();
     refresh();
+}
+
+void MeterScreen::undoCalibration() {
+    if (!live_) return;
+    if (!stagehand::undoCalibration(storedSettings())) {
+        say("No earlier calibration to go back to.");
+        return;
+    }
+    const auto restored = storedCalibration(storedSettings());
+    calibrated_ = restored.has_value();
+    live_->setCalibrationOffset(restored ? restored->offsetDb : 0);
+    say("Calibration undone: the earlier offset is back.");
+    refreshCalibration();
+    refresh();
+}
+
+void MeterScreen::refreshCalibration() {
+    const SettingsStore& store = storedSettings();
+    const auto current = calibrated_ ? storedCalibration(store) : std::nullopt;
+    std::string text = "Not calibrated";
+    if (current)
+        text = "Offset " + formatFixed(float(current->offsetDb), 1) + " dB" +
+               (current->date.empty() ? "" : ", " + current->date);
+    else if (calibrated_)
+        text = "Offset " + formatFixed(float(live_->calibrationOffset()), 1) + " dB (not stored)";
+    setText(elements.calibration, text);
+    if (SceneObject* undo = elements.undoButton.get())
+        undo->setActive(storedPreviousCalibration(store).has_value());
 }
 
 void MeterScreen::toggleLog() {

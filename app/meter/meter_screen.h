@@ -46,6 +46,8 @@ struct MeterScreenElements {
     std::vector<Ref<UiRect>> bars;  // 25 Hz ... 16 kHz
     float barsHeight = 300;
     Ref<TextLabel> status, logButton;
+    Ref<TextLabel> calibration;   // the offset in use and its date
+    Ref<SceneObject> undoButton;  // "Undo calibration", shown while there is one to undo
     std::array<Ref<UiImage>, meter::kWeightingCount> weightingButtons;  // in table order
     std::array<Ref<UiImage>, 3> timeButtons;                            // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
@@ -72,6 +74,8 @@ class MeterScreen : public Component {
     void selectIntegrated();
     void selectLimit(std::size_t preset);
     void calibrate(double referenceDb);
+    // Puts the calibration before the last one back.
+    void undoCalibration();
     void toggleLog();
     // Asks, then starts a new measurement.
     void askReset();
@@ -99,6 +103,8 @@ class MeterScreen : public Component {
     void refreshBars();
     void refreshButtons();
     void finishCalibration();
+    void saveCalibration(double offsetDb);
+    void refreshCalibration();
     void say(const std::string& text);
 
     std::unique_ptr<meter::LiveMeter> live_;

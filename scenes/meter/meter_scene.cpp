@@ -162,8 +162,13 @@ void buildLimit(SceneObject& page, MeterScreen& screen) {
 }
 
 void buildHistory(SceneObject& page, MeterScreen& screen) {
-    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {500, 45},
+    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {400, 45},
           TextAlignment::MiddleLeft, theme::kDimText);
+    // The calibration in use and its date, beside the title.
+    TextLabel& calibration = label(page, "Calibration", "", 28, {kLeft + 400, -930}, {600, 45},
+                                   TextAlignment::MiddleRight, theme::kDimText);
+    calibration.wordWrap = false;
+    screen.elements.calibration = calibration;
     SceneObject& area = makeUiObject(page, "History");
     area.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + 110, -975}, {kWidth - 110, 200});
     HistoryGraph& graph = area.add<HistoryGraph>();
@@ -198,7 +203,7 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
 }
 
 void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
-    const float y1 = -1445, y2 = -1550;
+    const float y1 = -1445, y2 = -1550, y3 = -1655;
     button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
     button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + 337, y1}, {325, 95},
@@ -212,7 +217,12 @@ void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTes
            onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
     button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
            showSelfTest(selfTest, true), 36);
-    screen.elements.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
+    Button& undo =
+        button(page, "Undo calibration", "Undo calibration", {kLeft + 675, y3}, {325, 80},
+               onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 32);
+    undo.object().setActive(false);
+    screen.elements.undoButton = undo.object();
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, y3}, {660, 80},
                                    TextAlignment::TopLeft, theme::kDimText);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/meter/frequency_weighting.h"
 #include "app_run.h"
 
 namespace stagehand {
@@ -165,6 +166,43 @@ TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
         << r.output;
     EXPECT_TRUE(activeIn("meter-range", "Uncalibrated"));
     EXPECT_EQ(textIn("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
+}
+
+// A calibration shows the new offset against the old one and is saved only when confirmed; the
+// date is kept with it, and one undo brings the old offset back. The old settings file holds
+// only an offset.
+TEST_F(MeterScreenRun, ACalibrationIsConfirmedDatedAndUndone) {
+    fs::create_directories(out / "config" / "stagehand");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    std::ofstream(settings) << R"({"meter.calibrationOffsetDb": {"float": 100.5}})";
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\nexpect-text \"Offset 100.5 dB\"\n"
+        "tap \"Calibrate 94 dB\"\nwait 6s\n"
+        "expect-text \"New offset 103.0 dB, a change of +2.5 dB from 100.5 dB.\"\ntap \"No\"\n"
+        "wait 10\nexpect-text \"Calibration discarded\"\ndump meter-discarded\n"
+        "tap \"Calibrate 94 dB\"\nwait 6s\ntap \"Yes\"\nwait 10\ndump meter-saved\n"
+        "tap \"Undo calibration\"\nwait 10\ndump meter-undone\nquit\n",
+        "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(textIn("meter-discarded", "Calibration"), "Offset 100.5 dB");
+    EXPECT_FALSE(activeIn("meter-discarded", "Undo calibration"));
+    EXPECT_EQ(textIn("meter-saved", "Calibration").rfind("Offset 103.0 dB, 20", 0), 0u)
+        << textIn("meter-saved", "Calibration");
+    EXPECT_TRUE(activeIn("meter-saved", "Undo calibration"));
+    EXPECT_EQ(textIn("meter-undone", "Calibration"), "Offset 100.5 dB");
+    EXPECT_FALSE(activeIn("meter-undone", "Undo calibration"));
+    const auto stored = nlohmann::json::parse(fileText(settings), nullptr, false);
+    EXPECT_NEAR(stored["meter.calibrationOffsetDb"]["float"].get<double>(), 100.5, 0.01);
+}
+
+// Every row of the weighting table has its button, and choosing it names the reading.
+TEST_F(MeterScreenRun, EachWeightingOfTheTableHasItsButton) {
+    std::string script = "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\n";
+    for (const meter::WeightingRow& row : meter::kWeightingTable)
+        script += std::string("tap \"") + row.letter + "\"\nwait 10\nexpect-text \"L" + row.letter +
+                  "F\"\n";
+    const AppResult r = runScript(script + "quit\n", "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
 }
 
 // A sample at full scale latches "OVERLOAD"; half scale never shows it. Reset asks first: "No"
