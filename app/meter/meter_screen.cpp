@@ -108,6 +108,11 @@ void MeterScreen::onFrame() {
         refreshButtons();
     }
     sinceRefresh_ += seconds;
+    sinceReading_ += seconds;
+    if (sinceReading_ >= kDisplaySeconds[displayRate_]) {
+        sinceReading_ = 0;
+        readingDue_ = true;
+    }
     if (sinceRefresh_ >= kRefreshSeconds) refresh();
 }
 
@@ -123,9 +128,15 @@ void MeterScreen::refresh() {
     };
     const meter::WeightedLevels levels = meter.levels(weighting_);
     const double timeWeighted = time_ == TimeWeighting::Fast ? levels.fast : levels.slow;
-    setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
-    setText(elements.readingValue,
-            levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    // The large reading (with its name) and its companion change at the display rate, unless
+    // held.
+    const bool newReading = readingDue_ && !hold_;
+    readingDue_ = false;
+    if (newReading) {
+        setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
+        setText(elements.readingValue,
+                levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    }
     setText(elements.maxText,
             maxName(weighting_, time_) + " " +
                 levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) + " dB");
@@ -133,9 +144,11 @@ void MeterScreen::refresh() {
     // Beside the large reading, the other of the two: Leq or the time-weighted level.
     const ReadingKind other =
         kind_ == ReadingKind::Integrated ? ReadingKind::TimeWeighted : ReadingKind::Integrated;
-    setText(elements.leqText,
-            stagehand::readingName(weighting_, other, time_) + " " +
-                levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) + " dB");
+    if (newReading)
+        setText(elements.leqText,
+                stagehand::readingName(weighting_, other, time_) + " " +
+                    levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) +
+                    " dB");
     if (SceneObject* b = elements.badge.get()) b->setActive(!calibrated_);
     if (SceneObject* o = elements.overload.get()) o->setActive(meter.overloaded());
     setText(elements.fault, inputFaultText(meter.nonFiniteSamples()));
@@ -216,16 +229,21 @@ void MeterScreen::refreshButtons() {
     for (std::size_t i = 0; i < elements.limitButtons.size(); ++i)
         highlight(elements.limitButtons[i], limitPreset_ == i);
     setText(elements.logButton, live_ && live_->logging() ? "Stop log" : "Start log");
+    setText(elements.rateButton, formatFixed(kDisplaySeconds[displayRate_], 1) + " s");
+    highlight(elements.holdButton, hold_);
 }
 
+// A change of what the large reading shows shows it at once.
 void MeterScreen::selectWeighting(Weighting weighting) {
     weighting_ = weighting;
+    readingDue_ = true;
     refreshButtons();
     if (live_) refresh();
 }
 
 void MeterScreen::selectTime(TimeWeighting time) {
     time_ = time;
+    readingDue_ = true;
     kind_ = ReadingKind::TimeWeighted;
     refreshButtons();
     if (live_) refresh();
@@ -233,6 +251,7 @@ void MeterScreen::selectTime(TimeWeighting time) {
 
 void MeterScreen::selectIntegrated() {
     kind_ = ReadingKind::Integrated;
+    readingDue_ = true;
     refreshButtons();
     if (live_) refresh();
 }
@@ -349,6 +368,21 @@ void MeterScreen::toggleLog() {
     refreshButtons();
 }
 
+void MeterScreen::nextDisplayRate() {
+    displayRate_ = (displayRate_ + 1) % kDisplaySeconds.size();
+    sinceReading_ = 0;
+    readingDue_ = true;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::toggleHold() {
+    hold_ = !hold_;
+    readingDue_ = true;
+    refreshButtons();
+    if (live_) refresh();
+}
+
 void MeterScreen::askReset() {
     if (!live_) return;
     MessageBox::Show(
@@ -364,6 +398,7 @@ void MeterScreen::resetMeasurement() {
     if (!live_) return;
     live_->reset();
     limitAlarm_ = limitExceeded_ = false;
+    readingDue_ = true;
     say("A new measurement started.");
     refresh();
 }

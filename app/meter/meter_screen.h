@@ -33,6 +33,8 @@ class UiRect;
 // The elements the screen shows its figures and choices in, linked by the scene.
 struct MeterScreenElements {
     Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
+    Ref<TextLabel> rateButton;  // the display rate's caption
+    Ref<UiImage> holdButton;    // lit while the reading is held
     Ref<SceneObject> badge;     // "uncalibrated"
     Ref<SceneObject> overload;  // "OVERLOAD", shown from the first clipped sample to the reset
     Ref<TextLabel> fault;       // a line about samples that were not finite; empty without
@@ -58,8 +60,11 @@ class MeterScreen : public Component {
 
   public:
     static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
-    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
-    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
+    // The rates the large reading may change at (the maxima and the peak follow every refresh).
+    static constexpr std::array<float, 3> kDisplaySeconds = {0.1f, 0.5f, 1.0f};
+    static constexpr std::size_t kDefaultDisplayRate = 2;  // 1 s: a steady figure to read
+    static constexpr int kSampleRate = 48000;  // of the capture: a rate the core weights
+    static constexpr int kClipSeconds = 10;    // read every frame, so nothing is lost
 
     MeterScreenElements elements;  // set by the scene
 
@@ -73,6 +78,10 @@ class MeterScreen : public Component {
     void selectTime(TimeWeighting time);
     void selectIntegrated();
     void selectLimit(std::size_t preset);
+    // The next display rate of the large reading, after the last the first.
+    void nextDisplayRate();
+    // Holds the large reading as it is, or lets it follow again.
+    void toggleHold();
     void calibrate(double referenceDb);
     // Puts the calibration before the last one back.
     void undoCalibration();
@@ -120,6 +129,10 @@ class MeterScreen : public Component {
     bool limitAlarm_ = false;     // the limit was exceeded and the user has not acknowledged it
     bool limitExceeded_ = false;  // at the last refresh
     float sinceRefresh_ = 0;
+    std::size_t displayRate_ = kDefaultDisplayRate;
+    float sinceReading_ = 0;
+    bool readingDue_ = true;  // the large reading changes at the next refresh
+    bool hold_ = false;
     std::vector<float> historyLevels_;
 };
 

@@ -85,12 +85,19 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
         label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
     value.bold = true;
     screen.elements.readingValue = value;
-    TextLabel& fault = label(page, "Fault", "", 30, {kLeft, -85}, {kWidth, 40},
+    TextLabel& fault = label(page, "Fault", "", 30, {kLeft, -85}, {820, 40},
                              TextAlignment::MiddleLeft, theme::kLevelHigh);
     fault.wordWrap = false;
     screen.elements.fault = fault;
-    label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
+    label(page, "Unit", "dB", 70, {kLeft + 840, -165}, {160, 80}, TextAlignment::MiddleLeft,
           theme::kDimText);
+    // Beside the unit: hold the reading, and the rate it changes at.
+    Button& hold = button(page, "Hold", "Hold", {kLeft + 840, -85}, {160, 75},
+                          onScreen(screen, [](MeterScreen& s) { s.toggleHold(); }), 34);
+    screen.elements.holdButton = hold.object().find<UiImage>();
+    Button& rate = button(page, "Display Rate", "1.0 s", {kLeft + 840, -250}, {160, 75},
+                          onScreen(screen, [](MeterScreen& s) { s.nextDisplayRate(); }), 34);
+    screen.elements.rateButton = rate.object().findInChildren<TextLabel>();
 
     screen.elements.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60},
                                     TextAlignment::MiddleLeft, theme::kDimText);

@@ -195,6 +195,24 @@ TEST_F(MeterScreenRun, ACalibrationIsConfirmedDatedAndUndone) {
     EXPECT_NEAR(stored["meter.calibrationOffsetDb"]["float"].get<double>(), 100.5, 0.01);
 }
 
+// Hold keeps the large reading and its name while the maxima go on; the display rate steps
+// through 0.1, 0.5 and 1 s, 1 s at start.
+TEST_F(MeterScreenRun, HoldKeepsTheReadingAndTheRateSteps) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 2s\nexpect-text \"1.0 s\"\ntap \"Hold\"\n"
+        "tap \"C\"\nwait 2s\ndump meter-held\ntap \"Hold\"\nwait 10\ndump meter-released\n"
+        "tap \"1.0 s\"\nwait 10\nexpect-text \"0.1 s\"\ntap \"0.1 s\"\nwait 10\n"
+        "expect-text \"0.5 s\"\nquit\n",
+        "--mic sine:100:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A 100 Hz sine of amplitude 0.5: -9.03 dB re full scale, A weighting -19.15 dB, C -0.30 dB.
+    EXPECT_EQ(textIn("meter-held", "Reading Name"), "LAF");
+    EXPECT_EQ(textIn("meter-held", "Reading"), "-28.2");
+    EXPECT_EQ(textIn("meter-held", "Max"), "LCFmax -9.3 dB");
+    EXPECT_EQ(textIn("meter-released", "Reading Name"), "LCF");
+    EXPECT_EQ(textIn("meter-released", "Reading"), "-9.3");
+}
+
 // Every row of the weighting table has its button, and choosing it names the reading.
 TEST_F(MeterScreenRun, EachWeightingOfTheTableHasItsButton) {
     std::string script = "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\n";
