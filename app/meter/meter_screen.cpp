@@ -46,6 +46,12 @@ void setText(const Ref<TextLabel>& label, const std::string& text) {
     if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
 }
 
+// "+1.5 dB" / "-0.3 dB" in the user's number format.
+std::string signedDecibels(double db) {
+    const std::string digits = formatFixed(float(db), 1);
+    return (digits.front() == '-' ? digits : "+" + digits) + " dB";
+}
+
 void highlight(const Ref<UiImage>& image, bool on) {
     if (UiImage* i = image.get()) i->color = on ? theme::kAccent : theme::kButton;
 }
@@ -59,9 +65,9 @@ MeterScreen::MeterScreen(const MeterScreen& other) : Component(other), elements(
 MeterScreen::~MeterScreen() = default;
 
 void MeterScreen::onStart() {
-    const std::optional<double> offset = storedCalibrationOffset(storedSettings());
-    calibrated_ = offset.has_value();
-    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, offset.value_or(0),
+    const std::optional<StoredCalibration> stored = storedCalibration(storedSettings());
+    calibrated_ = stored.has_value();
+    live_ = std::make_unique<meter::LiveMeter>(kSampleRate, stored ? stored->offsetDb : 0,
                                                kLimitPresets[limitPreset_]);
     microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
@@ -72,6 +78,7 @@ void MeterScreen::onStart() {
         say(kNoMicrophoneText);
     }
     refreshButtons();
+    refreshCalibration();
     refresh();
 }
 
@@ -84,7 +91,9 @@ void MeterScreen::onFrame() {
     if (!live_) return;
     const float seconds = world().clock().frameSeconds;
     if (heard_) {
-        live_->process(microphone_->read().samples);
+        const CaptureBlock block = microphone_->read();
+        if (block.overload) live_->noteOverload();
+        live_->process(block.samples);
         if (microphone_->state() != CaptureState::Running) {
             heard_ = false;
             say(kMicrophoneGoneText);
@@ -99,6 +108,11 @@ void MeterScreen::onFrame() {
         refreshButtons();
     }
     sinceRefresh_ += seconds;
+    sinceReading_ += seconds;
+    if (sinceReading_ >= kDisplaySeconds[displayRate_]) {
+        sinceReading_ = 0;
+        readingDue_ = true;
+    }
     if (sinceRefresh_ >= kRefreshSeconds) refresh();
 }
 
@@ -108,23 +122,36 @@ void MeterScreen::say(const std::string& text) {
 
 void MeterScreen::refresh() {
     sinceRefresh_ = 0;
-    const meter::WeightedLevels levels = live_->meter().levels(weighting_);
+    const meter::SoundLevelMeter& meter = live_->meter();
+    const auto levelText = [lower = meter.lowerLimit()](double db) {
+        return stagehand::levelText(db, lower);
+    };
+    const meter::WeightedLevels levels = meter.levels(weighting_);
     const double timeWeighted = time_ == TimeWeighting::Fast ? levels.fast : levels.slow;
-    setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
-    setText(elements.readingValue,
-            levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    // The large reading (with its name) and its companion change at the display rate, unless
+    // held.
+    const bool newReading = readingDue_ && !hold_;
+    readingDue_ = false;
+    if (newReading) {
+        setText(elements.readingLabel, stagehand::readingName(weighting_, kind_, time_));
+        setText(elements.readingValue,
+                levelText(kind_ == ReadingKind::Integrated ? levels.leq : timeWeighted));
+    }
     setText(elements.maxText,
             maxName(weighting_, time_) + " " +
                 levelText(time_ == TimeWeighting::Fast ? levels.fastMax : levels.slowMax) + " dB");
-    setText(elements.peakText,
-            "LCpeak " + levelText(live_->meter().levels(Weighting::C).peak) + " dB");
+    setText(elements.peakText, "LCpeak " + levelText(meter.levels(Weighting::C).peak) + " dB");
     // Beside the large reading, the other of the two: Leq or the time-weighted level.
     const ReadingKind other =
         kind_ == ReadingKind::Integrated ? ReadingKind::TimeWeighted : ReadingKind::Integrated;
-    setText(elements.leqText,
-            stagehand::readingName(weighting_, other, time_) + " " +
-                levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) + " dB");
+    if (newReading)
+        setText(elements.leqText,
+                stagehand::readingName(weighting_, other, time_) + " " +
+                    levelText(other == ReadingKind::Integrated ? levels.leq : timeWeighted) +
+                    " dB");
     if (SceneObject* b = elements.badge.get()) b->setActive(!calibrated_);
+    if (SceneObject* o = elements.overload.get()) o->setActive(meter.overloaded());
+    setText(elements.fault, inputFaultText(meter.nonFiniteSamples()));
     if (live_->calibrating())
         say("Calibrating against " + formatFixed(float(calibrationReference_), 0) +
             " dB: " + formatFixed(float(live_->calibrationProgress() * 100), 0) + " %");
@@ -137,9 +164,16 @@ void MeterScreen::refreshLimit() {
     const meter::EventLimit& limit = live_->limit();
     const meter::LimitStatus s = live_->limitStatus();
     setText(elements.limitLabel, stagehand::limitName(limit));
-    setText(elements.limitValue, limitValueText(limit, s));
+    const double lower = live_->meter().lowerLimit();
+    setText(elements.limitValue, limitValueText(limit, s, lower, calibrated_));
     // Against a limit in dB SPL, levels re full scale forecast nothing.
-    setText(elements.forecast, calibrated_ ? forecastText(s) : kUncalibratedForecastText);
+    setText(elements.forecast, calibrated_ ? forecastText(s, lower) : kUncalibratedForecastText);
+    // Each new exceedance raises the alarm, which stays until the user acknowledges it.
+    if (s.exceeded && !limitExceeded_) limitAlarm_ = true;
+    limitExceeded_ = s.exceeded;
+    if (UiImage* panel = elements.limitPanel.get())
+        panel->color = limitAlarm_ ? theme::kLevelHigh : theme::kPanel;
+    if (SceneObject* ack = elements.limitAck.get()) ack->setActive(limitAlarm_);
     const bool windowed = limit.metric == meter::LimitMetric::Leq && s.windowLength > 0;
     setText(elements.limitWindow,
             windowed ? windowText(s.windowElapsed, s.windowLength) : "over the whole measurement");
@@ -195,16 +229,21 @@ void MeterScreen::refreshButtons() {
     for (std::size_t i = 0; i < elements.limitButtons.size(); ++i)
         highlight(elements.limitButtons[i], limitPreset_ == i);
     setText(elements.logButton, live_ && live_->logging() ? "Stop log" : "Start log");
+    setText(elements.rateButton, formatFixed(kDisplaySeconds[displayRate_], 1) + " s");
+    highlight(elements.holdButton, hold_);
 }
 
+// A change of what the large reading shows shows it at once.
 void MeterScreen::selectWeighting(Weighting weighting) {
     weighting_ = weighting;
+    readingDue_ = true;
     refreshButtons();
     if (live_) refresh();
 }
 
 void MeterScreen::selectTime(TimeWeighting time) {
     time_ = time;
+    readingDue_ = true;
     kind_ = ReadingKind::TimeWeighted;
     refreshButtons();
     if (live_) refresh();
@@ -212,6 +251,7 @@ void MeterScreen::selectTime(TimeWeighting time) {
 
 void MeterScreen::selectIntegrated() {
     kind_ = ReadingKind::Integrated;
+    readingDue_ = true;
     refreshButtons();
     if (live_) refresh();
 }
@@ -243,17 +283,69 @@ void MeterScreen::finishCalibration() {
         log::info("Sound level meter: calibration refused: " + result->refusal, &object());
         return;
     }
+    // The user sees the new offset against the one in use and decides.
     const double offset = *result->offset;
-    if (!storeCalibrationOffset(storedSettings(), offset))
+    std::string message = "New offset " + formatFixed(float(offset), 1) + " dB";
+    if (calibrated_)
+        message += ", a change of " + signedDecibels(offset - live_->calibrationOffset()) +
+                   " from " + formatFixed(float(live_->calibrationOffset()), 1) + " dB";
+    else
+        message += " (the meter was not calibrated)";
+    say("Calibration measured: confirm to save it.");
+    MessageBox::Show(
+        world(), message + ".\nSave this calibration?", theme::accented("Calibration"),
+        [ref = Ref<MeterScreen>(*this), offset](DialogResult r) {
+            MeterScreen* s = ref.get();
+            if (!s) return;
+            if (r == DialogResult::Yes)
+                s->saveCalibration(offset);
+            else
+                s->say("Calibration discarded: nothing was stored.");
+        },
+        MessageBoxButtons::YesNo);
+}
+
+void MeterScreen::saveCalibration(double offsetDb) {
+    if (!live_) return;
+    if (!storeCalibration(storedSettings(), offsetDb, calibrationDateNow()))
         log::warning(
-            "Sound level meter: the calibration offset could not be stored; it holds "
-            "until the screen closes",
+            "Sound level meter: the calibration could not be stored; it holds until the screen "
+            "closes",
             &object());
-    live_->setCalibrationOffset(offset);
+    live_->setCalibrationOffset(offsetDb);
     calibrated_ = true;
     say("Calibrated against " + formatFixed(float(calibrationReference_), 0) + " dB: offset " +
-        formatFixed(float(offset), 1) + " dB");
+        formatFixed(float(offsetDb), 1) + " dB");
+    refreshCalibration();
     refresh();
+}
+
+void MeterScreen::undoCalibration() {
+    if (!live_) return;
+    if (!stagehand::undoCalibration(storedSettings())) {
+        say("No earlier calibration to go back to.");
+        return;
+    }
+    const auto restored = storedCalibration(storedSettings());
+    calibrated_ = restored.has_value();
+    live_->setCalibrationOffset(restored ? restored->offsetDb : 0);
+    say("Calibration undone: the earlier offset is back.");
+    refreshCalibration();
+    refresh();
+}
+
+void MeterScreen::refreshCalibration() {
+    const SettingsStore& store = storedSettings();
+    const auto current = calibrated_ ? storedCalibration(store) : std::nullopt;
+    std::string text = "Not calibrated";
+    if (current)
+        text = "Offset " + formatFixed(float(current->offsetDb), 1) + " dB" +
+               (current->date.empty() ? "" : ", " + current->date);
+    else if (calibrated_)
+        text = "Offset " + formatFixed(float(live_->calibrationOffset()), 1) + " dB (not stored)";
+    setText(elements.calibration, text);
+    if (SceneObject* undo = elements.undoButton.get())
+        undo->setActive(storedPreviousCalibration(store).has_value());
 }
 
 void MeterScreen::toggleLog() {
@@ -276,11 +368,44 @@ void MeterScreen::toggleLog() {
     refreshButtons();
 }
 
+void MeterScreen::nextDisplayRate() {
+    displayRate_ = (displayRate_ + 1) % kDisplaySeconds.size();
+    sinceReading_ = 0;
+    readingDue_ = true;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::toggleHold() {
+    hold_ = !hold_;
+    readingDue_ = true;
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::askReset() {
+    if (!live_) return;
+    MessageBox::Show(
+        world(), "Clear LAeq, the maxima, the dose and the history, and start a new measurement?",
+        theme::accented("New measurement"),
+        [ref = Ref<MeterScreen>(*this)](DialogResult r) {
+            if (MeterScreen* s = ref.get(); s && r == DialogResult::Yes) s->resetMeasurement();
+        },
+        MessageBoxButtons::YesNo);
+}
+
 void MeterScreen::resetMeasurement() {
     if (!live_) return;
     live_->reset();
+    limitAlarm_ = limitExceeded_ = false;
+    readingDue_ = true;
     say("A new measurement started.");
     refresh();
+}
+
+void MeterScreen::acknowledgeLimit() {
+    limitAlarm_ = false;
+    if (live_) refresh();
 }
 
 void MeterScreen::exportLog() {

@@ -33,17 +33,25 @@ class UiRect;
 // The elements the screen shows its figures and choices in, linked by the scene.
 struct MeterScreenElements {
     Ref<TextLabel> readingLabel, readingValue, maxText, peakText, leqText;
-    Ref<SceneObject> badge;  // "uncalibrated"
+    Ref<TextLabel> rateButton;  // the display rate's caption
+    Ref<UiImage> holdButton;    // lit while the reading is held
+    Ref<SceneObject> badge;     // "uncalibrated"
+    Ref<SceneObject> overload;  // "OVERLOAD", shown from the first clipped sample to the reset
+    Ref<TextLabel> fault;       // a line about samples that were not finite; empty without
     Ref<TextLabel> limitLabel, limitValue, limitWindow, forecast;
-    Ref<UiRect> windowFill;  // grows over windowTrackWidth
+    Ref<UiImage> limitPanel;    // red over the limit until acknowledged
+    Ref<SceneObject> limitAck;  // the "OK" that acknowledges it, shown while red
+    Ref<UiRect> windowFill;     // grows over windowTrackWidth
     float windowTrackWidth = 1000;
     Ref<HistoryGraph> graph;
     Ref<TextLabel> graphTop, graphBottom;
     std::vector<Ref<UiRect>> bars;  // 25 Hz ... 16 kHz
     float barsHeight = 300;
     Ref<TextLabel> status, logButton;
-    std::array<Ref<UiImage>, 3> weightingButtons;  // A, C, Z
-    std::array<Ref<UiImage>, 3> timeButtons;       // F, S, Leq
+    Ref<TextLabel> calibration;   // the offset in use and its date
+    Ref<SceneObject> undoButton;  // "Undo calibration", shown while there is one to undo
+    std::array<Ref<UiImage>, meter::kWeightingCount> weightingButtons;  // in table order
+    std::array<Ref<UiImage>, 3> timeButtons;                            // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
 };
 
@@ -52,8 +60,11 @@ class MeterScreen : public Component {
 
   public:
     static constexpr float kRefreshSeconds = 0.1f;  // of the figures on screen
-    static constexpr int kSampleRate = 48000;       // of the capture: a rate the core weights
-    static constexpr int kClipSeconds = 10;         // read every frame, so nothing is lost
+    // The rates the large reading may change at (the maxima and the peak follow every refresh).
+    static constexpr std::array<float, 3> kDisplaySeconds = {0.1f, 0.5f, 1.0f};
+    static constexpr std::size_t kDefaultDisplayRate = 2;  // 1 s: a steady figure to read
+    static constexpr int kSampleRate = 48000;  // of the capture: a rate the core weights
+    static constexpr int kClipSeconds = 10;    // read every frame, so nothing is lost
 
     MeterScreenElements elements;  // set by the scene
 
@@ -67,9 +78,19 @@ class MeterScreen : public Component {
     void selectTime(TimeWeighting time);
     void selectIntegrated();
     void selectLimit(std::size_t preset);
+    // The next display rate of the large reading, after the last the first.
+    void nextDisplayRate();
+    // Holds the large reading as it is, or lets it follow again.
+    void toggleHold();
     void calibrate(double referenceDb);
+    // Puts the calibration before the last one back.
+    void undoCalibration();
     void toggleLog();
+    // Asks, then starts a new measurement.
+    void askReset();
     void resetMeasurement();
+    // The user saw the limit exceeded: the panel returns to normal until the next time.
+    void acknowledgeLimit();
     void exportLog();
     // The screen's help text in a message box.
     void showHelp();
@@ -77,6 +98,7 @@ class MeterScreen : public Component {
     // ---- What it shows ----
     meter::Weighting weighting() const { return weighting_; }
     bool calibrated() const { return calibrated_; }
+    bool limitAlarm() const { return limitAlarm_; }
     const meter::LiveMeter* live() const { return live_.get(); }
 
     void onStart() override;
@@ -90,6 +112,8 @@ class MeterScreen : public Component {
     void refreshBars();
     void refreshButtons();
     void finishCalibration();
+    void saveCalibration(double offsetDb);
+    void refreshCalibration();
     void say(const std::string& text);
 
     std::unique_ptr<meter::LiveMeter> live_;
@@ -100,9 +124,15 @@ class MeterScreen : public Component {
     std::size_t limitPreset_ = 0;
     double calibrationReference_ = 0;
     bool calibrated_ = false;
-    bool heard_ = false;    // a microphone capture is running
-    bool logging_ = false;  // a log was started and not stopped from here
+    bool heard_ = false;          // a microphone capture is running
+    bool logging_ = false;        // a log was started and not stopped from here
+    bool limitAlarm_ = false;     // the limit was exceeded and the user has not acknowledged it
+    bool limitExceeded_ = false;  // at the last refresh
     float sinceRefresh_ = 0;
+    std::size_t displayRate_ = kDefaultDisplayRate;
+    float sinceReading_ = 0;
+    bool readingDue_ = true;  // the large reading changes at the next refresh
+    bool hold_ = false;
     std::vector<float> historyLevels_;
 };
 

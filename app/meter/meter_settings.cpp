@@ -1,6 +1,7 @@
 #include "app/meter/meter_settings.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,58 @@ bool storeCalibrationOffset(SettingsStore& store, double offsetDb) {
         return false;
     }
     return store.setFloat(kCalibrationOffsetKey, float(offsetDb));
+}
+
+namespace {
+
+std::optional<StoredCalibration> calibrationAt(const SettingsStore& store, const char* offsetKey,
+                                               const char* dateKey) {
+    const auto v = store.getFloat(offsetKey);
+    if (!v || !meter::isCalibrationOffsetInRange(double(*v))) return std::nullopt;
+    return StoredCalibration{double(*v), store.getString(dateKey, "")};
+}
+
+}  // namespace
+
+std::optional<StoredCalibration> storedCalibration(const SettingsStore& store) {
+    const std::optional<double> offset = storedCalibrationOffset(store);
+    if (!offset) return std::nullopt;
+    return StoredCalibration{*offset, store.getString(kCalibrationDateKey, "")};
+}
+
+std::optional<StoredCalibration> storedPreviousCalibration(const SettingsStore& store) {
+    return calibrationAt(store, kPreviousCalibrationOffsetKey, kPreviousCalibrationDateKey);
+}
+
+bool storeCalibration(SettingsStore& store, double offsetDb, const std::string& date) {
+    if (!meter::isCalibrationOffsetInRange(offsetDb))
+        return storeCalibrationOffset(store, offsetDb);
+    if (const auto current = storedCalibration(store)) {
+        if (!store.setFloat(kPreviousCalibrationOffsetKey, float(current->offsetDb)) ||
+            !store.setString(kPreviousCalibrationDateKey, current->date))
+            return false;
+    }
+    return storeCalibrationOffset(store, offsetDb) && store.setString(kCalibrationDateKey, date);
+}
+
+bool undoCalibration(SettingsStore& store) {
+    const auto previous = storedPreviousCalibration(store);
+    if (!previous) return false;
+    if (!storeCalibrationOffset(store, previous->offsetDb) ||
+        !store.setString(kCalibrationDateKey, previous->date))
+        return false;
+    store.remove(kPreviousCalibrationOffsetKey);
+    store.remove(kPreviousCalibrationDateKey);
+    return true;
+}
+
+std::string calibrationDateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
 }
 
 bool importMicCorrection(SettingsStore& store, const std::filesystem::path& file,

@@ -13,6 +13,9 @@
 namespace stagehand {
 
 inline constexpr const char* kCalibrationOffsetKey = "meter.calibrationOffsetDb";
+inline constexpr const char* kCalibrationDateKey = "meter.calibrationDate";
+inline constexpr const char* kPreviousCalibrationOffsetKey = "meter.previousCalibrationOffsetDb";
+inline constexpr const char* kPreviousCalibrationDateKey = "meter.previousCalibrationDate";
 inline constexpr const char* kMicCorrectionKey = "meter.micCorrection";
 
 // None until a calibration has been stored, or when the stored offset is outside the meter's
@@ -20,6 +23,24 @@ inline constexpr const char* kMicCorrectionKey = "meter.micCorrection";
 std::optional<double> storedCalibrationOffset(const SettingsStore& store);
 // False (logged, nothing stored) for an offset outside the meter's range.
 bool storeCalibrationOffset(SettingsStore& store, double offsetDb);
+
+// A calibration as stored: its offset and when it was made (UTC, "2027-01-04 12:13 UTC"; empty
+// when not known, as in settings files that hold only the offset).
+struct StoredCalibration {
+    double offsetDb = 0;
+    std::string date;
+};
+// The calibration in use, and the one it replaced (the one step of undo); none when absent or
+// out of range.
+std::optional<StoredCalibration> storedCalibration(const SettingsStore& store);
+std::optional<StoredCalibration> storedPreviousCalibration(const SettingsStore& store);
+// Stores a new calibration made at date; the one in use becomes the previous. False (logged,
+// nothing changed) for an offset outside the meter's range or a failed write.
+bool storeCalibration(SettingsStore& store, double offsetDb, const std::string& date);
+// Puts the previous calibration back in use and forgets it; false when there is none.
+bool undoCalibration(SettingsStore& store);
+// Now in the form of StoredCalibration::date.
+std::string calibrationDateNow();
 
 // Reads and checks a correction file and stores its text; a malformed file is refused, logged
 // and stored nothing, with the reason (naming the line) in error.

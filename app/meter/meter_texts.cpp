@@ -10,20 +10,20 @@
 namespace stagehand {
 namespace {
 
-const char* letter(meter::Weighting w) {
-    switch (w) {
-        case meter::Weighting::A:
-            return "A";
-        case meter::Weighting::C:
-            return "C";
-        case meter::Weighting::Z:
-            return "Z";
-    }
-    return "";
+std::string letter(meter::Weighting w) {
+    return std::string(1, meter::weightingLetter(w));
 }
 
-// Levels below this are no signal (the core's "minus infinity" is -1e300).
-constexpr double kSilence = -900;
+bool underRange(double db, double lowerLimit) {
+    return !(db >= lowerLimit);
+}
+
+// A time to the limit, rounded down: whole minutes, or seconds under two minutes.
+std::string timeToLimit(double minutes) {
+    const double seconds = std::max(0.0, minutes * 60);
+    if (seconds < 120) return formatFixed(float(std::floor(seconds)), 0) + " s";
+    return formatFixed(float(std::floor(minutes)), 0) + " min";
+}
 
 std::string clock(double seconds) {
     const long s = std::lround(std::max(0.0, seconds));
@@ -40,9 +40,16 @@ std::string signedText(double value, int decimals) {
 
 }  // namespace
 
-std::string levelText(double db) {
-    if (!std::isfinite(db) || db < kSilence) return "--.-";
+std::string levelText(double db, double lowerLimit) {
+    if (!std::isfinite(db) || underRange(db, lowerLimit)) return "--.-";
     return formatFixed(float(db), 1);
+}
+
+std::string inputFaultText(std::size_t nonFiniteSamples) {
+    if (nonFiniteSamples == 0) return "";
+    return "Input fault: " + std::to_string(nonFiniteSamples) +
+           (nonFiniteSamples == 1 ? " sample was" : " samples were") +
+           " not finite; each was measured as 0.";
 }
 
 std::string readingName(meter::Weighting weighting, ReadingKind kind, TimeWeighting time) {
@@ -72,22 +79,23 @@ std::string windowText(double elapsedSeconds, double lengthSeconds) {
     return clock(elapsedSeconds) + " of " + clock(lengthSeconds);
 }
 
-std::string limitValueText(const meter::EventLimit& limit, const meter::LimitStatus& status) {
+std::string limitValueText(const meter::EventLimit& limit, const meter::LimitStatus& status,
+                           double lowerLimit, bool calibrated) {
     const std::string l = std::string("L") + letter(limit.weighting);
     const std::string name = limit.metric == meter::LimitMetric::Peak ? l + "peak" : l + "eq";
-    std::string text = name + " so far " + levelText(status.runningDb) + " dB";
-    if (status.runningDb > kSilence) text += ", margin " + levelText(status.marginDb) + " dB";
+    std::string text = name + " so far " + levelText(status.runningDb, lowerLimit) + " dB";
+    if (calibrated && !underRange(status.runningDb, lowerLimit) && std::isfinite(status.marginDb))
+        text += ", margin " + formatFixed(float(status.marginDb), 1) + " dB";
     return text;
 }
 
-std::string forecastText(const meter::LimitStatus& status) {
+std::string forecastText(const meter::LimitStatus& status, double lowerLimit) {
     if (status.exceeded) return "limit exceeded";
     if (status.reachedInWindow)
-        return "at the current level the limit is reached in " +
-               formatFixed(float(std::ceil(status.minutesToLimit - 1e-9)), 0) + " min";
+        return "at the current level the limit is reached in " + timeToLimit(status.minutesToLimit);
     if (status.windowLength > 0 && status.windowElapsed > 0 &&
         status.windowElapsed < status.windowLength)
-        return "you may run at " + levelText(status.allowedLevelDb) +
+        return "you may run at " + levelText(status.allowedLevelDb, lowerLimit) +
                " dB for the rest of the window";
     return "";
 }

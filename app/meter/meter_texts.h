@@ -24,8 +24,11 @@ inline constexpr std::array<meter::EventLimit, 3> kLimitPresets = {{
     {meter::LimitMetric::Peak, meter::Weighting::C, 0, 135},
 }};
 
-// One decimal in the user's number format; "--.-" for no signal (or anything not finite).
-std::string levelText(double db);
+// One decimal in the user's number format; "--.-" under the meter's lower limit (the rule of
+// SoundLevelMeter::underRange: digital silence included) or for anything not finite.
+std::string levelText(double db, double lowerLimit);
+// The fault line for samples that were not finite since the reset; "" for none.
+std::string inputFaultText(std::size_t nonFiniteSamples);
 // "LAF", "LCS", "LZeq".
 std::string readingName(meter::Weighting weighting, ReadingKind kind, TimeWeighting time);
 // "LAFmax", "LCSmax".
@@ -36,11 +39,14 @@ std::string limitName(const meter::EventLimit& limit);
 std::string limitButtonText(const meter::EventLimit& limit);
 // "12:05 of 30:00".
 std::string windowText(double elapsedSeconds, double lengthSeconds);
-// The running value and the margin: "LAeq so far 94.0 dB, margin 5.0 dB".
-std::string limitValueText(const meter::EventLimit& limit, const meter::LimitStatus& status);
-// "at the current level the limit is reached in N min", "you may run at X dB for the rest of
-// the window", "limit exceeded", or "" (nothing to say yet).
-std::string forecastText(const meter::LimitStatus& status);
+// The running value and the margin: "LAeq so far 94.0 dB, margin 5.0 dB". The limit is in
+// dB SPL: uncalibrated levels have no margin to it.
+std::string limitValueText(const meter::EventLimit& limit, const meter::LimitStatus& status,
+                           double lowerLimit, bool calibrated);
+// "at the current level the limit is reached in N min" (whole minutes so far, seconds under
+// two minutes), "you may run at X dB for the rest of the window", "limit exceeded", or ""
+// (nothing to say yet).
+std::string forecastText(const meter::LimitStatus& status, double lowerLimit);
 
 // The self-test table as columns of one line per row (a heading first), for labels side by
 // side: test, item, measured, expected, deviation, limits, result.

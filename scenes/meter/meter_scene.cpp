@@ -75,13 +75,29 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     badgeText.alignment = TextAlignment::Middle;
     badgeText.object().find<UiRect>()->fillParent();
     screen.elements.badge = badge.object();
+    TextLabel& overload = label(page, "Overload", "OVERLOAD", 48, {kLeft + 320, -15}, {370, 70},
+                                TextAlignment::Middle, theme::kLevelHigh);
+    overload.bold = true;
+    overload.object().setActive(false);
+    screen.elements.overload = overload.object();
 
     TextLabel& value =
         label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
     value.bold = true;
     screen.elements.readingValue = value;
-    label(page, "Unit", "dB", 70, {kLeft + 840, -170}, {160, 100}, TextAlignment::MiddleLeft,
+    TextLabel& fault = label(page, "Fault", "", 30, {kLeft, -85}, {820, 40},
+                             TextAlignment::MiddleLeft, theme::kLevelHigh);
+    fault.wordWrap = false;
+    screen.elements.fault = fault;
+    label(page, "Unit", "dB", 70, {kLeft + 840, -165}, {160, 80}, TextAlignment::MiddleLeft,
           theme::kDimText);
+    // Beside the unit: hold the reading, and the rate it changes at.
+    Button& hold = button(page, "Hold", "Hold", {kLeft + 840, -85}, {160, 75},
+                          onScreen(screen, [](MeterScreen& s) { s.toggleHold(); }), 34);
+    screen.elements.holdButton = hold.object().find<UiImage>();
+    Button& rate = button(page, "Display Rate", "1.0 s", {kLeft + 840, -250}, {160, 75},
+                          onScreen(screen, [](MeterScreen& s) { s.nextDisplayRate(); }), 34);
+    screen.elements.rateButton = rate.object().findInChildren<TextLabel>();
 
     screen.elements.leqText = label(page, "Leq", "", 36, {kLeft, -330}, {330, 60},
                                     TextAlignment::MiddleLeft, theme::kDimText);
@@ -95,16 +111,15 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
 }
 
 void buildSelectors(SceneObject& page, MeterScreen& screen) {
-    const struct {
-        const char* text;
-        meter::Weighting weighting;
-    } weightings[] = {
-        {"A", meter::Weighting::A}, {"C", meter::Weighting::C}, {"Z", meter::Weighting::Z}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto w = weightings[i].weighting;
-        Button& b = button(page, std::string("Weighting ") + weightings[i].text, weightings[i].text,
-                           {kLeft + float(i) * 160, -400}, {150, 100},
-                           onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
+    // The weightings share the room of three buttons in the row.
+    constexpr float room = 480, gap = 10;
+    const float width = (room + gap) / float(meter::kWeightingCount) - gap;
+    for (const meter::Weighting w : meter::kAllWeightings) {
+        const std::size_t i = std::size_t(w);
+        const std::string letter(1, meter::weightingLetter(w));
+        Button& b =
+            button(page, "Weighting " + letter, letter, {kLeft + float(i) * (width + gap), -400},
+                   {width, 100}, onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
         screen.elements.weightingButtons[i] = b.object().find<UiImage>();
     }
     Button& fast =
@@ -122,11 +137,17 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
 void buildLimit(SceneObject& page, MeterScreen& screen) {
     UiImage& panel = makePanel(page, "Limit", theme::kPanel, 24);
     panel.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft - 20, -520}, {kWidth + 40, 400});
+    screen.elements.limitPanel = panel;
     SceneObject& p = panel.object();
     label(p, "Limit Title", "Event limit", 38, {20, -10}, {300, 60}, TextAlignment::MiddleLeft,
           theme::kAccent);
     screen.elements.limitLabel =
         label(p, "Limit Name", "", 38, {330, -10}, {690, 60}, TextAlignment::MiddleRight);
+    // Over the limit the panel turns red; this acknowledges it.
+    Button& ack = button(p, "Limit OK", "OK", {820, -320}, {200, 75},
+                         onScreen(screen, [](MeterScreen& s) { s.acknowledgeLimit(); }), 36);
+    ack.object().setActive(false);
+    screen.elements.limitAck = ack.object();
     for (std::size_t i = 0; i < kLimitPresets.size(); ++i) {
         Button& b = button(p, "Limit " + std::to_string(i + 1), limitButtonText(kLimitPresets[i]),
                            {20 + float(i) * 340, -80}, {320, 90},
@@ -144,12 +165,17 @@ void buildLimit(SceneObject& page, MeterScreen& screen) {
     screen.elements.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
                                         TextAlignment::MiddleRight, theme::kDimText);
     screen.elements.forecast =
-        label(p, "Forecast", "", 36, {20, -320}, {1000, 75}, TextAlignment::MiddleLeft);
+        label(p, "Forecast", "", 36, {20, -320}, {790, 75}, TextAlignment::MiddleLeft);
 }
 
 void buildHistory(SceneObject& page, MeterScreen& screen) {
-    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {500, 45},
+    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {400, 45},
           TextAlignment::MiddleLeft, theme::kDimText);
+    // The calibration in use and its date, beside the title.
+    TextLabel& calibration = label(page, "Calibration", "", 28, {kLeft + 400, -930}, {600, 45},
+                                   TextAlignment::MiddleRight, theme::kDimText);
+    calibration.wordWrap = false;
+    screen.elements.calibration = calibration;
     SceneObject& area = makeUiObject(page, "History");
     area.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + 110, -975}, {kWidth - 110, 200});
     HistoryGraph& graph = area.add<HistoryGraph>();
@@ -184,7 +210,7 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
 }
 
 void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
-    const float y1 = -1445, y2 = -1550;
+    const float y1 = -1445, y2 = -1550, y3 = -1655;
     button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
     button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + 337, y1}, {325, 95},
@@ -193,12 +219,17 @@ void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTes
                          onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
     screen.elements.logButton = log.object().findInChildren<TextLabel>();
     button(page, "Reset", "Reset", {kLeft, y2}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.resetMeasurement(); }), 36);
+           onScreen(screen, [](MeterScreen& s) { s.askReset(); }), 36);
     button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
            onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
     button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
            showSelfTest(selfTest, true), 36);
-    screen.elements.status = label(page, "Status", "", 32, {kLeft, -1655}, {kWidth, 80},
+    Button& undo =
+        button(page, "Undo calibration", "Undo calibration", {kLeft + 675, y3}, {325, 80},
+               onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 32);
+    undo.object().setActive(false);
+    screen.elements.undoButton = undo.object();
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, y3}, {660, 80},
                                    TextAlignment::TopLeft, theme::kDimText);
 }
 

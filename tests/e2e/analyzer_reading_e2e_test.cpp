@@ -80,7 +80,8 @@ TEST_F(AnalyzerReadingRun, WithoutAMicrophoneThereIsNoFigureAndTheTitleIsItsOwn)
 // calibrated figure takes none).
 TEST_F(AnalyzerReadingRun, CalibratedItReadsAsTheMetersSlowALevel) {
     const AppResult r = runScript(
-        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Calibrate 94 dB\"\nwait 7s\n"
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Calibrate 94 dB\"\nwait 7s\ntap "
+        "\"Yes\"\nwait 10\n"
         "tap \"S\"\nwait 3s\ndump meter\ntap \"Back\"\nwait 1s\ntap \"Analyzer\"\nwait 3s\n"
         "expect-no-text \"Reference\"\ndump analyzer\n",
         "--mic sine:1000:0.5");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/meter/frequency_weighting.h"
 #include "app_run.h"
 
 namespace stagehand {
@@ -122,7 +123,16 @@ TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
     const AppResult r =
         run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen_silence.txt' --mic silence");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(textIn("meter-silence", "Reading"), "--.-");
+    // Digital silence is under range: every level alike shows no figure.
+    const struct {
+        const char* element;
+        const char* text;
+    } shown[] = {{"Reading", "--.-"},
+                 {"Max", "LAFmax --.- dB"},
+                 {"Peak", "LCpeak --.- dB"},
+                 {"Leq", "LAeq --.- dB"},
+                 {"Limit Value", "LAeq so far --.- dB"}};
+    for (const auto& e : shown) EXPECT_EQ(textIn("meter-silence", e.element), e.text) << e.element;
     const fs::path settings = out / "config" / "stagehand" / "settings.json";
     EXPECT_TRUE(!fs::exists(settings) ||
                 fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
@@ -156,6 +166,100 @@ TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
         << r.output;
     EXPECT_TRUE(activeIn("meter-range", "Uncalibrated"));
     EXPECT_EQ(textIn("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
+}
+
+// A calibration shows the new offset against the old one and is saved only when confirmed; the
+// date is kept with it, and one undo brings the old offset back. The old settings file holds
+// only an offset.
+TEST_F(MeterScreenRun, ACalibrationIsConfirmedDatedAndUndone) {
+    fs::create_directories(out / "config" / "stagehand");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    std::ofstream(settings) << R"({"meter.calibrationOffsetDb": {"float": 100.5}})";
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\nexpect-text \"Offset 100.5 dB\"\n"
+        "tap \"Calibrate 94 dB\"\nwait 6s\n"
+        "expect-text \"New offset 103.0 dB, a change of +2.5 dB from 100.5 dB.\"\ntap \"No\"\n"
+        "wait 10\nexpect-text \"Calibration discarded\"\ndump meter-discarded\n"
+        "tap \"Calibrate 94 dB\"\nwait 6s\ntap \"Yes\"\nwait 10\ndump meter-saved\n"
+        "tap \"Undo calibration\"\nwait 10\ndump meter-undone\nquit\n",
+        "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(textIn("meter-discarded", "Calibration"), "Offset 100.5 dB");
+    EXPECT_FALSE(activeIn("meter-discarded", "Undo calibration"));
+    EXPECT_EQ(textIn("meter-saved", "Calibration").rfind("Offset 103.0 dB, 20", 0), 0u)
+        << textIn("meter-saved", "Calibration");
+    EXPECT_TRUE(activeIn("meter-saved", "Undo calibration"));
+    EXPECT_EQ(textIn("meter-undone", "Calibration"), "Offset 100.5 dB");
+    EXPECT_FALSE(activeIn("meter-undone", "Undo calibration"));
+    const auto stored = nlohmann::json::parse(fileText(settings), nullptr, false);
+    EXPECT_NEAR(stored["meter.calibrationOffsetDb"]["float"].get<double>(), 100.5, 0.01);
+}
+
+// Hold keeps the large reading and its name while the maxima go on; the display rate steps
+// through 0.1, 0.5 and 1 s, 1 s at start.
+TEST_F(MeterScreenRun, HoldKeepsTheReadingAndTheRateSteps) {
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 2s\nexpect-text \"1.0 s\"\ntap \"Hold\"\n"
+        "tap \"C\"\nwait 2s\ndump meter-held\ntap \"Hold\"\nwait 10\ndump meter-released\n"
+        "tap \"1.0 s\"\nwait 10\nexpect-text \"0.1 s\"\ntap \"0.1 s\"\nwait 10\n"
+        "expect-text \"0.5 s\"\nquit\n",
+        "--mic sine:100:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // A 100 Hz sine of amplitude 0.5: -9.03 dB re full scale, A weighting -19.15 dB, C -0.30 dB.
+    EXPECT_EQ(textIn("meter-held", "Reading Name"), "LAF");
+    EXPECT_EQ(textIn("meter-held", "Reading"), "-28.2");
+    EXPECT_EQ(textIn("meter-held", "Max"), "LCFmax -9.3 dB");
+    EXPECT_EQ(textIn("meter-released", "Reading Name"), "LCF");
+    EXPECT_EQ(textIn("meter-released", "Reading"), "-9.3");
+}
+
+// Every row of the weighting table has its button, and choosing it names the reading.
+TEST_F(MeterScreenRun, EachWeightingOfTheTableHasItsButton) {
+    std::string script = "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\n";
+    for (const meter::WeightingRow& row : meter::kWeightingTable)
+        script += std::string("tap \"") + row.letter + "\"\nwait 10\nexpect-text \"L" + row.letter +
+                  "F\"\n";
+    const AppResult r = runScript(script + "quit\n", "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// A sample at full scale latches "OVERLOAD"; half scale never shows it. Reset asks first: "No"
+// keeps the measurement, "Yes" starts a new one.
+TEST_F(MeterScreenRun, OverloadLatchesFromAFullScaleSampleAndResetAsksFirst) {
+    const struct {
+        const char* amplitude;
+        bool overload;
+    } cases[] = {{"1.0", true}, {"0.5", false}};
+    for (const auto& c : cases) {
+        const AppResult r = runScript(
+            "wait 1s\ntap \"Sound Level Meter\"\nwait 2s\ndump meter-level\n"
+            "tap \"Reset\"\nwait 10\nexpect-text \"start a new measurement?\"\ntap \"No\"\n"
+            "wait 10\nexpect-no-text \"A new measurement started.\"\n"
+            "tap \"Reset\"\nwait 10\ntap \"Yes\"\nwait 10\n"
+            "expect-text \"A new measurement started.\"\nquit\n",
+            std::string("--mic sine:1000:") + c.amplitude);
+        ASSERT_EQ(r.status, 0) << c.amplitude << r.output;
+        EXPECT_EQ(activeIn("meter-level", "Overload"), c.overload) << c.amplitude;
+        EXPECT_EQ(textIn("meter-level", "Fault"), "") << c.amplitude;
+    }
+}
+
+// Calibrated so that the tone's C peak is 144 dB, the 135 dB peak limit is exceeded: the limit
+// panel's "OK" shows until tapped, and stays away while the same exceedance goes on.
+TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
+    fs::create_directories(out / "config" / "stagehand");
+    const fs::path settings = out / "config" / "stagehand" / "settings.json";
+    std::ofstream(settings) << R"({"meter.calibrationOffsetDb": {"float": 150}})";
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ndump meter-under\ntap \"135 dB peak\"\n"
+        "wait 2s\nexpect-text \"limit exceeded\"\ndump meter-alarm\ntap \"OK\"\nwait 2s\n"
+        "dump meter-acknowledged\nquit\n",
+        "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(activeIn("meter-under", "Limit OK"));
+    EXPECT_TRUE(activeIn("meter-alarm", "Limit OK"));
+    EXPECT_FALSE(activeIn("meter-acknowledged", "Limit OK"));
+    EXPECT_EQ(textIn("meter-acknowledged", "Forecast"), "limit exceeded");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ TEST(LiveMeter, ARestartOnARunningSignalHasNoStartUpTransient) {
     EXPECT_NEAR(c.peak, sineLevel(0.5) + 3.01, 0.02);
     EXPECT_NEAR(c.leq, sineLevel(0.5), 0.02);
     EXPECT_NEAR(live.meter().elapsedSeconds(), 0.5, 1e-9);
+}
+
+// What the screen shows as faults: samples that were not finite (counted, the levels unharmed)
+// and a capture's report of clipping; both hold until the reset.
+TEST(LiveMeter, FaultsOfTheInputHoldUntilTheReset) {
+    LiveMeter live(kRate, 0, EventLimit{});
+    std::vector<float> signal = sine(1000, 0.5, 1, kRate);
+    signal[100] = std::numeric_limits<float>::quiet_NaN();
+    signal[200] = std::numeric_limits<float>::infinity();
+    live.process(signal);
+    live.noteOverload();
+    live.process(sine(1000, 0.5, 0.5, kRate));
+    EXPECT_EQ(live.meter().nonFiniteSamples(), 2u);
+    EXPECT_TRUE(live.meter().overloaded());
+    EXPECT_TRUE(std::isfinite(live.meter().levels(Weighting::A).fast));
+    live.reset();
+    EXPECT_EQ(live.meter().nonFiniteSamples(), 0u);
+    EXPECT_FALSE(live.meter().overloaded());
 }
 
 TEST(LiveMeter, CalibrationGivesTheOffsetThatMakesTheReferenceRead) {

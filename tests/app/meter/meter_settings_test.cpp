@@ -42,6 +42,43 @@ TEST(MeterSettings, CalibrationAndCorrectionAreStoredAndChecked) {
     fs::remove_all(dir);
 }
 
+// Each calibration keeps the date and the one it replaced; an undo puts that one back once. A
+// settings file from before dates holds only the offset and still reads.
+TEST(MeterSettings, ACalibrationKeepsItsDateAndOneStepOfUndo) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-undo-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json") << R"({"meter.calibrationOffsetDb": {"float": 100.5}})";
+    {
+        SettingsStore store(dir / "settings.json");
+        const auto old = storedCalibration(store);
+        ASSERT_TRUE(old);
+        EXPECT_NEAR(old->offsetDb, 100.5, 1e-4);
+        EXPECT_EQ(old->date, "");
+        EXPECT_FALSE(storedPreviousCalibration(store));
+        EXPECT_FALSE(undoCalibration(store));
+
+        EXPECT_TRUE(storeCalibration(store, 103.25, "2027-01-04 12:13 UTC"));
+        EXPECT_FALSE(storeCalibration(store, 4000, "2027-01-04 12:14 UTC"));  // changes nothing
+    }
+    SettingsStore store(dir / "settings.json");
+    const auto now = storedCalibration(store);
+    const auto previous = storedPreviousCalibration(store);
+    ASSERT_TRUE(now && previous);
+    EXPECT_NEAR(now->offsetDb, 103.25, 1e-4);
+    EXPECT_EQ(now->date, "2027-01-04 12:13 UTC");
+    EXPECT_NEAR(previous->offsetDb, 100.5, 1e-4);
+
+    EXPECT_TRUE(undoCalibration(store));
+    ASSERT_TRUE(storedCalibration(store));
+    EXPECT_NEAR(storedCalibration(store)->offsetDb, 100.5, 1e-4);
+    EXPECT_EQ(storedCalibration(store)->date, "");
+    EXPECT_FALSE(storedPreviousCalibration(store));
+    EXPECT_FALSE(undoCalibration(store));  // one step only
+    EXPECT_EQ(calibrationDateNow().size(), std::string("2027-01-04 12:13 UTC").size());
+    fs::remove_all(dir);
+}
+
 TEST(MeterSettings, ACorrectionFileThatIsNotUtf8IsStored) {
     const fs::path dir =
         fs::temp_directory_path() / ("stagehand-meter-bytes-" + std::to_string(::getpid()));

@@ -28,12 +28,30 @@ TEST_F(MeterTexts, NamesAndLevelsInTheUsersNumberFormat) {
     EXPECT_EQ(readingName(Weighting::C, ReadingKind::TimeWeighted, TimeWeighting::Slow), "LCS");
     EXPECT_EQ(readingName(Weighting::Z, ReadingKind::Integrated, TimeWeighting::Slow), "LZeq");
     EXPECT_EQ(maxName(Weighting::A, TimeWeighting::Slow), "LASmax");
-    EXPECT_EQ(levelText(94.04), "94,0");
-    EXPECT_EQ(levelText(-9.03), "-9,0");
-    // No signal: the core's minus infinity, a real one, or not a number.
-    EXPECT_EQ(levelText(-1e300), "--.-");
-    EXPECT_EQ(levelText(-std::numeric_limits<double>::infinity()), "--.-");
-    EXPECT_EQ(levelText(std::nan("")), "--.-");
+}
+
+// Every level alike reads "--.-" below the meter's lower limit, digital silence included, and
+// one decimal from the limit up.
+TEST_F(MeterTexts, LevelsUnderRangeShowNoFigure) {
+    constexpr double lower = -86;
+    const struct {
+        double db;
+        const char* shown;
+    } cases[] = {
+        {94.04, "94,0"},
+        {-9.03, "-9,0"},
+        {-86, "-86,0"},
+        {-86.05, "--.-"},
+        {-113.6, "--.-"},
+        {-1e300, "--.-"},  // the core's minus infinity
+        {-std::numeric_limits<double>::infinity(), "--.-"},
+        {std::numeric_limits<double>::infinity(), "--.-"},
+        {std::nan(""), "--.-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(levelText(c.db, lower), c.shown) << c.db;
+    // Calibrated, the limit moves with the offset: 12 dB SPL is under a limit of 17 dB.
+    EXPECT_EQ(levelText(12, 17), "--.-");
+    EXPECT_EQ(levelText(40, 17), "40,0");
 }
 
 TEST_F(MeterTexts, TheLimitItsWindowAndItsForecast) {
@@ -49,24 +67,46 @@ TEST_F(MeterTexts, TheLimitItsWindowAndItsForecast) {
     running.windowElapsed = 60;
     running.windowLength = 1800;
     running.allowedLevelDb = 99.17;
-    EXPECT_EQ(limitValueText(kLimitPresets[0], running), "LAeq so far 94,0 dB, margin 5,0 dB");
-    EXPECT_EQ(forecastText(running), "you may run at 99,2 dB for the rest of the window");
+    constexpr double lower = 17;
+    EXPECT_EQ(limitValueText(kLimitPresets[0], running, lower, true),
+              "LAeq so far 94,0 dB, margin 5,0 dB");
+    // Uncalibrated, a level re full scale has no margin to a limit in dB SPL.
+    running.runningDb = -9.03;
+    running.marginDb = 108.03;
+    EXPECT_EQ(limitValueText(kLimitPresets[0], running, -86, false), "LAeq so far -9,0 dB");
+    EXPECT_EQ(forecastText(running, lower), "you may run at 99,2 dB for the rest of the window");
 
+    // The time to the limit is rounded down, in seconds under two minutes.
+    const struct {
+        double minutes;
+        const char* shown;
+    } times[] = {{22.3, "22 min"}, {22.9, "22 min"},    {2.0, "2 min"},
+                 {1.99, "119 s"},  {31.4 / 60, "31 s"}, {0.001, "0 s"}};
     LimitStatus reaching = running;
     reaching.reachedInWindow = true;
-    reaching.minutesToLimit = 22.3;
-    EXPECT_EQ(forecastText(reaching), "at the current level the limit is reached in 23 min");
+    for (const auto& t : times) {
+        reaching.minutesToLimit = t.minutes;
+        EXPECT_EQ(forecastText(reaching, lower),
+                  std::string("at the current level the limit is reached in ") + t.shown)
+            << t.minutes;
+    }
     LimitStatus over = reaching;
     over.exceeded = true;
-    EXPECT_EQ(forecastText(over), "limit exceeded");
+    EXPECT_EQ(forecastText(over, lower), "limit exceeded");
 
     // Before the first second there is no value, margin or forecast.
     LimitStatus empty;
     empty.runningDb = -1e300;
     empty.windowLength = 1800;
-    EXPECT_EQ(limitValueText(kLimitPresets[0], empty), "LAeq so far --.- dB");
-    EXPECT_EQ(forecastText(empty), "");
-    EXPECT_EQ(limitValueText(kLimitPresets[2], empty), "LCpeak so far --.- dB");
+    EXPECT_EQ(limitValueText(kLimitPresets[0], empty, lower, true), "LAeq so far --.- dB");
+    EXPECT_EQ(forecastText(empty, lower), "");
+    EXPECT_EQ(limitValueText(kLimitPresets[2], empty, lower, true), "LCpeak so far --.- dB");
+}
+
+TEST_F(MeterTexts, TheFaultLineCountsSamplesThatWereNotFinite) {
+    EXPECT_EQ(inputFaultText(0), "");
+    EXPECT_EQ(inputFaultText(1), "Input fault: 1 sample was not finite; each was measured as 0.");
+    EXPECT_EQ(inputFaultText(3), "Input fault: 3 samples were not finite; each was measured as 0.");
 }
 
 TEST_F(MeterTexts, SelfTestColumnsHaveALinePerRow) {
