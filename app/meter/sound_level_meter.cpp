@@ -152,13 +152,13 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
         input_[i] = finite ? double(samples[i]) : 0.0;
     }
     if (overloaded > 0) noteOverload();
-    if (nonFinite > 0) nonFiniteSamples_ += nonFinite;
-    if (correction_) correction_->run(input_.data(), input_.data(), count);
-    if (nonFinite > 0 || correction_) {
-        // The bands take what the weightings take.
+    if (nonFinite > 0) {
+        nonFiniteSamples_ += nonFinite;
         for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
         samples = clean_.data();
     }
+    if (correction_) [[unlikely]]
+        samples = correctInput(count);
     const double before = chains_[std::size_t(Weighting::A)]->sum;
     for (auto& chain : chains_) {
         chain->filter.run(input_.data(), chain->weighted(), count);
@@ -180,6 +180,13 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
         tickPosition_ = 0;
     }
     if (secondPosition_ == std::size_t(settings_.sampleRate)) finishSecond();
+}
+
+// The block through the microphone correction, for the weightings (in place) and the bands.
+const float* SoundLevelMeter::correctInput(std::size_t count) {
+    correction_->run(input_.data(), input_.data(), count);
+    for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
+    return clean_.data();
 }
 
 // Every weighting's F and S levels in one pass, so their running averages overlap.

@@ -124,6 +124,7 @@ class SoundLevelMeter {
   private:
     struct Chain;
     void processBlock(const float* samples, std::size_t count);
+    [[gnu::noinline]] const float* correctInput(std::size_t count);
     void runTimeWeightings(std::size_t count);
     void finishSecond();
     void restartCounts();
