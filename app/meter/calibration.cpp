@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace stagehand::meter {
 
@@ -184,6 +186,32 @@ MicCorrectionResult parseMicCorrection(std::string_view text) {
     if (correction.points.empty())
         return {std::nullopt, "line 1: the file has no \"frequency dB\" lines"};
     return {std::move(correction), {}};
+}
+
+MicCorrectionResult readMicCorrectionFile(const std::filesystem::path& file, std::string* text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, "it cannot be read"};
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) return {std::nullopt, "it cannot be read"};
+    std::string all = contents.str();
+    MicCorrectionResult parsed = parseMicCorrection(all);
+    if (text) *text = std::move(all);
+    return parsed;
+}
+
+std::string describeMicCorrection(const MicCorrection& correction) {
+    if (correction.points.empty()) return "none";
+    double low = correction.points.front().second, high = low;
+    for (const auto& p : correction.points) {
+        low = std::min(low, p.second);
+        high = std::max(high, p.second);
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "%zu point%s, %g to %g Hz, %+.1f to %+.1f dB",
+                  correction.points.size(), correction.points.size() == 1 ? "" : "s",
+                  correction.points.front().first, correction.points.back().first, low, high);
+    return text;
 }
 
 }  // namespace stagehand::meter

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,7 +62,8 @@ class CalibrationRun {
     std::vector<double> intervalLevels_;  // the band's level in each interval, dB
 };
 
-// The microphone's response at a set of frequencies; corrected level = measured - response.
+// The microphone's response at a set of frequencies, as its calibration sheet gives it (a
+// microphone that reads 1 dB high at 4 kHz has "4000 1"); corrected level = measured - response.
 struct MicCorrection {
     std::vector<std::pair<double, double>> points;  // frequency Hz ascending, dB
     // Linear in log-frequency between points, held flat beyond the ends; 0 with no points.
@@ -77,6 +79,11 @@ struct MicCorrectionResult {
 // separated by spaces, tabs or a comma; blank lines, lines starting with '#' or '*' and a first
 // line in double quotes (a header) are skipped. Frequencies must rise; at least one point.
 MicCorrectionResult parseMicCorrection(std::string_view text);
+// The same for a file ("it cannot be read" when it cannot); its text in text, when given.
+MicCorrectionResult readMicCorrectionFile(const std::filesystem::path& file,
+                                          std::string* text = nullptr);
+// Which correction it is in a few words: "12 points, 20 to 20000 Hz, -4.0 to +3.5 dB".
+std::string describeMicCorrection(const MicCorrection& correction);
 
 }  // namespace stagehand::meter
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "app/meter/calibration_range.h"
 #include "engine/core/log.h"
@@ -105,14 +103,11 @@ bool importMicCorrection(SettingsStore& store, const std::filesystem::path& file
         if (error) *error = message;
         return false;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse("it cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string contents = text.str();
-    const meter::MicCorrectionResult parsed = meter::parseMicCorrection(contents);
+    std::string contents;
+    const meter::MicCorrectionResult parsed = meter::readMicCorrectionFile(file, &contents);
     if (!parsed.correction) return refuse(parsed.error);
-    if (!store.setString(kMicCorrectionKey, contents))
+    if (!store.setString(kMicCorrectionKey, contents) ||
+        !store.setString(kMicCorrectionFileKey, file.filename().string()))
         return refuse("the settings file could not be written");
     return true;
 }
@@ -125,6 +120,22 @@ std::optional<meter::MicCorrection> storedMicCorrection(const SettingsStore& sto
         log::warning("Stored microphone correction is malformed (" + parsed.error +
                      "); measuring without it");
     return std::move(parsed.correction);
+}
+
+}  // namespace stagehand
+
+namespace stagehand {
+
+std::optional<std::string> storedMicCorrectionName(const SettingsStore& store) {
+    const auto correction = storedMicCorrection(store);
+    if (!correction) return std::nullopt;
+    const std::string file = store.getString(kMicCorrectionFileKey).value_or("correction");
+    return file + " (" + meter::describeMicCorrection(*correction) + ")";
+}
+
+bool forgetMicCorrection(SettingsStore& store) {
+    const bool text = store.remove(kMicCorrectionKey);
+    return store.remove(kMicCorrectionFileKey) && text;
 }
 
 }  // namespace stagehand

@@ -115,10 +115,14 @@ SoundLevelMeter::SoundLevelMeter(const MeterSettings& requested)
     for (Weighting w : kAllWeightings)
         chains_[std::size_t(w)] = std::make_unique<Chain>(w, settings_.sampleRate);
     if (settings_.bands) bank_ = std::make_unique<ThirdOctaveBank>(settings_.sampleRate);
+    if (!settings_.micCorrection.points.empty())
+        correction_ =
+            std::make_unique<MicCorrectionFilter>(settings_.micCorrection, settings_.sampleRate);
     for (std::size_t b = 0; b < kBandCount; ++b) {
         const int n = kLowestBand + int(b);
         bandShare_[b] =
             10 * std::log10((upperBandEdge(n) - lowerBandEdge(n)) / (0.5 * settings_.sampleRate));
+        if (correction_) bandShare_[b] += correction_->responseDecibels(bandCentre(n));
     }
 }
 
@@ -153,6 +157,8 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
         samples = clean_.data();
     }
+    if (correction_) [[unlikely]]
+        samples = correctInput(count);
     const double before = chains_[std::size_t(Weighting::A)]->sum;
     for (auto& chain : chains_) {
         chain->filter.run(input_.data(), chain->weighted(), count);
@@ -174,6 +180,13 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
         tickPosition_ = 0;
     }
     if (secondPosition_ == std::size_t(settings_.sampleRate)) finishSecond();
+}
+
+// The block through the microphone correction, for the weightings (in place) and the bands.
+const float* SoundLevelMeter::correctInput(std::size_t count) {
+    correction_->run(input_.data(), input_.data(), count);
+    for (std::size_t i = 0; i < count; ++i) clean_[i] = float(input_[i]);
+    return clean_.data();
 }
 
 // Every weighting's F and S levels in one pass, so their running averages overlap.
@@ -244,7 +257,7 @@ void SoundLevelMeter::finishSecond() {
     if (bank_) {
         const auto bands = bank_->takeInterval();
         for (std::size_t b = 0; b < kBandCount; ++b) {
-            const double level = toDecibels(bands[b]) - settings_.bandCorrection[b];
+            const double level = toDecibels(bands[b]);
             r.bands[b] = level >= bandLowerLimit(b) ? level : -kInfinity;
         }
     }
@@ -253,6 +266,7 @@ void SoundLevelMeter::finishSecond() {
 }
 
 void SoundLevelMeter::reset() {
+    if (correction_) correction_->clear();
     for (auto& chain : chains_) chain->reset();
     if (bank_) bank_->clear();
     restartCounts();
@@ -300,12 +314,12 @@ WeightedLevels SoundLevelMeter::levels(Weighting weighting) const {
 
 double SoundLevelMeter::bandLowerLimit(std::size_t band) const {
     if (band >= kBandCount) return lowerLimit();
-    return lowerLimit() + bandShare_[band] - settings_.bandCorrection[band];
+    return lowerLimit() + bandShare_[band];
 }
 
 double SoundLevelMeter::bandLeq(std::size_t band) const {
     if (!bank_ || band >= kBandCount) return -kInfinity;
-    return toDecibels(bank_->meanSquare(band)) - settings_.bandCorrection[band];
+    return toDecibels(bank_->meanSquare(band));
 }
 
 }  // namespace stagehand::meter

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/meter/frequency_weighting.h"
+#include "app/meter/mic_correction_filter.h"
 #include "app/meter/noise_dose.h"
 #include "app/meter/statistical_levels.h"
 #include "app/meter/third_octave_bank.h"
@@ -34,8 +35,9 @@ struct MeterSettings {
     double statisticsWindowSeconds = 0;            // 0: the whole run
     DoseCriterion dose = kDose85Exchange3;
     bool bands = true;
-    // The microphone's response at each band centre, subtracted from the band levels.
-    std::array<double, kBandCount> bandCorrection{};
+    // The microphone's response (no points: none), taken out of the input by a correction filter
+    // ahead of the weightings and the bands, so every level is corrected.
+    MicCorrection micCorrection;
 };
 
 // The levels of one frequency weighting.
@@ -97,7 +99,8 @@ class SoundLevelMeter {
     // included, are under range and read as no level.
     double lowerLimit() const { return settings_.lowerLimit + settings_.calibrationOffset; }
     bool underRange(double levelDb) const { return !(levelDb >= lowerLimit()); }
-    // The same limit for band i: the share of a white floor that falls in the band.
+    // The same limit for band i: the share of a white floor that falls in the band (through the
+    // correction).
     double bandLowerLimit(std::size_t band) const;
     // A sample reached full scale (or the input reported clipping) since the measurement started.
     bool overloaded() const { return overload_; }
@@ -121,6 +124,7 @@ class SoundLevelMeter {
   private:
     struct Chain;
     void processBlock(const float* samples, std::size_t count);
+    [[gnu::noinline]] const float* correctInput(std::size_t count);
     void runTimeWeightings(std::size_t count);
     void finishSecond();
     void restartCounts();
@@ -128,6 +132,7 @@ class SoundLevelMeter {
     MeterSettings settings_;
     std::array<std::unique_ptr<Chain>, kWeightingCount> chains_;
     std::unique_ptr<ThirdOctaveBank> bank_;
+    std::unique_ptr<MicCorrectionFilter> correction_;  // none without a correction
     StatisticalLevels statistics_;
     NoiseDose dose_;
     std::function<void(const SecondRecord&)> onSecond_;
@@ -135,7 +140,8 @@ class SoundLevelMeter {
     std::vector<float> clean_;  // a block with its non-finite samples replaced
     std::size_t nonFiniteSamples_ = 0;
     bool overload_ = false, secondOverload_ = false;
-    std::array<double, kBandCount> bandShare_{};  // dB of a white floor in each band
+    // dB of a white floor in each band, after the correction
+    std::array<double, kBandCount> bandShare_{};
     std::size_t samples_ = 0;
     std::size_t tickSamples_, tickPosition_ = 0;  // statistics and dose every 10 ms
     double tickEnergyA_ = 0;

@@ -20,7 +20,7 @@ namespace {
 std::string usage() {
     return "usage: stagehand measure FILE|- [--calibration DB] [--weighting " +
            meter::weightingLetters("|") +
-           "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N]";
+           "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N] [--mic-correction FILE]";
 }
 
 std::string help() {
@@ -40,6 +40,10 @@ std::string help() {
            "                         folder; with several channels, OUT-chN.csv for each)\n"
            "  --json                 print the results as JSON\n"
            "  --channel N            measure channel N only (from 1)\n"
+           "  --mic-correction FILE  the microphone's response, lines of \"frequency dB\" (as\n"
+           "                         its calibration sheet gives it): each level is corrected\n"
+           "                         by subtracting it, so a line \"4000 -3\" (the microphone\n"
+           "                         reads 3 dB low at 4 kHz) raises a 4 kHz tone by 3 dB\n"
            "  --help                 this text\n";
 }
 
@@ -86,7 +90,7 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--calibration" || a == "--weighting" || a == "--csv" || a == "--channel" ||
-                   a == "--criterion") {
+                   a == "--criterion" || a == "--mic-correction") {
             const std::string* v = value();
             if (!v) return fail("option " + a + " needs a value");
             if (a == "--calibration") {
@@ -112,6 +116,12 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                     return fail("--criterion must be 85/3 or 90/5, not '" + *v + "'");
             } else if (a == "--csv") {
                 options.csv = *v;
+            } else if (a == "--mic-correction") {
+                meter::MicCorrectionResult read = meter::readMicCorrectionFile(*v);
+                if (!read.correction)
+                    return fail("--mic-correction '" + *v + "' refused: " + read.error);
+                options.micCorrectionFile = *v;
+                options.micCorrection = std::move(*read.correction);
             } else {
                 const auto n = number(*v);
                 if (!n || *n < 1 || *n != std::floor(*n) || *n > 1024)
@@ -162,6 +172,7 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     settings.calibrationOffset = options.calibration.value_or(0);
     settings.statisticsWeighting = options.weighting;
     settings.dose = options.criterion;
+    settings.micCorrection = options.micCorrection;
     std::vector<std::unique_ptr<meter::SoundLevelMeter>> meters;
     std::vector<std::unique_ptr<meter::MeasurementLog>> logs;
     std::string logError;
@@ -275,6 +286,9 @@ void printText(std::FILE* out, const MeasureOptions& o, const Measurement& m) {
     std::fprintf(out, "%s: %d Hz, %d channel(s), %.1f s%s\n", o.file.string().c_str(), m.sampleRate,
                  m.channels, m.seconds,
                  o.calibration ? "" : " (uncalibrated: dB re full-scale mean square)");
+    if (!o.micCorrectionFile.empty())
+        std::fprintf(out, "microphone correction: %s (%s)\n", o.micCorrectionFile.string().c_str(),
+                     meter::describeMicCorrection(o.micCorrection).c_str());
     for (const ChannelMeasurement& c : m.results) {
         std::fprintf(out, "channel %d\n", c.channel);
         if (c.overload) std::fprintf(out, "  OVERLOAD: samples reached full scale\n");
@@ -317,6 +331,12 @@ std::string measurementJson(const MeasureOptions& o, const Measurement& m) {
         {"calibrated", o.calibration.has_value()},
         {"calibrationOffset", o.calibration.value_or(0)},
         {"weighting", w},
+        {"micCorrection",
+         o.micCorrectionFile.empty()
+             ? nlohmann::json(nullptr)
+             : nlohmann::json{{"file", o.micCorrectionFile.string()},
+                              {"points", o.micCorrection.points.size()},
+                              {"description", meter::describeMicCorrection(o.micCorrection)}}},
         {"doseCriterion",
          {{"level", o.criterion.criterionLevel}, {"exchangeRate", o.criterion.exchangeRate}}}};
     nlohmann::json channels = nlohmann::json::array();

@@ -1,7 +1,7 @@
 // `stagehand measure FILE|- [--calibration DB] [--weighting LETTER] [--criterion 85/3|90/5]
-// [--csv OUT] [--json] [--channel N]`: measures a WAV, FLAC or Ogg file (or standard input, a
-// pipe, a FIFO) with the meter's measuring core and prints the levels, per channel. Main
-// thread; runs to completion.
+// [--csv OUT] [--json] [--channel N] [--mic-correction FILE]`: measures a WAV, FLAC or Ogg file (or
+// standard input, a pipe, a FIFO) with the meter's measuring core and prints the levels, per
+// channel. Main thread; runs to completion.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +23,10 @@ struct MeasureOptions {
     std::filesystem::path csv;  // empty: no per-second log
     bool json = false;
     int channel = 0;  // 1-based; 0: every channel
+    // The microphone's response from a "frequency dB" file, read while parsing the options;
+    // micCorrectionFile is empty for none.
+    std::filesystem::path micCorrectionFile;
+    meter::MicCorrection micCorrection;
     bool help = false;
 };
 

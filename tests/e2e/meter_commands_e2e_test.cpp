@@ -277,6 +277,7 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
     const fs::path empty = write("empty.wav", {}, 48000);
     std::ofstream(dir / "noise.wav") << "not a sound file";
     const auto monoSize = fs::file_size(mono);
+    std::ofstream(dir / "bad-mic.txt") << "# response\n20 -1\n1000 zero\n";
     fs::create_symlink("/dev/full", dir / "full.csv");
     fs::create_symlink("/dev/null", dir / "null.csv");
     ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
@@ -296,6 +297,12 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
         {"measure " + stereo.string() + " --csv /proc/none/x.csv", "measurement log"},
         {"measure " + stereo.string() + " --csv " + (dir / "none" / "x.csv").string(),
          "does not exist (create it first)"},
+        // A malformed correction names its line; a missing one says so.
+        {"measure " + mono.string() + " --mic-correction " + (dir / "bad-mic.txt").string(),
+         "line 3: expected \"frequency dB\""},
+        {"measure " + mono.string() + " --mic-correction " + (dir / "no-mic.txt").string(),
+         "cannot be read"},
+        {"measure " + mono.string() + " --mic-correction", "needs a value"},
         {"selftest --rate 8000", "rate"},
         {"selftest --rate", "--rate needs a value"},
         // The calibration offset is 0 to 200 dB.
@@ -325,6 +332,47 @@ TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
     }
     EXPECT_EQ(fs::file_size(mono), monoSize);  // the recording is still there
     EXPECT_FALSE(fs::exists(dir / "none"));    // and no folder was made
+}
+
+TEST_F(MeterCommands, AMicrophoneCorrectionCorrectsEveryLevelAndIsNamed) {
+    const int rate = 48000;
+    // The file gives the microphone's response: it reads 3 dB low from 1.25 kHz up, so the
+    // correction raises the levels there by 3 dB.
+    const fs::path response = dir / "mic.txt";
+    std::ofstream(response) << "\"test microphone\"\n20 0\n1000 0\n1250 -3\n20000 -3\n";
+    for (const double f : {500.0, 4000.0}) {
+        // Faded in over 0.2 s: an abrupt start rings in the correction's sections and in the
+        // peak.
+        auto x = sine(f, 0.1, 3, rate);
+        const std::size_t fade = std::size_t(rate / 5);
+        for (std::size_t i = 0; i < fade; ++i)
+            x[i] *= float(0.5 - 0.5 * std::cos(M_PI * double(i) / double(fade)));
+        const fs::path file = write("tone.wav", x, rate);
+        const auto plain = measure(file);
+        const auto corrected = measure(file, "--mic-correction " + response.string());
+        EXPECT_TRUE(plain["micCorrection"].is_null());
+        EXPECT_EQ(corrected["micCorrection"]["file"], response.string());
+        EXPECT_EQ(corrected["micCorrection"]["points"], 4);
+        const double change = f > 1000 ? 3.0 : 0.0;
+        for (const char* level : {"LAeq", "LCeq", "LZeq", "LAFmax", "LCpeak"})
+            EXPECT_NEAR(corrected["channels"][0][level].get<double>() -
+                            plain["channels"][0][level].get<double>(),
+                        change, 0.1)
+                << f << " Hz " << level;
+        const std::size_t band =
+            std::size_t(std::lround(10 * std::log10(f / 1000)) - meter::kLowestBand);
+        EXPECT_NEAR(corrected["channels"][0]["bands"][band]["leq"].get<double>() -
+                        plain["channels"][0]["bands"][band]["leq"].get<double>(),
+                    change, 0.1)
+            << f << " Hz band";
+    }
+    const CommandRun text =
+        run("measure " + (dir / "tone.wav").string() + " --mic-correction " + response.string());
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("microphone correction: " + response.string() +
+                            " (4 points, 20 to 20000 Hz, -3.0 to +0.0 dB)"),
+              std::string::npos)
+        << text.out;
 }
 
 TEST_F(MeterCommands, PipesFifosAndStandardInputMeasureAsTheFileDoes) {

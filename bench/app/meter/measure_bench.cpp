@@ -56,11 +56,9 @@ void MeasureTenMinuteFile(benchmark::State& state) {
 }
 BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-void CoreOnTenMinutesInMemory(benchmark::State& state) {
+void runCore(benchmark::State& state, const stagehand::meter::MeterSettings& settings) {
     const auto& x = signal();
     for (auto _ : state) {
-        stagehand::meter::MeterSettings settings;
-        settings.sampleRate = kRate;
         stagehand::meter::SoundLevelMeter meter(settings);
         for (std::size_t at = 0; at < x.size(); at += 4096)
             meter.process(
@@ -70,7 +68,24 @@ void CoreOnTenMinutesInMemory(benchmark::State& state) {
     state.counters["realtime_factor"] =
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void CoreOnTenMinutesInMemory(benchmark::State& state) {
+    stagehand::meter::MeterSettings settings;
+    settings.sampleRate = kRate;
+    runCore(state, settings);
+}
 BENCHMARK(CoreOnTenMinutesInMemory)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The same with a microphone correction (a measurement microphone's kind of curve).
+void CoreOnTenMinutesWithMicCorrection(benchmark::State& state) {
+    stagehand::meter::MeterSettings settings;
+    settings.sampleRate = kRate;
+    settings.micCorrection = *stagehand::meter::parseMicCorrection(
+                                  "20 -2.5\n50 -0.5\n1000 0\n4000 1\n10000 3\n20000 -2\n")
+                                  .correction;
+    runCore(state, settings);
+}
+BENCHMARK(CoreOnTenMinutesWithMicCorrection)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // The live meter's share of one 60 Hz frame: 800 samples at 48 kHz through the whole core.
 void LiveFrameOf800Samples(benchmark::State& state) {

@@ -39,6 +39,11 @@ TEST(MeterSettings, CalibrationAndCorrectionAreStoredAndChecked) {
     ASSERT_TRUE(correction);
     EXPECT_EQ(correction->points.size(), 3u);  // the good file, not the refused one
     EXPECT_DOUBLE_EQ(correction->at(20000), 4);
+    EXPECT_EQ(storedMicCorrectionName(reopened),
+              "good.txt (3 points, 20 to 20000 Hz, -2.0 to +4.0 dB)");
+    EXPECT_TRUE(forgetMicCorrection(reopened));
+    EXPECT_FALSE(storedMicCorrection(SettingsStore(settings)));
+    EXPECT_FALSE(storedMicCorrectionName(reopened));
     fs::remove_all(dir);
 }
 

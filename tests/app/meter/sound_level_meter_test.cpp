@@ -1,6 +1,6 @@
 // The measuring core against closed forms: a steady sine's Leq in each weighting, a burst's
 // exposure level and maxima, statistical levels of level steps, dose and TWA, calibration
-// offsets and band corrections, and the per-second records.
+// offsets and the per-second records.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,12 +109,11 @@ TEST(SoundLevelMeter, DoseAndTwaForBothCriteria) {
     }
 }
 
-TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
+TEST(SoundLevelMeter, RecordsEverySecondWithCalibration) {
     const int rate = 44100;
     MeterSettings s;
     s.sampleRate = rate;
     s.calibrationOffset = 100;
-    s.bandCorrection[std::size_t(0 - kLowestBand)] = 2.0;  // the 1 kHz band
     SoundLevelMeter meter(s);
     std::vector<SecondRecord> records;
     meter.onSecond([&](const SecondRecord& r) { records.push_back(r); });
@@ -130,8 +129,8 @@ TEST(SoundLevelMeter, RecordsEverySecondWithCalibrationAndBandCorrection) {
     EXPECT_NEAR(records[2].leq(Weighting::Z), level, 0.02);
     EXPECT_NEAR(records[2].peak(Weighting::C), level + 3.01, 0.2);
     EXPECT_NEAR(records[2].fastMax(Weighting::A), level, 0.05);
-    EXPECT_NEAR(records[2].bands[std::size_t(0 - kLowestBand)], level - 2.0, 0.1);
-    EXPECT_NEAR(meter.bandLeq(std::size_t(0 - kLowestBand)), level - 2.0, 0.1);
+    EXPECT_NEAR(records[2].bands[std::size_t(0 - kLowestBand)], level, 0.1);
+    EXPECT_NEAR(meter.bandLeq(std::size_t(0 - kLowestBand)), level, 0.1);
     // Reset starts a new measurement.
     meter.reset();
     EXPECT_EQ(meter.elapsedSeconds(), 0);
