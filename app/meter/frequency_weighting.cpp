@@ -79,10 +79,10 @@ Biquad lowPassPair(double poleHz, double rate) {
 
 }  // namespace
 
-std::string weightingLetters(std::string_view lastSeparator) {
+std::string weightingLetters(std::string_view lastSeparator, std::string_view separator) {
     std::string out;
     for (std::size_t i = 0; i < kWeightingCount; ++i) {
-        if (i > 0) out += i + 1 == kWeightingCount ? std::string(lastSeparator) : ", ";
+        if (i > 0) out += i + 1 == kWeightingCount ? lastSeparator : separator;
         out += kWeightingTable[i].letter;
     }
     return out;

@@ -75,8 +75,9 @@ constexpr const WeightingRow& weightingRow(Weighting weighting) {
 constexpr char weightingLetter(Weighting weighting) {
     return weightingRow(weighting).letter;
 }
-// The table's letters in a list for a message: "A, C or Z".
-std::string weightingLetters(std::string_view lastSeparator = " or ");
+// The table's letters in a list for a message: "A, C or Z" (or "A|C|Z" with "|" for both).
+std::string weightingLetters(std::string_view lastSeparator = " or ",
+                             std::string_view separator = ", ");
 std::optional<Weighting> weightingFromLetter(std::string_view letter);
 // The name of a reported level: LAeq, LAFmax, LCpeak, LAE.
 std::string reportedLevelName(Weighting weighting, ReportedLevel level);

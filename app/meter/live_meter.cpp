@@ -3,10 +3,13 @@
 
 namespace stagehand::meter {
 
-LiveMeter::LiveMeter(int sampleRate, double calibrationOffset, EventLimit limit) : tracker_(limit) {
+LiveMeter::LiveMeter(int sampleRate, double calibrationOffset, EventLimit limit,
+                     MicCorrection correction)
+    : tracker_(limit) {
     MeterSettings settings;
     settings.sampleRate = sampleRate;
     settings.calibrationOffset = calibrationOffset;
+    settings.micCorrection = std::move(correction);
     meter_ = std::make_unique<SoundLevelMeter>(settings);
     meter_->onSecond([this](const SecondRecord& r) { onSecond(r); });
 }

@@ -21,7 +21,9 @@ namespace stagehand::meter {
 
 class LiveMeter {
   public:
-    LiveMeter(int sampleRate, double calibrationOffset, EventLimit limit);
+    // correction: the microphone's response, taken out ahead of the weightings (none: flat).
+    LiveMeter(int sampleRate, double calibrationOffset, EventLimit limit,
+              MicCorrection correction = {});
     ~LiveMeter();
     LiveMeter(const LiveMeter&) = delete;
     LiveMeter& operator=(const LiveMeter&) = delete;

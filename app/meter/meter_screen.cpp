@@ -67,8 +67,14 @@ MeterScreen::~MeterScreen() = default;
 void MeterScreen::onStart() {
     const std::optional<StoredCalibration> stored = storedCalibration(storedSettings());
     calibrated_ = stored.has_value();
+    std::optional<meter::MicCorrection> correction = storedMicCorrection(storedSettings());
+    if (correction)
+        log::info("Sound level meter: microphone correction " +
+                      storedMicCorrectionName(storedSettings()).value_or("(unnamed)") + " in use",
+                  &object());
     live_ = std::make_unique<meter::LiveMeter>(kSampleRate, stored ? stored->offsetDb : 0,
-                                               kLimitPresets[limitPreset_]);
+                                               kLimitPresets[limitPreset_],
+                                               correction.value_or(meter::MicCorrection{}));
     microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
     heard_ = audio && microphone_->start(*audio, kSampleRate, kClipSeconds);

@@ -19,7 +19,7 @@ namespace {
 
 std::string usage() {
     return "usage: stagehand measure FILE|- [--calibration DB] [--weighting " +
-           meter::weightingLetters("|") +
+           meter::weightingLetters("|", "|") +
            "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N] [--mic-correction FILE]";
 }
 

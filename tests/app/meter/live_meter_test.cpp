@@ -189,5 +189,21 @@ TEST(LiveMeter, TheLogHoldsARowPerSecondAndStaysTheLastLog) {
     EXPECT_FALSE(live.logging());
 }
 
+// The screen's meter takes the stored microphone correction: a microphone that reads 3 dB low
+// above 1 kHz has a 4 kHz tone raised by 3 dB and a 500 Hz one left alone.
+TEST(LiveMeter, TakesTheMicrophoneCorrection) {
+    const MicCorrection lowAbove1k{{{20, 0}, {1000, 0}, {1250, -3}, {20000, -3}}};
+    for (const double hz : {500.0, 4000.0}) {
+        LiveMeter flat(kRate, 0, EventLimit{});
+        LiveMeter corrected(kRate, 0, EventLimit{}, lowAbove1k);
+        const std::vector<float> tone = sine(hz, 0.25, 2, kRate);
+        flat.process(tone);
+        corrected.process(tone);
+        const double raised =
+            corrected.meter().levels(Weighting::Z).leq - flat.meter().levels(Weighting::Z).leq;
+        EXPECT_NEAR(raised, hz > 1000 ? 3.0 : 0.0, 0.1) << hz << " Hz";
+    }
+}
+
 }  // namespace
 }  // namespace stagehand::meter
