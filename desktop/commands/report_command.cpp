@@ -63,10 +63,11 @@ void printSummary(std::FILE* out, const report::ShowLog& log, const report::Show
     std::fprintf(out, "duration %s, %d seconds logged",
                  report::clockLabel({}, s.durationSeconds).c_str(), s.loggedSeconds);
     if (log.gaps > 0)
-        std::fprintf(out, ", %d gaps (%.0f seconds missing)", log.gaps, log.missingSeconds);
+        std::fprintf(out, ", %d gap%s (%.0f s missing)", log.gaps, log.gaps == 1 ? "" : "s",
+                     log.missingSeconds);
     std::fprintf(out, "\nLAeq %s  LAFmax %s  LCpeak max %s\n", decibels(s.leq).c_str(),
                  decibels(s.lafmax).c_str(), decibels(s.lcpeakMax).c_str());
-    std::fprintf(out, "dose %.0f/%.0f %.1f %%\noverload %d seconds\n", s.criterion.criterionLevel,
+    std::fprintf(out, "dose %.0f/%.0f %.1f %%\noverload %d s\n", s.criterion.criterionLevel,
                  s.criterion.exchangeRate, s.dosePercent, s.overloadSeconds);
     std::fprintf(out, "exceedances %zu\n", s.exceedances.size());
     for (const report::Exceedance& e : s.exceedances)

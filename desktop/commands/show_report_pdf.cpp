@@ -315,7 +315,7 @@ void drawBars(Page& page, const report::ShowLog& log, const std::vector<report::
     for (const report::LevelWindow& window : w) {
         const double x = a.x((window.startSeconds - first) / span);
         if (std::isfinite(window.leq)) {
-            page.colour(c);
+            page.colour(withLimit && window.leq > info.limits.leqLimit ? kLimitColour : c);
             const double barTop = a.y(window.leq);
             cairo_rectangle(page.cr(), x + slot * 0.12, barTop, slot * 0.76,
                             a.top + a.height - barTop);

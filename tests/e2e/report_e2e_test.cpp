@@ -66,7 +66,8 @@ class ReportCommand : public testing::Test {
         std::vector<float> samples(40 * kRate);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double amplitude = i < 20 * kRate ? 0.5 : 0.05;
-            samples[i] = float(amplitude * std::sin(2 * std::numbers::pi * 1000 * double(i) / kRate));
+            samples[i] =
+                float(amplitude * std::sin(2 * std::numbers::pi * 1000 * double(i) / kRate));
         }
         for (std::size_t i = 0; i < 3; ++i) samples[29 * kRate + 100 + i] = 0.9995f;
         const fs::path file = dir / "show.wav";
@@ -105,11 +106,12 @@ double logLeq(const fs::path& csv) {
 TEST_F(ReportCommand, MeasuredShowBecomesATwoPageReport) {
     if (!havePoppler()) GTEST_SKIP() << "pdftotext, pdfinfo or pdffonts is not installed";
     const fs::path csv = dir / "show.csv", pdf = dir / "show.pdf";
-    const CommandRun measured = stagehand("measure '" + writeShow().string() + "' --calibration 100 --csv '" +
-                                          csv.string() + "'");
+    const CommandRun measured = stagehand("measure '" + writeShow().string() +
+                                          "' --calibration 100 --csv '" + csv.string() + "'");
     ASSERT_EQ(measured.status, 0) << measured.err;
-    const CommandRun r = stagehand("report '" + csv.string() + "' --pdf '" + pdf.string() +
-                                   "' --limit 85 --calibrated-on '2027-01-04 18:30' --selftest passed");
+    const CommandRun r =
+        stagehand("report '" + csv.string() + "' --pdf '" + pdf.string() +
+                  "' --limit 85 --calibrated-on '2027-01-04 18:30' --selftest passed");
     ASSERT_EQ(r.status, 0) << r.err;
 
     // 0.5 of full scale is 100 + 10 lg 0.125 = 90.97 dB; half the show 20 dB lower gives
@@ -131,7 +133,7 @@ TEST_F(ReportCommand, MeasuredShowBecomesATwoPageReport) {
         EXPECT_NE(text.find(wanted), std::string::npos) << "'" << wanted << "' in\n" << text;
     // The three full-scale samples fall in one second.
     EXPECT_NE(text.find("Overload"), std::string::npos);
-    EXPECT_NE(r.out.find("overload 1 seconds"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("overload 1 s\n"), std::string::npos) << r.out;
 
     const std::string info = shell("pdfinfo '" + pdf.string() + "' | grep '^Pages:'").out;
     EXPECT_EQ(info.substr(info.find_last_of(' ') + 1), "2\n") << info;
@@ -156,7 +158,8 @@ TEST_F(ReportCommand, ALogWithGapsIsReportedAsSuch) {
 
 TEST_F(ReportCommand, BadLogsAndOptionsExitWithTwo) {
     std::ofstream(dir / "empty.csv");
-    std::ofstream(dir / "header.csv") << "time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent,overload\n";
+    std::ofstream(dir / "header.csv")
+        << "time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent,overload\n";
     std::ofstream(dir / "noise.csv") << "\x01\x02 not, a log\n1,2\n";
     const std::string pdf = " --pdf '" + (dir / "out.pdf").string() + "'";
     struct Case {
@@ -191,9 +194,9 @@ TEST_F(ReportCommand, BadLogsAndOptionsExitWithTwo) {
                                       "00:00:01,96.00,97.00,120.00,97.00,0.01,0\n";
     const std::string one = "'" + (dir / "one.csv").string() + "'";
     EXPECT_EQ(stagehand("report " + one + " --pdf " + one).status, 2);
-    EXPECT_EQ(stagehand("report " + one + " --pdf '" + (dir / "no/such/out.pdf").string() + "'")
-                  .status,
-              2);
+    EXPECT_EQ(
+        stagehand("report " + one + " --pdf '" + (dir / "no/such/out.pdf").string() + "'").status,
+        2);
     EXPECT_EQ(stagehand("report --help").status, 0);
     EXPECT_NE(stagehand("report --help").out.find("(default 100)"), std::string::npos);
 }
