@@ -60,13 +60,14 @@ bool parseTime(std::string_view text, double* seconds, bool* clock) {
         *clock = true;
         return true;
     }
-    const std::size_t first = text.find(':');
-    const std::size_t second2 = first == std::string_view::npos ? first : text.find(':', first + 1);
-    if (second2 == std::string_view::npos || text.size() - second2 != 3) return false;
-    if (!parseCount(text.substr(0, first), &hour) ||
-        !parseCount(text.substr(first + 1, second2 - first - 1), &minute) ||
-        !parseCount(text.substr(second2 + 1), &second) || hour < 0 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59 || second2 - first != 3)
+    const std::size_t firstColon = text.find(':');
+    const std::size_t secondColon =
+        firstColon == std::string_view::npos ? firstColon : text.find(':', firstColon + 1);
+    if (secondColon == std::string_view::npos || text.size() - secondColon != 3) return false;
+    if (!parseCount(text.substr(0, firstColon), &hour) ||
+        !parseCount(text.substr(firstColon + 1, secondColon - firstColon - 1), &minute) ||
+        !parseCount(text.substr(secondColon + 1), &second) || hour < 0 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59 || secondColon - firstColon != 3)
         return false;
     *seconds = hour * 3600.0 + minute * 60.0 + second;
     *clock = false;

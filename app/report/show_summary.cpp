@@ -80,13 +80,16 @@ ShowSummary summarise(const ShowLog& log, const ReportLimits& limits,
         while (j + 1 < windows.size() && windows[j + 1].leq > limits.leqLimit &&
                windows[j + 1].startSeconds == windows[j].endSeconds)
             ++j;
-        std::vector<double> levels;
-        for (const LoggedSecond& s : log.seconds)
-            if (s.endSeconds > windows[i].startSeconds && s.endSeconds <= windows[j].endSeconds)
-                levels.push_back(s.laeq);
+        // The run's Leq: its windows' energies, each over its logged seconds.
+        double energy = 0;
+        int seconds = 0;
+        for (std::size_t k = i; k <= j; ++k) {
+            energy += std::pow(10.0, windows[k].leq / 10) * windows[k].loggedSeconds;
+            seconds += windows[k].loggedSeconds;
+        }
         r.exceedances.push_back({ExceededLimit::leq, windows[i].startSeconds,
                                  std::min(windows[j].endSeconds, r.durationSeconds),
-                                 energyMean(levels)});
+                                 10 * std::log10(energy / seconds)});
         i = j + 1;
     }
     // Peak limit: runs of consecutive seconds above it, with their highest peak.
