@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace stagehand::report {
 namespace {
 
 // The columns the meter writes that the report does not read stay in, to be skipped.
+constexpr double kUnderRange = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+
 const std::string kHeader =
     "time,LAeq_1s,LAFmax,LCpeak,LZeq_1s,dose_percent,band_1000_Hz,overload\n";
 
@@ -33,11 +37,11 @@ ShowLog parsed(const std::string& csv) {
 }
 
 TEST(ShowSummary, EnergyMeanWeighsEnergyNotDecibels) {
-    EXPECT_NEAR(energyMean({90, 80}), 10 * std::log10((1e9 + 1e8) / 2), 1e-9);  // 87.40
-    EXPECT_NEAR(energyMean({90, NAN}), 10 * std::log10(1e9 / 2), 1e-9);         // 86.99
+    EXPECT_NEAR(energyMean({90, 80}), 10 * std::log10((1e9 + 1e8) / 2), 1e-9);   // 87.40
+    EXPECT_NEAR(energyMean({90, kUnderRange}), 10 * std::log10(1e9 / 2), 1e-9);  // 86.99
     EXPECT_NEAR(energyMean({94, 94, 94}), 94, 1e-9);
-    EXPECT_EQ(energyMean({}), -INFINITY);
-    EXPECT_EQ(energyMean({NAN, NAN}), -INFINITY);
+    EXPECT_EQ(energyMean({}), kNone);
+    EXPECT_EQ(energyMean({kUnderRange, kUnderRange}), kNone);
 }
 
 TEST(ShowSummary, WholeShowFiguresAndGaps) {
