@@ -11,6 +11,7 @@
 #include "app/meter/band_filter_design.h"
 #include "app/meter/calibration_range.h"
 #include "app/meter/measurement_log.h"
+#include "desktop/commands/number_option.h"
 #include "desktop/commands/output_file.h"
 #include "desktop/commands/sound_input.h"
 
@@ -45,14 +46,6 @@ std::string help() {
            "                         by subtracting it, so a line \"4000 -3\" (the microphone\n"
            "                         reads 3 dB low at 4 kHz) raises a 4 kHz tone by 3 dB\n"
            "  --help                 this text\n";
-}
-
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // The per-second log of one channel: OUT, or OUT with "-ch<N>" before the extension when the
@@ -94,7 +87,7 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
             const std::string* v = value();
             if (!v) return fail("option " + a + " needs a value");
             if (a == "--calibration") {
-                options.calibration = number(*v);
+                options.calibration = parseNumberOption(*v);
                 if (!options.calibration ||
                     !meter::isCalibrationOffsetInRange(*options.calibration))
                     return fail("--calibration needs a number of dB from " +
@@ -123,7 +116,7 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                 options.micCorrectionFile = *v;
                 options.micCorrection = std::move(*read.correction);
             } else {
-                const auto n = number(*v);
+                const auto n = parseNumberOption(*v);
                 if (!n || *n < 1 || *n != std::floor(*n) || *n > 1024)
                     return fail("--channel needs a channel number from 1, not '" + *v + "'");
                 options.channel = int(*n);

@@ -7,6 +7,7 @@
 
 #include "app/meter/calibration_range.h"
 #include "app/report/show_summary.h"
+#include "desktop/commands/number_option.h"
 #include "desktop/commands/output_file.h"
 #include "desktop/commands/show_report_pdf.h"
 #include "engine/core/file_read.h"
@@ -41,14 +42,6 @@ constexpr const char* kHelp =
     "  --selftest passed|failed  the self-test result of that day (default: \"unknown\")\n"
     "  --title TEXT              the report's title (default \"Show report\")\n"
     "  --help                    this text\n";
-
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::string decibels(double value) {
     if (!std::isfinite(value)) return "--.-";
@@ -100,7 +93,7 @@ int runReportCommand(const std::vector<std::string>& arguments, std::FILE* out, 
             if (a == "--pdf") {
                 pdf = v;
             } else if (a == "--limit" || a == "--peak-limit") {
-                const auto n = number(v);
+                const auto n = parseNumberOption(v);
                 if (!n || *n < 0 || *n > 200)
                     return bad(a + " needs a level from 0 to 200 dB, not '" + v + "'");
                 (a == "--limit" ? info.limits.leqLimit : info.limits.peakLimit) = *n;
@@ -112,7 +105,7 @@ int runReportCommand(const std::vector<std::string>& arguments, std::FILE* out, 
                 else
                     return bad("--criterion must be 85/3 or 90/5, not '" + v + "'");
             } else if (a == "--calibration-offset" || a == "--calibrator-level") {
-                const auto n = number(v);
+                const auto n = parseNumberOption(v);
                 if (!n || !meter::isCalibrationOffsetInRange(*n))
                     return bad(a + " needs a number of dB from 0 to 200, not '" + v + "'");
                 (a == "--calibration-offset" ? info.calibrationOffset : info.calibratorLevel) =

@@ -23,6 +23,7 @@
 #include "app/meter/band_filter_design.h"
 #include "app/meter/frequency_weighting.h"
 #include "app/meter/third_octave_bank.h"
+#include "command_run.h"
 #include "tests/app/meter/meter_signals.h"
 
 namespace stagehand {
@@ -31,10 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using meter::Weighting;
 
-struct CommandRun {
-    int status = -1;
-    std::string out, err;
-};
+using testing_commands::CommandRun;
 
 class MeterCommands : public testing::Test {
   protected:
@@ -50,20 +48,7 @@ class MeterCommands : public testing::Test {
         return runShell("timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments);
     }
     // A shell command line (bash), its standard error kept apart.
-    CommandRun runShell(const std::string& line) {
-        const fs::path err = dir / "stderr.txt";
-        const fs::path script = dir / "command.sh";
-        std::ofstream(script) << "exec 2>'" << err.string() << "'\n" << line << "\n";
-        CommandRun r;
-        FILE* pipe = ::popen(("bash '" + script.string() + "'").c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
-        r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return r;
-    }
+    CommandRun runShell(const std::string& line) { return testing_commands::runShell(dir, line); }
 
     nlohmann::json measure(const fs::path& file, const std::string& options = "") {
         const CommandRun r = run("measure " + file.string() + " --json " + options);

@@ -16,15 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
+
 namespace stagehand {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-    int status = -1;
-    std::string out, err;
-};
+using testing_commands::CommandRun;
 
 class ReportCommand : public testing::Test {
   protected:
@@ -37,20 +36,7 @@ class ReportCommand : public testing::Test {
     }
 
     // A shell command line (bash), its standard error kept apart.
-    CommandRun shell(const std::string& line) {
-        const fs::path err = dir / "stderr.txt";
-        const fs::path script = dir / "command.sh";
-        std::ofstream(script) << "exec 2>'" << err.string() << "'\n" << line << "\n";
-        CommandRun r;
-        FILE* pipe = ::popen(("bash '" + script.string() + "'").c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
-        r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return r;
-    }
+    CommandRun shell(const std::string& line) { return testing_commands::runShell(dir, line); }
     CommandRun stagehand(const std::string& arguments) {
         return shell("timeout -s KILL 120 " STAGEHAND_BINARY " " + arguments);
     }
