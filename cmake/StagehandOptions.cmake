@@ -32,12 +32,19 @@ set(STAGEHAND_INSTALL_RESOURCES ${CMAKE_INSTALL_DATADIR}/stagehand/resources)
 file(RELATIVE_PATH STAGEHAND_RESOURCES_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/stagehand/resources)
 
+# The sanitizer builds compile the test programs' own code unoptimised: half the build's time goes
+# into optimising test bodies, which only call the code under test (that keeps the build's level).
+option(STAGEHAND_TESTS_UNOPTIMISED "Compile the test programs' own sources at -O0" OFF)
+
 # stagehand_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; its tests are listed to ctest when ctest runs.
 function(stagehand_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE stagehand_options ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(STAGEHAND_TESTS_UNOPTIMISED)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_compile_definitions(${name} PRIVATE
     STAGEHAND_RESOURCE_DIR="${STAGEHAND_RESOURCE_DIR}"
     STAGEHAND_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
