@@ -1,6 +1,6 @@
 // The weighting filters: the low-frequency poles by the bilinear transform (their warping is far
 // below a thousandth of a decibel), the 12.2 kHz pole pair by a section whose magnitude matches
-// the analog one at 0 Hz, at the pole frequency and at the Nyquist frequency, so the curve holds
+// the analog one at 0 Hz, near the pole frequency and at the Nyquist frequency, so the curve holds
 // close to the top of the band instead of falling to zero at the Nyquist frequency.
 #include "app/meter/frequency_weighting.h"
 
@@ -64,7 +64,10 @@ Biquad lowPassPair(double poleHz, double rate) {
     };
     const double b0Squared = std::pow(1 - p, 4);
     const double b1Squared = std::pow(analog(rate / 2), 2) * std::pow(1 + p, 4);
-    const double wm = 2 * pi * std::min(poleHz, 0.45 * rate) / rate;
+    // The middle point: the pole, or a quarter of the rate where the pole lies close to the
+    // Nyquist frequency (32 kHz), which keeps the curve below 1 kHz within a few thousandths.
+    const double fitHz = poleHz <= 0.3 * rate ? poleHz : 0.25 * rate;
+    const double wm = 2 * pi * fitHz / rate;
     const double phi1 = std::pow(std::sin(wm / 2), 2), phi0 = 1 - phi1, phi2 = 4 * phi0 * phi1;
     const double target = std::pow(analog(wm * rate / (2 * pi)), 2) * denominatorSquared(wm);
     const double b2Term = (target - b0Squared * phi0 - b1Squared * phi1) / phi2;
@@ -113,7 +116,23 @@ std::string reportedLevelName(Weighting weighting, ReportedLevel level) {
 }
 
 bool isMeasuringRate(int sampleRate) {
-    return sampleRate == 44100 || sampleRate == 48000 || sampleRate == 88200 || sampleRate == 96000;
+    return std::find(std::begin(kMeasuringRates), std::end(kMeasuringRates), sampleRate) !=
+           std::end(kMeasuringRates);
+}
+
+std::string measuringRateRefusal(int sampleRate) {
+    if (isMeasuringRate(sampleRate)) return {};
+    std::string rates;
+    for (std::size_t i = 0; i < std::size(kMeasuringRates); ++i) {
+        if (i > 0) rates += i + 1 == std::size(kMeasuringRates) ? " or " : ", ";
+        rates += std::to_string(kMeasuringRates[i]);
+    }
+    const std::string rate = "its sample rate " + std::to_string(sampleRate) + " Hz";
+    if (sampleRate < kMeasuringRates[0])
+        return rate + " is below " + std::to_string(kMeasuringRates[0]) +
+               " Hz, too low to hold the weighted range up to 16 kHz (the rates are " + rates +
+               " Hz)";
+    return rate + " is not one of " + rates + " Hz";
 }
 
 double weightingCurveDecibels(Weighting weighting, double f) {

@@ -82,8 +82,12 @@ std::optional<Weighting> weightingFromLetter(std::string_view letter);
 // The name of a reported level: LAeq, LAFmax, LCpeak, LAE.
 std::string reportedLevelName(Weighting weighting, ReportedLevel level);
 
-// The sample rates the measuring core is designed and checked for.
+// The sample rates the measuring core is designed and checked for, ascending.
+inline constexpr int kMeasuringRates[] = {32000, 44100, 48000, 88200, 96000, 176400, 192000};
 bool isMeasuringRate(int sampleRate);
+// Why a rate is not a measuring rate, as a clause after "cannot weight ...: ", with the
+// rates listed ("its sample rate 22050 Hz is below 32000 Hz, ..."); empty for a measuring rate.
+std::string measuringRateRefusal(int sampleRate);
 
 // The weighting curve in decibels at frequency f (0 dB at 1 kHz), from the analog poles.
 double weightingCurveDecibels(Weighting weighting, double f);

@@ -1,7 +1,11 @@
-// Stage 0 runs at the input rate with the top three bands; stage k at rate / 2^k with the three
-// bands one octave lower. Each band sits at 0.23 to 0.36 of its stage's rate, so every stage uses
-// the same shape of filter. The half-band filter passes up to the upper edge of the next stage's
-// top band and stops from the frequency that would fold onto it by more than 80 dB.
+// Each band runs at the lowest of the halved rates that keeps its upper edge within 0.41 of that
+// rate (within 0.45 at the input rate, which nothing lies above): stage k runs at rate / 2^k with
+// the bands of one octave, so at 44.1 and 48 kHz stage 0 holds the top three bands, at 88.2 and
+// 96 kHz it only halves, at 176.4 and 192 kHz two stages only halve, and at 32 kHz stage 0 holds
+// four bands. Every stage after the first thus uses about the same shape of filter. The half-band
+// filter passes up to 0.41 of the next stage's rate and stops from the frequency that would fold
+// onto it by more than 80 dB. A band whose upper edge lies beyond that at the input rate (16 kHz
+// at 32 kHz) cannot be measured and reads 0.
 #include "app/meter/third_octave_bank.h"
 
 #include <cmath>
@@ -15,7 +19,8 @@ namespace {
 
 using Lanes = float __attribute__((vector_size(16)));
 
-constexpr int kBandsPerStage = 3;
+constexpr int kLanes = 4;                                 // bands a stage can hold
+constexpr double kTopOfStage = 0.41, kTopOfInput = 0.45;  // of the stage's rate
 constexpr int kSections = 4;
 constexpr int kHalfBandTaps = 63;  // odd; every other tap but the centre is zero
 constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;    // 32: the taps of even index
@@ -52,7 +57,7 @@ struct ThirdOctaveBank::Stage {
     int firstBand = 0;  // index into the bank of lane 0
     Lanes b0[kSections]{}, b2[kSections]{}, a1[kSections]{}, a2[kSections]{};
     Lanes s1[kSections]{}, s2[kSections]{};
-    double sum[kBandsPerStage]{}, intervalSum[kBandsPerStage]{};
+    double sum[kLanes]{}, intervalSum[kLanes]{};
     std::size_t count = 0, intervalCount = 0;
     // Half-band history of this stage's input, feeding the next stage, split by the parity of
     // the samples: the samples that complete an output meet the 32 outer taps, the others only
@@ -65,6 +70,9 @@ struct ThirdOctaveBank::Stage {
     std::vector<float> output;  // this stage's halved output of the current block
 
     void filter(const float* x, std::size_t n) {
+        count += n;
+        intervalCount += n;
+        if (bandCount == 0) return;  // a stage that only halves the rate
         Lanes sq0 = {0, 0, 0, 0}, sq1 = sq0;
         for (std::size_t i = 0; i < n; ++i) {
             Lanes v = {x[i], x[i], x[i], x[i]};
@@ -88,29 +96,37 @@ struct ThirdOctaveBank::Stage {
                 sq0 = sq1 = Lanes{0, 0, 0, 0};
             }
         }
-        count += n;
-        intervalCount += n;
     }
 };
 
+int bandStage(int n, int sampleRate) {
+    const double edge = upperBandEdge(n);
+    if (edge > kTopOfInput * sampleRate) return -1;
+    int stage = 0;
+    while (edge <= kTopOfStage * sampleRate / std::pow(2.0, stage + 1)) ++stage;
+    return stage;
+}
+
 ThirdOctaveBank::ThirdOctaveBank(int sampleRate) {
-    double rate = sampleRate;
-    for (int top = kHighestBand; top >= kLowestBand; top -= kBandsPerStage, rate /= 2) {
-        auto stage = std::make_unique<Stage>();
-        for (int lane = 0; lane < kBandsPerStage && top - lane >= kLowestBand; ++lane) {
-            const int n = top - lane;
-            const BandFilter f = designBandFilter(n, rate, kSections);
-            for (int s = 0; s < kSections; ++s) {
-                const Biquad& q = f.sections[std::size_t(s)];
-                stage->b0[s][lane] = float(q.b0);
-                stage->b2[s][lane] = float(q.b2);
-                stage->a1[s][lane] = float(q.a1);
-                stage->a2[s][lane] = float(q.a2);
-            }
-            stage->bandCount = lane + 1;
-            stage->firstBand = n - kLowestBand;  // lane 0 is the highest band of the stage
+    // The stages down to the lowest band's; each stage's bands from its highest down.
+    const int last = bandStage(kLowestBand, sampleRate);
+    for (int k = 0; k <= last; ++k) stages_.push_back(std::make_unique<Stage>());
+    for (int n = kHighestBand; n >= kLowestBand; --n) {
+        const int k = bandStage(n, sampleRate);
+        if (k < 0) continue;
+        Stage& stage = *stages_[std::size_t(k)];
+        const int lane = stage.bandCount;
+        if (lane == kLanes) continue;  // not at any rate of a meter: the bands fit four to a stage
+        const BandFilter f = designBandFilter(n, sampleRate / std::pow(2.0, k), kSections);
+        for (int s = 0; s < kSections; ++s) {
+            const Biquad& q = f.sections[std::size_t(s)];
+            stage.b0[s][lane] = float(q.b0);
+            stage.b2[s][lane] = float(q.b2);
+            stage.a1[s][lane] = float(q.a1);
+            stage.a2[s][lane] = float(q.a2);
         }
-        stages_.push_back(std::move(stage));
+        stage.bandCount = lane + 1;
+        stage.firstBand = n - kLowestBand;  // lane 0 is the highest band of the stage
     }
 }
 

@@ -1,6 +1,8 @@
-// The A, C and Z weighting filters against the weighting curves at the one-third-octave
-// frequencies from 10 Hz to 20 kHz, at every measuring rate, within the class 1 limits; and the
-// curves themselves against the standard's tabulated weightings.
+// The A, C and Z weighting filters against the standard's closed-form weighting curves (written
+// here from its rounded pole frequencies, apart from the meter's own constants) at the
+// one-third-octave frequencies from 10 Hz to 20 kHz below the Nyquist frequency, at every
+// measuring rate, within the class 1 limits; and the meter's curves against the standard's
+// tabulated weightings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,6 +49,23 @@ TEST(WeightingTable, EveryRowIsFoundByItsLetterAndNamesItsLevels) {
     EXPECT_EQ(weightingFromLetter(""), std::nullopt);
 }
 
+// The standard's C and A weightings from its approximate pole frequencies f1 = 20.60 Hz,
+// f2 = 107.7 Hz, f3 = 737.9 Hz, f4 = 12194 Hz and its normalisations C1000 = -0.062 dB,
+// A1000 = -2.000 dB; Z is flat.
+double standardWeighting(Weighting w, double f) {
+    const double f1 = 20.60, f2 = 107.7, f3 = 737.9, f4 = 12194;
+    const double f2s = f * f;
+    const double c = f4 * f4 * f2s / ((f2s + f1 * f1) * (f2s + f4 * f4));
+    switch (w) {
+        case Weighting::A:
+            return 20 * std::log10(c * f2s / std::sqrt((f2s + f2 * f2) * (f2s + f3 * f3))) + 2.000;
+        case Weighting::C:
+            return 20 * std::log10(c) + 0.062;
+        default:
+            return 0;
+    }
+}
+
 class WeightingFilter : public testing::TestWithParam<int> {};
 
 TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
@@ -56,7 +75,8 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
         double worst = 0, worstAt = 0;
         for (int n = -20; n <= 13; ++n) {
             const double f = bandCentre(n);
-            const double deviation = filter.responseDecibels(f) - weightingCurveDecibels(w, f);
+            if (f >= 0.5 * rate) continue;
+            const double deviation = filter.responseDecibels(f) - standardWeighting(w, f);
             const ToleranceLimits t = weightingTolerance(n);
             EXPECT_LE(deviation, t.upper) << weightingLetter(w) << " " << f << " Hz";
             EXPECT_GE(deviation, t.lower) << weightingLetter(w) << " " << f << " Hz";
@@ -68,16 +88,20 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
         // Well inside the limits: within 0.5 dB up to 16 kHz, under 0.9 dB at 20 kHz.
         EXPECT_LT(std::fabs(worst), 0.9) << weightingLetter(w);
         EXPECT_LT(std::fabs(filter.responseDecibels(bandCentre(12)) -
-                            weightingCurveDecibels(w, bandCentre(12))),
+                            standardWeighting(w, bandCentre(12))),
                   0.5);
+        // Up to 1 kHz the design holds the curve within 0.02 dB, at every rate.
+        for (int n = -20; n <= 0; ++n)
+            EXPECT_NEAR(filter.responseDecibels(bandCentre(n)), standardWeighting(w, bandCentre(n)),
+                        0.02)
+                << weightingLetter(w) << " " << bandCentre(n) << " Hz";
         std::printf("%c weighting at %d Hz: worst deviation %+.3f dB at %.0f Hz\n",
                     weightingLetter(w), rate, worst, worstAt);
         RecordProperty(std::string("worst_") + weightingLetter(w), std::to_string(worst));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter,
-                         testing::Values(44100, 48000, 88200, 96000));
+INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter, testing::ValuesIn(kMeasuringRates));
 
 TEST(WeightingFilter, FilteredSineHasTheDesignedGain) {
     // The running filter (not only its coefficients): a 100 Hz sine through A at 48 kHz.
