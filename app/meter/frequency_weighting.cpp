@@ -222,4 +222,84 @@ double FrequencyWeighting::responseDecibels(double f) const {
     return 20 * std::log10(std::abs(h));
 }
 
+namespace {
+
+using Sections = std::array<Biquad, FrequencyWeighting::kMaxSections>;
+
+// Two cascades in one pass over the samples; each in the order of runCascade.
+template <int NA, int NB>
+void runTwoCascades(Sections& a, Sections& b, const double* in, double* outA, double* outB,
+                    std::size_t count) {
+    double a1[NA], a2[NA], b1[NB], b2[NB];
+    for (int k = 0; k < NA; ++k) {
+        a1[k] = a[std::size_t(k)].s1;
+        a2[k] = a[std::size_t(k)].s2;
+    }
+    for (int k = 0; k < NB; ++k) {
+        b1[k] = b[std::size_t(k)].s1;
+        b2[k] = b[std::size_t(k)].s2;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = in[i], u = in[i];
+        for (int k = 0; k < NA; ++k) {
+            const Biquad& q = a[std::size_t(k)];
+            const double y = q.b0 * v + a1[k];
+            a1[k] = q.b1 * v - q.a1 * y + a2[k];
+            a2[k] = q.b2 * v - q.a2 * y;
+            v = y;
+        }
+        for (int k = 0; k < NB; ++k) {
+            const Biquad& q = b[std::size_t(k)];
+            const double y = q.b0 * u + b1[k];
+            b1[k] = q.b1 * u - q.a1 * y + b2[k];
+            b2[k] = q.b2 * u - q.a2 * y;
+            u = y;
+        }
+        outA[i] = v;
+        outB[i] = u;
+    }
+    for (int k = 0; k < NA; ++k) {
+        a[std::size_t(k)].s1 = a1[k];
+        a[std::size_t(k)].s2 = a2[k];
+    }
+    for (int k = 0; k < NB; ++k) {
+        b[std::size_t(k)].s1 = b1[k];
+        b[std::size_t(k)].s2 = b2[k];
+    }
+}
+
+template <int NA>
+void runTwoCascades(Sections& a, Sections& b, std::size_t nb, const double* in, double* outA,
+                    double* outB, std::size_t count) {
+    if (nb == 3)
+        runTwoCascades<NA, 3>(a, b, in, outA, outB, count);
+    else if (nb == 2)
+        runTwoCascades<NA, 2>(a, b, in, outA, outB, count);
+    else
+        runTwoCascades<NA, 1>(a, b, in, outA, outB, count);
+}
+
+}  // namespace
+
+void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                   double* const* outs, std::size_t count) {
+    // The first two with sections go together; the rest on their own.
+    std::size_t pair[2] = {filters.size(), filters.size()}, found = 0;
+    for (std::size_t i = 0; i < filters.size() && found < 2; ++i)
+        if (filters[i]->sectionCount_ > 0) pair[found++] = i;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        if (found < 2 || (i != pair[0] && i != pair[1])) filters[i]->run(in, outs[i], count);
+    if (found < 2) return;
+    FrequencyWeighting& a = *filters[pair[0]];
+    FrequencyWeighting& b = *filters[pair[1]];
+    double* outA = outs[pair[0]];
+    double* outB = outs[pair[1]];
+    if (a.sectionCount_ == 3)
+        runTwoCascades<3>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
+    else if (a.sectionCount_ == 2)
+        runTwoCascades<2>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
+    else
+        runTwoCascades<1>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
+}
+
 }  // namespace stagehand::meter

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -106,11 +107,20 @@ class FrequencyWeighting {
     double responseDecibels(double f) const;
 
   private:
+    friend void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                              double* const* outs, std::size_t count);
+
     Weighting weighting_;
     double sampleRate_;
     std::array<Biquad, kMaxSections> sections_{};
     std::size_t sectionCount_ = 0;
     double gain_ = 1;
 };
+
+// Runs every filter over the same samples, filter i into outs[i] (as each filter's run would,
+// to the bit): two filters with sections go in one pass, so that the processor overlaps their
+// recursions.
+void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                   double* const* outs, std::size_t count);
 
 }  // namespace stagehand::meter

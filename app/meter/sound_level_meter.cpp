@@ -151,10 +151,14 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     if (correction_) [[unlikely]]
         samples = correctInput(count);
     const double before = chains_[std::size_t(Weighting::A)]->sum;
-    for (auto& chain : chains_) {
-        chain->filter.run(input_.data(), chain->weighted(), count);
-        chain->findPeak(count);
+    std::array<FrequencyWeighting*, kWeightingCount> filters;
+    std::array<double*, kWeightingCount> outs;
+    for (std::size_t k = 0; k < kWeightingCount; ++k) {
+        filters[k] = &chains_[k]->filter;
+        outs[k] = chains_[k]->weighted();
     }
+    runWeightings(filters, input_.data(), outs.data(), count);
+    for (auto& chain : chains_) chain->findPeak(count);
     runTimeWeightings(count);
     if (bank_) bank_->process(samples, count);
     samples_ += count;

@@ -8,6 +8,7 @@
 // at 32 kHz) cannot be measured and reads 0.
 #include "app/meter/third_octave_bank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -23,8 +24,9 @@ constexpr int kLanes = 4;                                 // bands a stage can h
 constexpr double kTopOfStage = 0.41, kTopOfInput = 0.45;  // of the stage's rate
 constexpr int kSections = 4;
 constexpr int kHalfBandTaps = 63;  // odd; every other tap but the centre is zero
-constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;    // 32: the taps of even index
-constexpr std::size_t kCentreDelay = (kHalfBandTaps + 1) / 4;  // 16
+constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;  // 32: the taps of even index
+constexpr std::size_t kHistory = kHalfBandTaps - 1;          // input samples an output reaches back
+constexpr std::size_t kPiece = 1024;                         // the most input samples taken at once
 
 // Kaiser-windowed half-band low-pass (cut-off at a quarter of the rate, 80 dB stop band).
 std::array<float, kHalfBandTaps> halfBandTaps() {
@@ -59,13 +61,13 @@ struct ThirdOctaveBank::Stage {
     Lanes s1[kSections]{}, s2[kSections]{};
     double sum[kLanes]{}, intervalSum[kLanes]{};
     std::size_t count = 0, intervalCount = 0;
-    // Half-band history of this stage's input, feeding the next stage, split by the parity of
-    // the samples: the samples that complete an output meet the 32 outer taps, the others only
-    // the centre tap, 31 samples back (the 16th newest of them). Each ring is written twice so
-    // its newest entries are contiguous.
-    std::array<float, 2 * kOuterTaps> outer{};
-    std::array<float, kCentreDelay> inner{};
-    std::size_t outerPos = 0, innerPos = 0;
+    // The half-band filter's view of this stage's input, feeding the next stage: the last
+    // kHistory samples before the current piece, then the piece. Every second sample completes
+    // an output; phase is 1 when the next sample does.
+    std::vector<float> line = std::vector<float>(kHistory + kPiece, 0.0f);
+    // The samples that meet the 32 outer taps of the piece's outputs, contiguous: an output's
+    // 32 outer samples, oldest first, start at its own index.
+    std::vector<float> outer = std::vector<float>(kPiece / 2 + kOuterTaps, 0.0f);
     int phase = 0;
     std::vector<float> output;  // this stage's halved output of the current block
 
@@ -133,6 +135,11 @@ ThirdOctaveBank::ThirdOctaveBank(int sampleRate) {
 ThirdOctaveBank::~ThirdOctaveBank() = default;
 
 void ThirdOctaveBank::process(const float* samples, std::size_t count) {
+    for (std::size_t at = 0; at < count; at += kPiece)
+        processPiece(samples + at, std::min(kPiece, count - at));
+}
+
+void ThirdOctaveBank::processPiece(const float* samples, std::size_t count) {
     static const std::array<float, kHalfBandTaps> taps = halfBandTaps();
     static const std::array<Lanes, kOuterTaps / 4> outerTaps = [] {
         std::array<Lanes, kOuterTaps / 4> lanes{};
@@ -146,31 +153,30 @@ void ThirdOctaveBank::process(const float* samples, std::size_t count) {
         Stage& stage = *stages_[k];
         stage.filter(input, n);
         if (k + 1 == stages_.size()) break;
-        // Halve the rate: every second sample completes an output.
-        stage.output.resize(n / 2 + 1);
-        std::size_t produced = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            stage.phase ^= 1;
-            if (stage.phase) {
-                stage.inner[stage.innerPos] = input[i];
-                stage.innerPos = (stage.innerPos + 1) % kCentreDelay;
-                continue;
-            }
-            stage.outer[stage.outerPos] = input[i];
-            stage.outer[stage.outerPos + kOuterTaps] = input[i];
-            stage.outerPos = (stage.outerPos + 1) % kOuterTaps;
-            const float* h = stage.outer.data() + stage.outerPos;  // oldest first
+        // Halve the rate: every second sample completes an output, the first of the piece at
+        // index first. Output m is at line index kHistory + first + 2m; its outer samples are
+        // those kHistory, kHistory - 2, ... 0 before it, its centre sample the one
+        // kHistory / 2 before it.
+        float* line = stage.line.data();
+        std::copy_n(input, n, line + kHistory);
+        const std::size_t first = stage.phase ? 0 : 1;
+        const std::size_t produced = n > first ? (n - first + 1) / 2 : 0;
+        float* outer = stage.outer.data();
+        for (std::size_t j = 0; j + 1 < produced + kOuterTaps; ++j) outer[j] = line[first + 2 * j];
+        stage.output.resize(produced);
+        for (std::size_t m = 0; m < produced; ++m) {
+            const float* h = outer + m;  // oldest first
             Lanes sum = {0, 0, 0, 0};
             for (std::size_t j = 0; j < kOuterTaps / 4; ++j) {
                 Lanes v;
                 std::memcpy(&v, h + 4 * j, sizeof v);
                 sum += outerTaps[j] * v;
             }
-            // The oldest of the inner ring is 31 samples back.
-            const float acc =
-                (sum[0] + sum[1]) + (sum[2] + sum[3]) + centreTap * stage.inner[stage.innerPos];
-            stage.output[produced++] = acc;
+            const float centre = line[kHistory / 2 + first + 2 * m];
+            stage.output[m] = (sum[0] + sum[1]) + (sum[2] + sum[3]) + centreTap * centre;
         }
+        stage.phase ^= int(n & 1);
+        std::memmove(line, line + n, kHistory * sizeof(float));
         input = stage.output.data();
         n = produced;
     }
@@ -191,9 +197,7 @@ void ThirdOctaveBank::clear() {
         std::memset(s->sum, 0, sizeof s->sum);
         std::memset(s->intervalSum, 0, sizeof s->intervalSum);
         s->count = s->intervalCount = 0;
-        s->outer.fill(0);
-        s->inner.fill(0);
-        s->outerPos = s->innerPos = 0;
+        std::fill(s->line.begin(), s->line.end(), 0.0f);
         s->phase = 0;
     }
 }

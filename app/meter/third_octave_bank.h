@@ -39,6 +39,7 @@ class ThirdOctaveBank {
 
   private:
     struct Stage;
+    void processPiece(const float* samples, std::size_t count);
     std::vector<std::unique_ptr<Stage>> stages_;
 };
 
