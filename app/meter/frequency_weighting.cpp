@@ -226,45 +226,47 @@ namespace {
 
 using Sections = std::array<Biquad, FrequencyWeighting::kMaxSections>;
 
-// Two cascades in one pass over the samples; each in the order of runCascade.
+using Pair = double __attribute__((vector_size(16)));
+
+// Two cascades in one pass over the samples, one in each lane of a pair of doubles (the shorter
+// one padded with sections that pass the signal unchanged): each lane does the arithmetic of
+// runCascade, so either output is that of running its filter alone.
 template <int NA, int NB>
 void runTwoCascades(Sections& a, Sections& b, const double* in, double* outA, double* outB,
                     std::size_t count) {
-    double a1[NA], a2[NA], b1[NB], b2[NB];
-    for (int k = 0; k < NA; ++k) {
-        a1[k] = a[std::size_t(k)].s1;
-        a2[k] = a[std::size_t(k)].s2;
-    }
-    for (int k = 0; k < NB; ++k) {
-        b1[k] = b[std::size_t(k)].s1;
-        b2[k] = b[std::size_t(k)].s2;
+    constexpr int N = NA > NB ? NA : NB;
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], z1[N], z2[N];
+    for (int k = 0; k < N; ++k) {
+        const Biquad pass;  // 1, 0, 0, 0, 0
+        const Biquad& p = k < NA ? a[std::size_t(k)] : pass;
+        const Biquad& q = k < NB ? b[std::size_t(k)] : pass;
+        b0[k] = Pair{p.b0, q.b0};
+        b1[k] = Pair{p.b1, q.b1};
+        b2[k] = Pair{p.b2, q.b2};
+        a1[k] = Pair{p.a1, q.a1};
+        a2[k] = Pair{p.a2, q.a2};
+        z1[k] = Pair{k < NA ? p.s1 : 0, k < NB ? q.s1 : 0};
+        z2[k] = Pair{k < NA ? p.s2 : 0, k < NB ? q.s2 : 0};
     }
     for (std::size_t i = 0; i < count; ++i) {
-        double v = in[i], u = in[i];
-        for (int k = 0; k < NA; ++k) {
-            const Biquad& q = a[std::size_t(k)];
-            const double y = q.b0 * v + a1[k];
-            a1[k] = q.b1 * v - q.a1 * y + a2[k];
-            a2[k] = q.b2 * v - q.a2 * y;
+        Pair v = {in[i], in[i]};
+#pragma GCC unroll 3
+        for (int k = 0; k < N; ++k) {
+            const Pair y = b0[k] * v + z1[k];
+            z1[k] = b1[k] * v - a1[k] * y + z2[k];
+            z2[k] = b2[k] * v - a2[k] * y;
             v = y;
         }
-        for (int k = 0; k < NB; ++k) {
-            const Biquad& q = b[std::size_t(k)];
-            const double y = q.b0 * u + b1[k];
-            b1[k] = q.b1 * u - q.a1 * y + b2[k];
-            b2[k] = q.b2 * u - q.a2 * y;
-            u = y;
-        }
-        outA[i] = v;
-        outB[i] = u;
+        outA[i] = v[0];
+        outB[i] = v[1];
     }
     for (int k = 0; k < NA; ++k) {
-        a[std::size_t(k)].s1 = a1[k];
-        a[std::size_t(k)].s2 = a2[k];
+        a[std::size_t(k)].s1 = z1[k][0];
+        a[std::size_t(k)].s2 = z2[k][0];
     }
     for (int k = 0; k < NB; ++k) {
-        b[std::size_t(k)].s1 = b1[k];
-        b[std::size_t(k)].s2 = b2[k];
+        b[std::size_t(k)].s1 = z1[k][1];
+        b[std::size_t(k)].s2 = z2[k][1];
     }
 }
 

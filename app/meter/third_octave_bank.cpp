@@ -69,37 +69,77 @@ struct ThirdOctaveBank::Stage {
     // 32 outer samples, oldest first, start at its own index.
     std::vector<float> outer = std::vector<float>(kPiece / 2 + kOuterTaps, 0.0f);
     int phase = 0;
-    std::vector<float> output;  // this stage's halved output of the current block
+    std::vector<float> output;     // this stage's halved output of the current block
+    const float* input = nullptr;  // this stage's samples of the current piece
+    std::size_t inputCount = 0;
+};
 
-    void filter(const float* x, std::size_t n) {
-        count += n;
-        intervalCount += n;
-        if (bandCount == 0) return;  // a stage that only halves the rate
-        Lanes sq0 = {0, 0, 0, 0}, sq1 = sq0;
-        for (std::size_t i = 0; i < n; ++i) {
-            Lanes v = {x[i], x[i], x[i], x[i]};
-            for (int s = 0; s < kSections; ++s) {
-                const Lanes y = b0[s] * v + s1[s];
-                s1[s] = -a1[s] * y + s2[s];
-                s2[s] = b2[s] * v - a2[s] * y;
-                v = y;
+namespace {
+
+// A stage's band filters over its samples of a piece, the state in locals. Two stages run side
+// by side in one loop (runBands), so that the processor overlaps their recursions; each stage
+// sees its own samples in order, so the sums are those of running it alone.
+struct BandRun {
+    ThirdOctaveBank::Stage& stage;
+    const float* x;
+    std::size_t n, i = 0;
+    Lanes z1[kSections], z2[kSections];
+    Lanes sq0 = {0, 0, 0, 0}, sq1 = {0, 0, 0, 0};
+
+    BandRun(ThirdOctaveBank::Stage& s, const float* samples, std::size_t count)
+        : stage(s), x(samples), n(s.bandCount > 0 ? count : 0) {
+        for (int k = 0; k < kSections; ++k) {
+            z1[k] = s.s1[k];
+            z2[k] = s.s2[k];
+        }
+        s.count += count;
+        s.intervalCount += count;
+    }
+    bool more() const { return i < n; }
+    [[gnu::always_inline]] void step() {
+        const ThirdOctaveBank::Stage& c = stage;
+        Lanes v = {x[i], x[i], x[i], x[i]};
+        // Unrolled, so that the state stays in registers.
+#pragma GCC unroll 4
+        for (int k = 0; k < kSections; ++k) {
+            const Lanes y = c.b0[k] * v + z1[k];
+            z1[k] = -c.a1[k] * y + z2[k];
+            z2[k] = c.b2[k] * v - c.a2[k] * y;
+            v = y;
+        }
+        // Float sums over short runs stay exact enough; doubles take the rest.
+        if (i & 1)
+            sq1 += v * v;
+        else
+            sq0 += v * v;
+        if ((i & 511) == 511 || i + 1 == n) {
+            const Lanes sq = sq0 + sq1;
+            for (int b = 0; b < stage.bandCount; ++b) {
+                stage.sum[b] += double(sq[b]);
+                stage.intervalSum[b] += double(sq[b]);
             }
-            // Float sums over short runs stay exact enough; doubles take the rest.
-            if (i & 1)
-                sq1 += v * v;
-            else
-                sq0 += v * v;
-            if ((i & 511) == 511 || i + 1 == n) {
-                const Lanes sq = sq0 + sq1;
-                for (int b = 0; b < bandCount; ++b) {
-                    sum[b] += double(sq[b]);
-                    intervalSum[b] += double(sq[b]);
-                }
-                sq0 = sq1 = Lanes{0, 0, 0, 0};
-            }
+            sq0 = sq1 = Lanes{0, 0, 0, 0};
+        }
+        ++i;
+    }
+    ~BandRun() {
+        for (int k = 0; k < kSections; ++k) {
+            stage.s1[k] = z1[k];
+            stage.s2[k] = z2[k];
         }
     }
 };
+
+// A stage and the one below it (at half its rate): two samples of the upper to one of the lower.
+[[gnu::always_inline]] inline void runBands(BandRun& upper, BandRun& lower) {
+    while (upper.more() || lower.more()) {
+        if (lower.more()) lower.step();
+        if (upper.more()) upper.step();
+        if (upper.more()) upper.step();
+    }
+}
+
+}  // namespace
 
 int bandStage(int n, int sampleRate) {
     const double edge = upperBandEdge(n);
@@ -151,7 +191,8 @@ void ThirdOctaveBank::processPiece(const float* samples, std::size_t count) {
     std::size_t n = count;
     for (std::size_t k = 0; k < stages_.size(); ++k) {
         Stage& stage = *stages_[k];
-        stage.filter(input, n);
+        stage.input = input;
+        stage.inputCount = n;
         if (k + 1 == stages_.size()) break;
         // Halve the rate: every second sample completes an output, the first of the piece at
         // index first. Output m is at line index kHistory + first + 2m; its outer samples are
@@ -167,6 +208,7 @@ void ThirdOctaveBank::processPiece(const float* samples, std::size_t count) {
         for (std::size_t m = 0; m < produced; ++m) {
             const float* h = outer + m;  // oldest first
             Lanes sum = {0, 0, 0, 0};
+#pragma GCC unroll 8
             for (std::size_t j = 0; j < kOuterTaps / 4; ++j) {
                 Lanes v;
                 std::memcpy(&v, h + 4 * j, sizeof v);
@@ -179,6 +221,18 @@ void ThirdOctaveBank::processPiece(const float* samples, std::size_t count) {
         std::memmove(line, line + n, kHistory * sizeof(float));
         input = stage.output.data();
         n = produced;
+    }
+    // Then the band filters of each stage, two stages at a time.
+    for (std::size_t k = 0; k < stages_.size(); k += 2) {
+        Stage& upper = *stages_[k];
+        BandRun a(upper, upper.input, upper.inputCount);
+        if (k + 1 < stages_.size()) {
+            Stage& lower = *stages_[k + 1];
+            BandRun b(lower, lower.input, lower.inputCount);
+            runBands(a, b);
+        } else {
+            while (a.more()) a.step();
+        }
     }
 }
 

@@ -37,8 +37,9 @@ class ThirdOctaveBank {
     // The mean squares of the bands since the previous call (for per-second records).
     std::array<double, kBandCount> takeInterval();
 
-  private:
     struct Stage;
+
+  private:
     void processPiece(const float* samples, std::size_t count);
     std::vector<std::unique_ptr<Stage>> stages_;
 };
