@@ -5,9 +5,11 @@
 // tabulated weightings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/meter/band_filter_design.h"
 #include "app/meter/frequency_weighting.h"
@@ -102,6 +104,35 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter, testing::ValuesIn(kMeasuringRates));
+
+TEST(WeightingFilter, RunTogetherEveryFilterGivesWhatItGivesAlone) {
+    // The meter runs its weightings in one pass; each must come out to the bit as when run on
+    // its own, its state carried over pieces of any size.
+    std::vector<double> x(5000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = std::sin(0.001 * double(i * i)) + 0.25 * std::cos(0.37 * double(i));
+    for (int rate : {32000, 48000, 192000}) {
+        std::vector<FrequencyWeighting> alone, together;
+        for (Weighting w : kAllWeightings) {
+            alone.emplace_back(w, rate);
+            together.emplace_back(w, rate);
+        }
+        std::vector<std::vector<double>> expected(kWeightingCount, std::vector<double>(x.size()));
+        for (std::size_t k = 0; k < kWeightingCount; ++k)
+            alone[k].run(x.data(), expected[k].data(), x.size());
+        std::vector<std::vector<double>> got(kWeightingCount, std::vector<double>(x.size()));
+        std::vector<FrequencyWeighting*> filters;
+        for (FrequencyWeighting& f : together) filters.push_back(&f);
+        std::vector<double*> outs(kWeightingCount);
+        for (std::size_t at = 0, piece = 1; at < x.size(); at += piece, piece = piece * 3 + 1) {
+            const std::size_t n = std::min(piece, x.size() - at);
+            for (std::size_t k = 0; k < kWeightingCount; ++k) outs[k] = got[k].data() + at;
+            runWeightings(filters, x.data() + at, outs.data(), n);
+        }
+        for (std::size_t k = 0; k < kWeightingCount; ++k)
+            EXPECT_EQ(got[k], expected[k]) << weightingLetter(kAllWeightings[k]) << " at " << rate;
+    }
+}
 
 TEST(WeightingFilter, FilteredSineHasTheDesignedGain) {
     // The running filter (not only its coefficients): a 100 Hz sine through A at 48 kHz.
