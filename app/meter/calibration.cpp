@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t kIntervals = 12;  // of the run after the settling time, for its steadiness
 constexpr std::size_t kBand1kHz = std::size_t(0 - kLowestBand);
+constexpr std::size_t kBlock = 1024;  // samples checked at a time
 
 }  // namespace
 
@@ -25,7 +26,9 @@ CalibrationRun::CalibrationRun(double referenceDb, int sampleRate)
       needed_(std::size_t(kSeconds * sampleRate)),
       settle_(needed_ - kIntervals * std::size_t(0.4 * sampleRate)),
       interval_(std::size_t(0.4 * sampleRate)),
-      bank_(std::make_unique<ThirdOctaveBank>(sampleRate)) {
+      bank_(std::make_unique<ThirdOctaveBank>(sampleRate)),
+      input_(kBlock),
+      clean_(kBlock) {
     intervalLevels_.reserve(kIntervals);
 }
 
@@ -37,14 +40,19 @@ void CalibrationRun::process(std::span<const float> samples) {
         // Pieces end at the settling time and at each interval's end.
         const std::size_t boundary =
             count_ < settle_ ? settle_ : settle_ + ((count_ - settle_) / interval_ + 1) * interval_;
-        const std::size_t n = std::min(samples.size() - done, boundary - count_);
+        const std::size_t n =
+            std::min({samples.size() - done, boundary - count_, std::size_t(kBlock)});
         const float* x = samples.data() + done;
-        bank_->process(x, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = double(x[i]);
-            clipped_ = clipped_ || std::fabs(v) >= kClipLevel;
-            if (count_ + i >= settle_) sum_ += v * v;
+        const InputCheck check = checkInput(x, n, input_.data());
+        clipped_ = clipped_ || check.overloaded > 0;
+        if (check.nonFinite > 0) {
+            nonFiniteSamples_ += check.nonFinite;
+            for (std::size_t i = 0; i < n; ++i) clean_[i] = float(input_[i]);
+            x = clean_.data();
         }
+        bank_->process(x, n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (count_ + i >= settle_) sum_ += input_[i] * input_[i];
         done += n;
         count_ += n;
         if (count_ == settle_) {

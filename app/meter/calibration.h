@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/meter/input_samples.h"
 #include "app/meter/third_octave_bank.h"
 
 namespace stagehand::meter {
@@ -22,12 +23,11 @@ enum class CalibrationRefusal { NoSignal, Clipped, NoTone, Unsteady };
 // Measures the level of the reference tone in the 1 kHz one-third-octave band over the first 5 s
 // it is fed (after a short settling time of the band filter); then offset = reference - that
 // level (before any offset). The band leaves out DC, rumble and hum; the run is refused when the
-// input clipped, when the band holds less than 90 % of the signal's energy (no calibrator tone)
-// or when the band level varied by more than 0.2 dB over the run.
+// input clipped (a sample at kOverloadLevel), when the band holds less than 90 % of the signal's
+// energy (no calibrator tone) or when the band level varied by more than 0.2 dB over the run.
 class CalibrationRun {
   public:
     static constexpr double kSeconds = 5;
-    static constexpr double kClipLevel = 0.999;       // of full scale
     static constexpr double kMinimumBandShare = 0.9;  // of the signal's energy
     static constexpr double kMaximumVariationDb = 0.2;
     CalibrationRun(double referenceDb, int sampleRate);
@@ -49,6 +49,8 @@ class CalibrationRun {
     // and the spread of its level over the run (dB).
     double bandShare() const;
     double variationDb() const;
+    // Samples that were not finite; each was measured as 0.
+    std::size_t nonFiniteSamples() const { return nonFiniteSamples_; }
 
   private:
     void finishInterval();
@@ -59,6 +61,9 @@ class CalibrationRun {
     std::unique_ptr<ThirdOctaveBank> bank_;
     double sum_ = 0;  // of every sample squared after the settling time
     bool clipped_ = false;
+    std::vector<double> input_;  // a piece of the input, checked
+    std::vector<float> clean_;   // the same with its non-finite samples replaced
+    std::size_t nonFiniteSamples_ = 0;
     std::vector<double> intervalLevels_;  // the band's level in each interval, dB
 };
 

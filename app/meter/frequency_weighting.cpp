@@ -1,6 +1,6 @@
 // The weighting filters: the low-frequency poles by the bilinear transform (their warping is far
 // below a thousandth of a decibel), the 12.2 kHz pole pair by a section whose magnitude matches
-// the analog one at 0 Hz, at the pole frequency and at the Nyquist frequency, so the curve holds
+// the analog one at 0 Hz, near the pole frequency and at the Nyquist frequency, so the curve holds
 // close to the top of the band instead of falling to zero at the Nyquist frequency.
 #include "app/meter/frequency_weighting.h"
 
@@ -64,7 +64,10 @@ Biquad lowPassPair(double poleHz, double rate) {
     };
     const double b0Squared = std::pow(1 - p, 4);
     const double b1Squared = std::pow(analog(rate / 2), 2) * std::pow(1 + p, 4);
-    const double wm = 2 * pi * std::min(poleHz, 0.45 * rate) / rate;
+    // The middle point: the pole, or a quarter of the rate where the pole lies close to the
+    // Nyquist frequency (32 kHz), which keeps the curve below 1 kHz within a few thousandths.
+    const double fitHz = poleHz <= 0.3 * rate ? poleHz : 0.25 * rate;
+    const double wm = 2 * pi * fitHz / rate;
     const double phi1 = std::pow(std::sin(wm / 2), 2), phi0 = 1 - phi1, phi2 = 4 * phi0 * phi1;
     const double target = std::pow(analog(wm * rate / (2 * pi)), 2) * denominatorSquared(wm);
     const double b2Term = (target - b0Squared * phi0 - b1Squared * phi1) / phi2;
@@ -113,7 +116,23 @@ std::string reportedLevelName(Weighting weighting, ReportedLevel level) {
 }
 
 bool isMeasuringRate(int sampleRate) {
-    return sampleRate == 44100 || sampleRate == 48000 || sampleRate == 88200 || sampleRate == 96000;
+    return std::find(std::begin(kMeasuringRates), std::end(kMeasuringRates), sampleRate) !=
+           std::end(kMeasuringRates);
+}
+
+std::string measuringRateRefusal(int sampleRate) {
+    if (isMeasuringRate(sampleRate)) return {};
+    std::string rates;
+    for (std::size_t i = 0; i < std::size(kMeasuringRates); ++i) {
+        if (i > 0) rates += i + 1 == std::size(kMeasuringRates) ? " or " : ", ";
+        rates += std::to_string(kMeasuringRates[i]);
+    }
+    const std::string rate = "its sample rate " + std::to_string(sampleRate) + " Hz";
+    if (sampleRate < kMeasuringRates[0])
+        return rate + " is below " + std::to_string(kMeasuringRates[0]) +
+               " Hz, too low to hold the weighted range up to 16 kHz (the rates are " + rates +
+               " Hz)";
+    return rate + " is not one of " + rates + " Hz";
 }
 
 double weightingCurveDecibels(Weighting weighting, double f) {
@@ -201,6 +220,88 @@ double FrequencyWeighting::responseDecibels(double f) const {
     const double w = 2 * std::numbers::pi * f / sampleRate_;
     for (std::size_t i = 0; i < sectionCount_; ++i) h *= sections_[i].response(w);
     return 20 * std::log10(std::abs(h));
+}
+
+namespace {
+
+using Sections = std::array<Biquad, FrequencyWeighting::kMaxSections>;
+
+using Pair = double __attribute__((vector_size(16)));
+
+// Two cascades in one pass over the samples, one in each lane of a pair of doubles (the shorter
+// one padded with sections that pass the signal unchanged): each lane does the arithmetic of
+// runCascade, so either output is that of running its filter alone.
+template <int NA, int NB>
+void runTwoCascades(Sections& a, Sections& b, const double* in, double* outA, double* outB,
+                    std::size_t count) {
+    constexpr int N = NA > NB ? NA : NB;
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], z1[N], z2[N];
+    for (int k = 0; k < N; ++k) {
+        const Biquad pass;  // 1, 0, 0, 0, 0
+        const Biquad& p = k < NA ? a[std::size_t(k)] : pass;
+        const Biquad& q = k < NB ? b[std::size_t(k)] : pass;
+        b0[k] = Pair{p.b0, q.b0};
+        b1[k] = Pair{p.b1, q.b1};
+        b2[k] = Pair{p.b2, q.b2};
+        a1[k] = Pair{p.a1, q.a1};
+        a2[k] = Pair{p.a2, q.a2};
+        z1[k] = Pair{k < NA ? p.s1 : 0, k < NB ? q.s1 : 0};
+        z2[k] = Pair{k < NA ? p.s2 : 0, k < NB ? q.s2 : 0};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Pair v = {in[i], in[i]};
+#pragma GCC unroll 3
+        for (int k = 0; k < N; ++k) {
+            const Pair y = b0[k] * v + z1[k];
+            z1[k] = b1[k] * v - a1[k] * y + z2[k];
+            z2[k] = b2[k] * v - a2[k] * y;
+            v = y;
+        }
+        outA[i] = v[0];
+        outB[i] = v[1];
+    }
+    for (int k = 0; k < NA; ++k) {
+        a[std::size_t(k)].s1 = z1[k][0];
+        a[std::size_t(k)].s2 = z2[k][0];
+    }
+    for (int k = 0; k < NB; ++k) {
+        b[std::size_t(k)].s1 = z1[k][1];
+        b[std::size_t(k)].s2 = z2[k][1];
+    }
+}
+
+template <int NA>
+void runTwoCascades(Sections& a, Sections& b, std::size_t nb, const double* in, double* outA,
+                    double* outB, std::size_t count) {
+    if (nb == 3)
+        runTwoCascades<NA, 3>(a, b, in, outA, outB, count);
+    else if (nb == 2)
+        runTwoCascades<NA, 2>(a, b, in, outA, outB, count);
+    else
+        runTwoCascades<NA, 1>(a, b, in, outA, outB, count);
+}
+
+}  // namespace
+
+void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                   double* const* outs, std::size_t count) {
+    // The first two with sections go together; the rest on their own.
+    std::size_t pair[2] = {filters.size(), filters.size()}, found = 0;
+    for (std::size_t i = 0; i < filters.size() && found < 2; ++i)
+        if (filters[i]->sectionCount_ > 0) pair[found++] = i;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        if (found < 2 || (i != pair[0] && i != pair[1])) filters[i]->run(in, outs[i], count);
+    if (found < 2) return;
+    FrequencyWeighting& a = *filters[pair[0]];
+    FrequencyWeighting& b = *filters[pair[1]];
+    double* outA = outs[pair[0]];
+    double* outB = outs[pair[1]];
+    if (a.sectionCount_ == 3)
+        runTwoCascades<3>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
+    else if (a.sectionCount_ == 2)
+        runTwoCascades<2>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
+    else
+        runTwoCascades<1>(a.sections_, b.sections_, b.sectionCount_, in, outA, outB, count);
 }
 
 }  // namespace stagehand::meter

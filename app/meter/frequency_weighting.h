@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,12 @@ std::optional<Weighting> weightingFromLetter(std::string_view letter);
 // The name of a reported level: LAeq, LAFmax, LCpeak, LAE.
 std::string reportedLevelName(Weighting weighting, ReportedLevel level);
 
-// The sample rates the measuring core is designed and checked for.
+// The sample rates the measuring core is designed and checked for, ascending.
+inline constexpr int kMeasuringRates[] = {32000, 44100, 48000, 88200, 96000, 176400, 192000};
 bool isMeasuringRate(int sampleRate);
+// Why a rate is not a measuring rate, as a clause after "cannot weight ...: ", with the
+// rates listed ("its sample rate 22050 Hz is below 32000 Hz, ..."); empty for a measuring rate.
+std::string measuringRateRefusal(int sampleRate);
 
 // The weighting curve in decibels at frequency f (0 dB at 1 kHz), from the analog poles.
 double weightingCurveDecibels(Weighting weighting, double f);
@@ -102,11 +107,20 @@ class FrequencyWeighting {
     double responseDecibels(double f) const;
 
   private:
+    friend void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                              double* const* outs, std::size_t count);
+
     Weighting weighting_;
     double sampleRate_;
     std::array<Biquad, kMaxSections> sections_{};
     std::size_t sectionCount_ = 0;
     double gain_ = 1;
 };
+
+// Runs every filter over the same samples, filter i into outs[i] (as each filter's run would,
+// to the bit): two filters with sections go in one pass, so that the processor overlaps their
+// recursions.
+void runWeightings(std::span<FrequencyWeighting* const> filters, const double* in,
+                   double* const* outs, std::size_t count);
 
 }  // namespace stagehand::meter

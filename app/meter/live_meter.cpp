@@ -34,6 +34,14 @@ void LiveMeter::setCalibrationOffset(double offsetDb) {
     reset();
 }
 
+void LiveMeter::setMicCorrection(MicCorrection correction) {
+    MeterSettings settings = meter_->settings();
+    settings.micCorrection = std::move(correction);
+    meter_ = std::make_unique<SoundLevelMeter>(settings);
+    meter_->onSecond([this](const SecondRecord& r) { onSecond(r); });
+    reset();
+}
+
 void LiveMeter::setLimit(EventLimit limit) {
     tracker_ = EventLimitTracker(limit);
 }

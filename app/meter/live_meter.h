@@ -42,6 +42,9 @@ class LiveMeter {
     double calibrationOffset() const { return meter_->settings().calibrationOffset; }
     // A new offset, which starts a new measurement.
     void setCalibrationOffset(double offsetDb);
+    // Measures through a new microphone correction (no points: none) from now on: the meter
+    // starts anew (filters included), as does the measurement; the log goes on.
+    void setMicCorrection(MicCorrection correction);
 
     // ---- The event limit ----
     // A new limit starts its window now.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "app/capture/capture_reader.h"
 #include "app/common/load_file.h"
@@ -13,6 +15,8 @@
 #include "app/meter/live_meter.h"
 #include "app/meter/meter_settings.h"
 #include "app/navigation/stored_settings.h"
+#include "app/report/show_log.h"
+#include "app/report/show_summary.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -83,6 +87,7 @@ void MeterScreen::onStart() {
                      &object());
         say(kNoMicrophoneText);
     }
+    rangeTop_ = storedMicLinearRangeTop(storedSettings());
     refreshButtons();
     refreshCalibration();
     refresh();
@@ -157,7 +162,20 @@ void MeterScreen::refresh() {
                     " dB");
     if (SceneObject* b = elements.badge.get()) b->setActive(!calibrated_);
     if (SceneObject* o = elements.overload.get()) o->setActive(meter.overloaded());
-    setText(elements.fault, inputFaultText(meter.nonFiniteSamples()));
+    // The microphone takes the unweighted sound: its level against the linear range.
+    const std::string range =
+        linearRangeText(meter.levels(Weighting::Z).fast, rangeTop_, calibrated_);
+    if (range.empty() == aboveRange_) {
+        aboveRange_ = !range.empty();
+        if (aboveRange_)
+            log::warning("Sound level meter: the level is above the microphone's rated range (" +
+                             formatFixed(float(rangeTop_), 0) + " dB SPL): readings may be low",
+                         &object());
+        else
+            log::info("Sound level meter: the level is back within the microphone's rated range",
+                      &object());
+    }
+    setText(elements.fault, joinFaults(inputFaultText(meter.nonFiniteSamples()), range));
     if (live_->calibrating())
         say("Calibrating against " + formatFixed(float(calibrationReference_), 0) +
             " dB: " + formatFixed(float(live_->calibrationProgress() * 100), 0) + " %");
@@ -237,6 +255,7 @@ void MeterScreen::refreshButtons() {
     setText(elements.logButton, live_ && live_->logging() ? "Stop log" : "Start log");
     setText(elements.rateButton, formatFixed(kDisplaySeconds[displayRate_], 1) + " s");
     highlight(elements.holdButton, hold_);
+    setText(elements.rangeButton, "Mic range " + formatFixed(float(rangeTop_), 0) + " dB");
 }
 
 // A change of what the large reading shows shows it at once.
@@ -424,6 +443,78 @@ void MeterScreen::exportLog() {
                      theme::accented("Measurement log"), nullptr, MessageBoxButtons::OK);
     platform::openFolder(file.parent_path());
     say("Exported: " + file.filename().string());
+}
+
+void MeterScreen::showReport() {
+    if (!live_ || live_->logFile().empty()) {
+        say("No log to report yet: start a log first.");
+        return;
+    }
+    const std::filesystem::path file = live_->logFile();
+    std::ifstream in(file, std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why = "it cannot be read";
+    const std::optional<report::ShowLog> log =
+        in.bad() ? std::nullopt : report::parseShowLog(csv, &why);
+    if (!log) {
+        log::warning("Sound level meter: no report of " + file.string() + ": " + why, &object());
+        say("No report: the log " + why);
+        return;
+    }
+    const report::ShowSummary summary =
+        report::summarise(*log, report::ReportLimits{}, meter::kDose85Exchange3);
+    MessageBox::Show(world(),
+                     file.filename().string() + "\n" + report::summaryText(*log, summary) +
+                         "The PDF: stagehand report " + file.string() + " --pdf REPORT.pdf",
+                     theme::accented("Show report"), nullptr, MessageBoxButtons::OK);
+}
+
+void MeterScreen::nextMicRange() {
+    const auto* begin = std::begin(kMicLinearRangeTops);
+    const auto* end = std::end(kMicLinearRangeTops);
+    const auto* at = std::find(begin, end, rangeTop_);
+    rangeTop_ = at == end || at + 1 == end ? *begin : *(at + 1);
+    if (!storeMicLinearRangeTop(storedSettings(), rangeTop_))
+        log::warning("Sound level meter: the microphone's range could not be stored", &object());
+    say("The microphone is linear up to " + formatFixed(float(rangeTop_), 0) + " dB SPL.");
+    refreshButtons();
+    if (live_) refresh();
+}
+
+void MeterScreen::chooseMicCorrection() {
+    if (!live_) return;
+    const SettingsStore& store = storedSettings();
+    const std::optional<std::string> inUse = storedMicCorrectionName(store);
+    const std::filesystem::path file = micCorrectionImportPath(store);
+    const std::string question =
+        inUse ? "Microphone correction in use: " + *inUse + ".\nMeasure without it?"
+              : "No microphone correction is in use.\nImport one from " + file.string() + "?";
+    MessageBox::Show(
+        world(), question, theme::accented("Microphone correction"),
+        [ref = Ref<MeterScreen>(*this), forget = inUse.has_value(), file](DialogResult r) {
+            MeterScreen* s = ref.get();
+            if (!s || r != DialogResult::Yes) return;
+            std::string error;
+            if (forget) {
+                forgetMicCorrection(storedSettings());
+            } else if (!importMicCorrection(storedSettings(), file, &error)) {
+                s->say(error);
+                return;
+            }
+            s->applyMicCorrection();
+        },
+        MessageBoxButtons::YesNo);
+}
+
+void MeterScreen::applyMicCorrection() {
+    if (!live_) return;
+    const std::optional<meter::MicCorrection> correction = storedMicCorrection(storedSettings());
+    live_->setMicCorrection(correction.value_or(meter::MicCorrection{}));
+    const std::string name = storedMicCorrectionName(storedSettings()).value_or("none");
+    log::info("Sound level meter: microphone correction " + name + " in use", &object());
+    say("Microphone correction: " + name + ". A new measurement started.");
+    readingDue_ = true;
+    refresh();
 }
 
 void MeterScreen::showHelp() {

@@ -50,6 +50,7 @@ struct MeterScreenElements {
     Ref<TextLabel> status, logButton;
     Ref<TextLabel> calibration;   // the offset in use and its date
     Ref<SceneObject> undoButton;  // "Undo calibration", shown while there is one to undo
+    Ref<TextLabel> rangeButton;   // the top of the microphone's linear range in use
     std::array<Ref<UiImage>, meter::kWeightingCount> weightingButtons;  // in table order
     std::array<Ref<UiImage>, 3> timeButtons;                            // F, S, Leq
     std::array<Ref<UiImage>, 3> limitButtons;
@@ -92,6 +93,13 @@ class MeterScreen : public Component {
     // The user saw the limit exceeded: the panel returns to normal until the next time.
     void acknowledgeLimit();
     void exportLog();
+    // The summary of the current (or last) log in a message box.
+    void showReport();
+    // The next top of the microphone's linear range (kMicLinearRangeTops), stored.
+    void nextMicRange();
+    // Imports the microphone correction from micCorrectionImportPath, or (with one in use)
+    // offers to measure without it; asks first either way.
+    void chooseMicCorrection();
     // The screen's help text in a message box.
     void showHelp();
 
@@ -115,6 +123,7 @@ class MeterScreen : public Component {
     void saveCalibration(double offsetDb);
     void refreshCalibration();
     void say(const std::string& text);
+    void applyMicCorrection();
 
     std::unique_ptr<meter::LiveMeter> live_;
     std::unique_ptr<CaptureReader> microphone_;
@@ -133,6 +142,8 @@ class MeterScreen : public Component {
     float sinceReading_ = 0;
     bool readingDue_ = true;  // the large reading changes at the next refresh
     bool hold_ = false;
+    double rangeTop_ = 102;    // of the microphone's linear range, dB SPL
+    bool aboveRange_ = false;  // the level was above it at the last refresh
     std::vector<float> historyLevels_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/meter/band_filter_design.h"
 #include "app/meter/statistical_levels.h"
+#include "app/meter/third_octave_bank.h"
 
 namespace stagehand::meter {
 namespace {
@@ -158,24 +159,31 @@ double weightingGain(const MeterParts& parts, Weighting w, double f, int rate) {
 }
 
 void frequencyWeightings(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
+    // The tracking row's range: up to 12.5 kHz, and up to 0.3 of the rate (8 kHz at 32 kHz,
+    // where the 12.2 kHz pole lies close to the Nyquist frequency).
+    int trackedTo = 11;
+    while (bandCentre(trackedTo) > 0.3 * rate) --trackedTo;
     double at1kHz[3] = {};
     for (Weighting w : kAllWeightings) {
-        double worst = 0;  // the largest deviation up to 12.5 kHz
+        double worst = 0;  // the largest deviation in the tracking range
         for (int n = -20; n <= 13; ++n) {
+            if (bandCentre(n) >= 0.5 * rate) continue;  // 20 kHz at 32 kHz
             const double gain = weightingGain(parts, w, bandCentre(n), rate);
             const ToleranceLimits t = weightingTolerance(n);
             rows.push_back(row(weightingTest(w, " weighting"),
                                shortNumber(nominalBandCentre(n)) + " Hz", gain, designGoal(w, n),
                                t.lower, t.upper));
             const double deviation = gain - designGoal(w, n);
-            if (n <= 11 && !(std::fabs(deviation) <= std::fabs(worst))) worst = deviation;
+            if (n <= trackedTo && !(std::fabs(deviation) <= std::fabs(worst))) worst = deviation;
             if (n == 0) at1kHz[std::size_t(w)] = gain;
         }
         // The meter's filters hold the design goals within the tables' rounding and a little
-        // more up to 12.5 kHz; a wrong pole or gain that stays inside the acceptance limits
-        // still shows here.
+        // more in the tracking range; a wrong pole or gain that stays inside the acceptance
+        // limits still shows here.
         rows.push_back(
-            row(weightingTest(w, " tracking"), "worst 10 Hz-12.5 kHz", worst, 0, -0.2, 0.2));
+            row(weightingTest(w, " tracking"),
+                "worst 10 Hz-" + shortNumber(nominalBandCentre(trackedTo) / 1000) + " kHz", worst,
+                0, -0.2, 0.2));
     }
     const double z = at1kHz[std::size_t(Weighting::Z)];
     for (Weighting w : {Weighting::A, Weighting::C})
@@ -370,7 +378,8 @@ double maskFrequencyRatio(double exponent) {
 
 void bandMask(std::vector<SelfTestRow>& rows, const MeterParts& parts, int rate) {
     const double amplitude = 0.5;
-    for (int n : {-10, 0, 12}) {  // 100 Hz, 1 kHz, 16 kHz
+    for (int n : {-10, 0, 12}) {               // 100 Hz, 1 kHz, 16 kHz
+        if (bandStage(n, rate) < 0) continue;  // 16 kHz at 32 kHz
         const double centre = bandCentre(n);
         const auto band = std::size_t(n - kLowestBand);
         for (int side : {-1, 1}) {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/meter/calibration_range.h"
+#include "app/meter/measurement_log.h"
 #include "engine/core/log.h"
 
 namespace stagehand {
@@ -136,6 +137,48 @@ std::optional<std::string> storedMicCorrectionName(const SettingsStore& store) {
 bool forgetMicCorrection(SettingsStore& store) {
     const bool text = store.remove(kMicCorrectionKey);
     return store.remove(kMicCorrectionFileKey) && text;
+}
+
+}  // namespace stagehand
+
+namespace stagehand {
+
+std::filesystem::path micCorrectionImportPath(const SettingsStore& store) {
+    if (auto path = store.getString(kMicCorrectionPathKey); path && !path->empty()) return *path;
+    // The measurements' folder is <data>/stagehand/measurements.
+    const auto measurements =
+        meter::MeasurementLog::defaultPath(meter::MeasurementLog::Clock::now()).parent_path();
+    return measurements.parent_path() / "mic-correction.txt";
+}
+
+namespace {
+
+constexpr double kLowestRangeTop = 60, kHighestRangeTop = 200;
+
+bool isRangeTopAllowed(double topDb) {
+    return topDb >= kLowestRangeTop && topDb <= kHighestRangeTop;
+}
+
+}  // namespace
+
+double storedMicLinearRangeTop(const SettingsStore& store) {
+    const auto v = store.getFloat(kMicLinearRangeTopKey);
+    if (!v) return kMicLinearRangeTops[0];
+    if (!isRangeTopAllowed(double(*v))) {
+        log::warning("Stored top of the microphone's linear range " + decibels(double(*v)) +
+                     " is outside 60 to 200 dB; using " + decibels(kMicLinearRangeTops[0]));
+        return kMicLinearRangeTops[0];
+    }
+    return double(*v);
+}
+
+bool storeMicLinearRangeTop(SettingsStore& store, double topDb) {
+    if (!isRangeTopAllowed(topDb)) {
+        log::warning("Top of the microphone's linear range " + decibels(topDb) +
+                     " is outside 60 to 200 dB; not stored");
+        return false;
+    }
+    return store.setFloat(kMicLinearRangeTopKey, float(topDb));
 }
 
 }  // namespace stagehand

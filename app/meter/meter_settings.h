@@ -18,6 +18,13 @@ inline constexpr const char* kPreviousCalibrationOffsetKey = "meter.previousCali
 inline constexpr const char* kPreviousCalibrationDateKey = "meter.previousCalibrationDate";
 inline constexpr const char* kMicCorrectionKey = "meter.micCorrection";
 inline constexpr const char* kMicCorrectionFileKey = "meter.micCorrectionFile";
+inline constexpr const char* kMicLinearRangeTopKey = "meter.micLinearRangeTopDb";
+inline constexpr const char* kMicCorrectionPathKey = "meter.micCorrectionPath";
+
+// The top of the microphone's linear range, dB SPL: a phone's capture path is only specified to
+// follow the level linearly up to about 102 dB SPL (12 dB above 90 dB at 1 kHz); above it the
+// readings may be low. The choices the meter screen steps through, the first the default.
+inline constexpr double kMicLinearRangeTops[] = {102, 110, 120, 130, 140};
 
 // None until a calibration has been stored, or when the stored offset is outside the meter's
 // range (logged: the meter then reads uncalibrated).
@@ -56,5 +63,15 @@ std::optional<meter::MicCorrection> storedMicCorrection(const SettingsStore& sto
 std::optional<std::string> storedMicCorrectionName(const SettingsStore& store);
 // Measures without a correction from now on; false when the settings file could not be written.
 bool forgetMicCorrection(SettingsStore& store);
+// The correction file the meter screen imports from: the path stored under
+// kMicCorrectionPathKey (the settings file is where a desktop user names it), else
+// mic-correction.txt in the app's data folder ($XDG_DATA_HOME/stagehand).
+std::filesystem::path micCorrectionImportPath(const SettingsStore& store);
+
+// The top of the microphone's linear range in use: the stored one, or the first of
+// kMicLinearRangeTops when none is stored or the stored one lies outside 60 to 200 dB (logged).
+double storedMicLinearRangeTop(const SettingsStore& store);
+// False (logged, nothing stored) outside 60 to 200 dB or for a failed write.
+bool storeMicLinearRangeTop(SettingsStore& store, double topDb);
 
 }  // namespace stagehand

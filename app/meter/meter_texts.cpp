@@ -52,6 +52,16 @@ std::string inputFaultText(std::size_t nonFiniteSamples) {
            " not finite; each was measured as 0.";
 }
 
+std::string linearRangeText(double levelDb, double rangeTopDb, bool calibrated) {
+    if (!calibrated || !(levelDb > rangeTopDb)) return "";
+    return "above the microphone's rated range: readings may be low";
+}
+
+std::string joinFaults(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) return first + second;
+    return first + "; " + second;
+}
+
 std::string readingName(meter::Weighting weighting, ReadingKind kind, TimeWeighting time) {
     const std::string l = std::string("L") + letter(weighting);
     if (kind == ReadingKind::Integrated) return l + "eq";

@@ -29,6 +29,11 @@ inline constexpr std::array<meter::EventLimit, 3> kLimitPresets = {{
 std::string levelText(double db, double lowerLimit);
 // The fault line for samples that were not finite since the reset; "" for none.
 std::string inputFaultText(std::size_t nonFiniteSamples);
+// The warning for a calibrated level above the top of the microphone's linear range (both dB
+// SPL); "" within it, and always when uncalibrated (the level is then not in dB SPL).
+std::string linearRangeText(double levelDb, double rangeTopDb, bool calibrated);
+// The fault line: the texts that are not empty, one after the other ("a; b").
+std::string joinFaults(const std::string& first, const std::string& second);
 // "LAF", "LCS", "LZeq".
 std::string readingName(meter::Weighting weighting, ReadingKind kind, TimeWeighting time);
 // "LAFmax", "LCSmax".

@@ -141,16 +141,7 @@ void SoundLevelMeter::process(std::span<const float> samples) {
 }
 
 void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
-    // A sample that is not a number or infinite would stay in every filter's state for good: it
-    // is counted and measured as 0.
-    std::size_t nonFinite = 0, overloaded = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float a = std::fabs(samples[i]);
-        const bool finite = a <= std::numeric_limits<float>::max();
-        nonFinite += finite ? 0 : 1;
-        overloaded += finite && a >= kOverloadLevel ? 1 : 0;
-        input_[i] = finite ? double(samples[i]) : 0.0;
-    }
+    const auto [nonFinite, overloaded] = checkInput(samples, count, input_.data());
     if (overloaded > 0) noteOverload();
     if (nonFinite > 0) {
         nonFiniteSamples_ += nonFinite;
@@ -160,10 +151,14 @@ void SoundLevelMeter::processBlock(const float* samples, std::size_t count) {
     if (correction_) [[unlikely]]
         samples = correctInput(count);
     const double before = chains_[std::size_t(Weighting::A)]->sum;
-    for (auto& chain : chains_) {
-        chain->filter.run(input_.data(), chain->weighted(), count);
-        chain->findPeak(count);
+    std::array<FrequencyWeighting*, kWeightingCount> filters;
+    std::array<double*, kWeightingCount> outs;
+    for (std::size_t k = 0; k < kWeightingCount; ++k) {
+        filters[k] = &chains_[k]->filter;
+        outs[k] = chains_[k]->weighted();
     }
+    runWeightings(filters, input_.data(), outs.data(), count);
+    for (auto& chain : chains_) chain->findPeak(count);
     runTimeWeightings(count);
     if (bank_) bank_->process(samples, count);
     samples_ += count;

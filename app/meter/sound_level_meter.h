@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/meter/frequency_weighting.h"
+#include "app/meter/input_samples.h"
 #include "app/meter/mic_correction_filter.h"
 #include "app/meter/noise_dose.h"
 #include "app/meter/statistical_levels.h"
@@ -24,8 +25,6 @@ namespace stagehand::meter {
 // The lower limit of the measuring range, dB re a full-scale unit mean square: the noise floor
 // of a 16-bit input with dither (-96.3 dB) plus 10 dB.
 inline constexpr double kDefaultLowerLimit = -86;
-// A sample at or above this fraction of full scale overloads the input.
-inline constexpr float kOverloadLevel = 0.999f;
 
 struct MeterSettings {
     int sampleRate = 48000;  // a measuring rate (isMeasuringRate) for class 1 results and bands

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace stagehand::report {
@@ -111,6 +112,41 @@ ShowSummary summarise(const ShowLog& log, const ReportLimits& limits,
         r.exceedances.begin(), r.exceedances.end(),
         [](const Exceedance& a, const Exceedance& b) { return a.startSeconds < b.startSeconds; });
     return r;
+}
+
+namespace {
+
+std::string decibels(double value) {
+    if (!std::isfinite(value)) return "--.-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dB", value);
+    return text;
+}
+
+}  // namespace
+
+std::string summaryText(const ShowLog& log, const ShowSummary& s) {
+    char line[256];
+    std::snprintf(line, sizeof line, "duration %s, %d seconds logged",
+                  clockLabel({}, s.durationSeconds).c_str(), s.loggedSeconds);
+    std::string out = line;
+    if (log.gaps > 0) {
+        std::snprintf(line, sizeof line, ", %d gap%s (%.0f s missing)", log.gaps,
+                      log.gaps == 1 ? "" : "s", log.missingSeconds);
+        out += line;
+    }
+    out += "\nLAeq " + decibels(s.leq) + "  LAFmax " + decibels(s.lafmax) + "  LCpeak max " +
+           decibels(s.lcpeakMax) + "\n";
+    std::snprintf(line, sizeof line, "dose %.0f/%.0f %.1f %%\noverload %d s\n",
+                  s.criterion.criterionLevel, s.criterion.exchangeRate, s.dosePercent,
+                  s.overloadSeconds);
+    out += line;
+    out += "exceedances " + std::to_string(s.exceedances.size()) + "\n";
+    for (const Exceedance& e : s.exceedances)
+        out += std::string("  ") + (e.limit == ExceededLimit::leq ? "LAeq,15min" : "LCpeak") + " " +
+               clockLabel(log, e.startSeconds) + "-" + clockLabel(log, e.endSeconds) + " " +
+               decibels(e.level) + "\n";
+    return out;
 }
 
 }  // namespace stagehand::report

@@ -5,6 +5,7 @@
 // Any single thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/meter/noise_dose.h"
@@ -59,5 +60,9 @@ std::vector<LevelWindow> levelWindows(const ShowLog& log, double windowSeconds);
 
 ShowSummary summarise(const ShowLog& log, const ReportLimits& limits,
                       meter::DoseCriterion criterion);
+
+// The summary as lines of text: duration, levels, dose, overloads and every exceedance (the
+// report command prints them; the meter screen shows them).
+std::string summaryText(const ShowLog& log, const ShowSummary& summary);
 
 }  // namespace stagehand::report

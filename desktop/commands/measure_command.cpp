@@ -140,9 +140,8 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     if (!input) return std::nullopt;
     const SF_INFO& info = input->info();
     if (!meter::isMeasuringRate(info.samplerate)) {
-        *error = "cannot weight '" + options.file.string() + "': its sample rate " +
-                 std::to_string(info.samplerate) +
-                 " Hz is not one of 44100, 48000, 88200 or 96000 Hz";
+        *error = "cannot weight '" + options.file.string() +
+                 "': " + meter::measuringRateRefusal(info.samplerate);
         return std::nullopt;
     }
     if (options.channel > info.channels) {

@@ -53,21 +53,7 @@ std::string decibels(double value) {
 void printSummary(std::FILE* out, const report::ShowLog& log, const report::ShowSummary& s,
                   const ShowReportInfo& info) {
     std::fprintf(out, "%s: %s\n", info.title.c_str(), info.logName.c_str());
-    std::fprintf(out, "duration %s, %d seconds logged",
-                 report::clockLabel({}, s.durationSeconds).c_str(), s.loggedSeconds);
-    if (log.gaps > 0)
-        std::fprintf(out, ", %d gap%s (%.0f s missing)", log.gaps, log.gaps == 1 ? "" : "s",
-                     log.missingSeconds);
-    std::fprintf(out, "\nLAeq %s  LAFmax %s  LCpeak max %s\n", decibels(s.leq).c_str(),
-                 decibels(s.lafmax).c_str(), decibels(s.lcpeakMax).c_str());
-    std::fprintf(out, "dose %.0f/%.0f %.1f %%\noverload %d s\n", s.criterion.criterionLevel,
-                 s.criterion.exchangeRate, s.dosePercent, s.overloadSeconds);
-    std::fprintf(out, "exceedances %zu\n", s.exceedances.size());
-    for (const report::Exceedance& e : s.exceedances)
-        std::fprintf(out, "  %s %s-%s %s\n",
-                     e.limit == report::ExceededLimit::leq ? "LAeq,15min" : "LCpeak",
-                     report::clockLabel(log, e.startSeconds).c_str(),
-                     report::clockLabel(log, e.endSeconds).c_str(), decibels(e.level).c_str());
+    std::fputs(report::summaryText(log, s).c_str(), out);
 }
 
 }  // namespace

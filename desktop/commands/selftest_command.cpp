@@ -10,10 +10,8 @@ int runSelftestCommand(const std::vector<std::string>& arguments, std::FILE* out
     if (arguments.size() == 2 && arguments[0] == "--rate") {
         const int rate = std::atoi(arguments[1].c_str());
         if (!meter::isMeasuringRate(rate)) {
-            std::fprintf(err,
-                         "stagehand selftest: the rate must be 44100, 48000, 88200 or 96000, "
-                         "not '%s'\n",
-                         arguments[1].c_str());
+            std::fprintf(err, "stagehand selftest: cannot test at '%s' Hz: %s\n",
+                         arguments[1].c_str(), meter::measuringRateRefusal(rate).c_str());
             return 2;
         }
         rates = {rate};

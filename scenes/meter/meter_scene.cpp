@@ -211,25 +211,35 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
 
 void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
     const float y1 = -1445, y2 = -1550, y3 = -1655;
-    button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
-    button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + 337, y1}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 36);
-    Button& log = button(page, "Log", "Start log", {kLeft + 675, y1}, {325, 95},
-                         onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
+    // Four buttons a row: x of each.
+    constexpr float w = 241, step = w + 12;
+    const Vec2 size{w, 95};
+    button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, size,
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 30);
+    button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + step, y1}, size,
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 30);
+    Button& range = button(page, "Mic range", "Mic range 102 dB", {kLeft + 2 * step, y1}, size,
+                           onScreen(screen, [](MeterScreen& s) { s.nextMicRange(); }), 30);
+    screen.elements.rangeButton = range.object().findInChildren<TextLabel>();
+    Button& log = button(page, "Log", "Start log", {kLeft + 3 * step, y1}, size,
+                         onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 30);
     screen.elements.logButton = log.object().findInChildren<TextLabel>();
-    button(page, "Reset", "Reset", {kLeft, y2}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.askReset(); }), 36);
-    button(page, "Export", "Export log", {kLeft + 337, y2}, {325, 95},
-           onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
-    button(page, "Self-test", "Self-test", {kLeft + 675, y2}, {325, 95},
-           showSelfTest(selfTest, true), 36);
+    button(page, "Reset", "Reset", {kLeft, y2}, size,
+           onScreen(screen, [](MeterScreen& s) { s.askReset(); }), 30);
+    button(page, "Export", "Export log", {kLeft + step, y2}, size,
+           onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 30);
+    button(page, "Show report", "Show report", {kLeft + 2 * step, y2}, size,
+           onScreen(screen, [](MeterScreen& s) { s.showReport(); }), 30);
+    button(page, "Self-test", "Self-test", {kLeft + 3 * step, y2}, size,
+           showSelfTest(selfTest, true), 30);
+    button(page, "Mic correction", "Mic correction", {kLeft + 2 * step, y3}, {w, 80},
+           onScreen(screen, [](MeterScreen& s) { s.chooseMicCorrection(); }), 28);
     Button& undo =
-        button(page, "Undo calibration", "Undo calibration", {kLeft + 675, y3}, {325, 80},
-               onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 32);
+        button(page, "Undo calibration", "Undo calibration", {kLeft + 3 * step, y3}, {w, 80},
+               onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 26);
     undo.object().setActive(false);
     screen.elements.undoButton = undo.object();
-    screen.elements.status = label(page, "Status", "", 32, {kLeft, y3}, {660, 80},
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, y3}, {2 * step - 12, 80},
                                    TextAlignment::TopLeft, theme::kDimText);
 }
 

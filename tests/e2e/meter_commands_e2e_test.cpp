@@ -255,6 +255,30 @@ TEST_F(MeterCommands, StereoFilesAreMeasuredPerChannelOrOneChannel) {
     EXPECT_NE(text.out.find("1000 Hz"), std::string::npos);
 }
 
+TEST_F(MeterCommands, TheLowestAndHighestRatesMeasureAsTheCommonOnes) {
+    // A 1 kHz tone reads its level through every weighting and in its band at 32 and 192 kHz;
+    // a 15 kHz tone reads in the 16 kHz band, but at 32 kHz that band, whose upper edge lies
+    // beyond the Nyquist frequency, has no level.
+    const std::size_t band1k = std::size_t(0 - meter::kLowestBand);
+    const std::size_t band16k = std::size_t(12 - meter::kLowestBand);
+    for (int rate : {32000, 192000}) {
+        const auto json =
+            measure(write("tone" + std::to_string(rate) + ".wav", sine(1000, 0.1, 2, rate), rate));
+        ASSERT_FALSE(json.is_discarded()) << rate;
+        const auto& c = json["channels"][0];
+        for (const char* level : {"LAeq", "LCeq", "LZeq"})
+            EXPECT_NEAR(c[level].get<double>(), sineLevel(0.1), 0.05) << level << " at " << rate;
+        EXPECT_NEAR(c["bands"][band1k]["leq"].get<double>(), sineLevel(0.1), 0.1) << rate;
+        const auto high =
+            measure(write("high" + std::to_string(rate) + ".wav", sine(15000, 0.1, 1, rate), rate));
+        const auto& band = high["channels"][0]["bands"][band16k]["leq"];
+        if (rate == 32000)
+            EXPECT_TRUE(band.is_null()) << band;
+        else
+            EXPECT_NEAR(band.get<double>(), sineLevel(0.1), 0.5);
+    }
+}
+
 TEST_F(MeterCommands, BadInputIsOneLineAndStatus2) {
     const fs::path slow = write("slow.wav", sine(1000, 0.1, 1, 22050), 22050);
     const fs::path stereo = write("two.wav", std::vector<float>(2000, 0.0f), 48000, 2);

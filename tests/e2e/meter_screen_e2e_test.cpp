@@ -262,5 +262,38 @@ TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
     EXPECT_EQ(textIn("meter-acknowledged", "Forecast"), "limit exceeded");
 }
 
+// Calibrated so that the tone reads 111 dB SPL, above a phone microphone's linear range: the
+// fault line warns until the range's top is raised past the level, and the setting is stored.
+// A correction file in the data folder is imported from the screen, and the log's summary shows.
+TEST_F(MeterScreenRun, TheMicrophonesRangeItsCorrectionAndTheLogsSummary) {
+    fs::create_directories(out / "config" / "stagehand");
+    std::ofstream(out / "config" / "stagehand" / "settings.json")
+        << R"({"meter.calibrationOffsetDb": {"float": 120}})";
+    fs::create_directories(out / "data" / "stagehand");
+    std::ofstream(out / "data" / "stagehand" / "mic-correction.txt") << "20 0\n1000 0\n20000 0\n";
+    const AppResult r = runScript(
+        "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ndump meter-above\n"
+        "tap \"Mic range 102 dB\"\nwait 1s\ndump meter-110\n"
+        "tap \"Mic range 110 dB\"\nwait 1s\ndump meter-120\n"
+        "tap \"Mic correction\"\nwait 10\ntap \"Yes\"\nwait 10\n"
+        "expect-text \"Microphone correction: mic-correction.txt (3 points\"\n"
+        "tap \"Show report\"\nwait 10\nexpect-text \"No log to report yet\"\n"
+        "tap \"Start log\"\nwait 2.5s\ntap \"Show report\"\nwait 10\n"
+        "expect-text \"LAeq 111.0 dB\"\ntap \"OK\"\nquit\n",
+        "--mic sine:1000:0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string warning = "above the microphone's rated range: readings may be low";
+    EXPECT_EQ(textIn("meter-above", "Fault"), warning);
+    EXPECT_EQ(textIn("meter-110", "Fault"), warning);
+    EXPECT_EQ(textIn("meter-120", "Fault"), "");
+    EXPECT_NE(r.output.find("above the microphone's rated range (102 dB SPL)"), std::string::npos)
+        << r.output;
+    const auto settings = nlohmann::json::parse(
+        fileText(out / "config" / "stagehand" / "settings.json"), nullptr, false);
+    EXPECT_EQ(settings["meter.micLinearRangeTopDb"]["float"].get<double>(), 120);
+    EXPECT_EQ(settings["meter.micCorrectionFile"]["string"].get<std::string>(),
+              "mic-correction.txt");
+}
+
 }  // namespace
 }  // namespace stagehand

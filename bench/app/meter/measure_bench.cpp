@@ -1,11 +1,15 @@
 // `stagehand measure` on a 10-minute 48 kHz mono file (pink-ish noise, 16-bit WAV) with every
-// weighting and the one-third-octave bank, reported as a real-time factor; and the measuring
-// core alone on the same signal in memory, without the file. The rates are per second of CPU
-// time of the one thread.
+// weighting and the one-third-octave bank, reported as a real-time factor; the same against a
+// bare loop that reads the file and runs one three-section filter cascade over it, as a ratio;
+// and the measuring core alone on the same signal in memory, without the file. The rates are per
+// second of CPU time of the one thread.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +59,58 @@ void MeasureTenMinuteFile(benchmark::State& state) {
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(MeasureTenMinuteFile)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The least a measurement of the file can cost: read it with libsndfile in the blocks `measure`
+// reads, and run every sample through three second-order sections in double precision.
+double bareReadAndFilter(const std::filesystem::path& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return 0;
+    std::array<stagehand::meter::Biquad, 3> sections{};
+    for (auto& q : sections) q = {0.2, 0.4, 0.2, -0.5, 0.3};
+    std::vector<float> block(4096);
+    std::vector<double> x(block.size());
+    double sum = 0;
+    for (;;) {
+        const auto n = std::size_t(sf_readf_float(f, block.data(), sf_count_t(block.size())));
+        if (n == 0) break;
+        std::copy_n(block.begin(), n, x.begin());
+        for (auto& q : sections) q.run(x.data(), x.data(), n);
+        sum += x[n - 1];
+    }
+    sf_close(f);
+    return sum;
+}
+
+// `measure`'s core on the file and the bare loop on the same file, one after the other in each
+// iteration; the counters give the ratio of their CPU times, the smallest and the median.
+void BM_MeasureFile(benchmark::State& state) {
+    stagehand::MeasureOptions options;
+    options.file = file();
+    std::string error;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        auto result = stagehand::measureFile(options, &error);
+        const double t1 = threadSeconds();
+        benchmark::DoNotOptimize(bareReadAndFilter(file()));
+        const double t2 = threadSeconds();
+        if (!result) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(result);
+        ratios.push_back((t1 - t0) / (t2 - t1));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    if (ratios.empty()) return;
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_MeasureFile)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void runCore(benchmark::State& state, const stagehand::meter::MeterSettings& settings) {
     const auto& x = signal();

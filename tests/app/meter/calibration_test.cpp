@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,25 @@ TEST(CalibrationRun, MeasuresTheToneInItsBandAndRefusesWhatIsNotACalibratorTone)
             }
         }
     }
+}
+
+TEST(CalibrationRun, SamplesThatAreNotFiniteAreCountedAndMeasuredAsSilence) {
+    // A not-a-number, and both infinities, among the tone: the band filter and the energy sum
+    // would hold them for the rest of the run, and the offset would come out not a number.
+    const int rate = 48000;
+    std::vector<float> x(std::size_t(rate) * 5);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = float(0.5 * std::sin(2 * M_PI * 1000 * double(i) / rate));
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (std::size_t k = 0; k < 9; ++k) x[std::size_t(rate) / 2 * (k + 1) + 7] = bad[k % 3];
+    CalibrationRun run(94, rate);
+    run.process(x);
+    ASSERT_TRUE(run.done());
+    EXPECT_EQ(run.nonFiniteSamples(), 9u);
+    ASSERT_TRUE(run.offset()) << run.refusalReason();
+    EXPECT_NEAR(*run.offset(), 94 - 20 * std::log10(0.5 / std::sqrt(2.0)), 0.03);
 }
 
 TEST(MicCorrection, ReadsTheCommonFileShapes) {

@@ -1,11 +1,15 @@
-// The A, C and Z weighting filters against the weighting curves at the one-third-octave
-// frequencies from 10 Hz to 20 kHz, at every measuring rate, within the class 1 limits; and the
-// curves themselves against the standard's tabulated weightings.
+// The A, C and Z weighting filters against the standard's closed-form weighting curves (written
+// here from its rounded pole frequencies, apart from the meter's own constants) at the
+// one-third-octave frequencies from 10 Hz to 20 kHz below the Nyquist frequency, at every
+// measuring rate, within the class 1 limits; and the meter's curves against the standard's
+// tabulated weightings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/meter/band_filter_design.h"
 #include "app/meter/frequency_weighting.h"
@@ -47,6 +51,23 @@ TEST(WeightingTable, EveryRowIsFoundByItsLetterAndNamesItsLevels) {
     EXPECT_EQ(weightingFromLetter(""), std::nullopt);
 }
 
+// The standard's C and A weightings from its approximate pole frequencies f1 = 20.60 Hz,
+// f2 = 107.7 Hz, f3 = 737.9 Hz, f4 = 12194 Hz and its normalisations C1000 = -0.062 dB,
+// A1000 = -2.000 dB; Z is flat.
+double standardWeighting(Weighting w, double f) {
+    const double f1 = 20.60, f2 = 107.7, f3 = 737.9, f4 = 12194;
+    const double f2s = f * f;
+    const double c = f4 * f4 * f2s / ((f2s + f1 * f1) * (f2s + f4 * f4));
+    switch (w) {
+        case Weighting::A:
+            return 20 * std::log10(c * f2s / std::sqrt((f2s + f2 * f2) * (f2s + f3 * f3))) + 2.000;
+        case Weighting::C:
+            return 20 * std::log10(c) + 0.062;
+        default:
+            return 0;
+    }
+}
+
 class WeightingFilter : public testing::TestWithParam<int> {};
 
 TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
@@ -56,7 +77,8 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
         double worst = 0, worstAt = 0;
         for (int n = -20; n <= 13; ++n) {
             const double f = bandCentre(n);
-            const double deviation = filter.responseDecibels(f) - weightingCurveDecibels(w, f);
+            if (f >= 0.5 * rate) continue;
+            const double deviation = filter.responseDecibels(f) - standardWeighting(w, f);
             const ToleranceLimits t = weightingTolerance(n);
             EXPECT_LE(deviation, t.upper) << weightingLetter(w) << " " << f << " Hz";
             EXPECT_GE(deviation, t.lower) << weightingLetter(w) << " " << f << " Hz";
@@ -68,16 +90,49 @@ TEST_P(WeightingFilter, StaysCloseToTheCurveWithinClass1) {
         // Well inside the limits: within 0.5 dB up to 16 kHz, under 0.9 dB at 20 kHz.
         EXPECT_LT(std::fabs(worst), 0.9) << weightingLetter(w);
         EXPECT_LT(std::fabs(filter.responseDecibels(bandCentre(12)) -
-                            weightingCurveDecibels(w, bandCentre(12))),
+                            standardWeighting(w, bandCentre(12))),
                   0.5);
+        // Up to 1 kHz the design holds the curve within 0.02 dB, at every rate.
+        for (int n = -20; n <= 0; ++n)
+            EXPECT_NEAR(filter.responseDecibels(bandCentre(n)), standardWeighting(w, bandCentre(n)),
+                        0.02)
+                << weightingLetter(w) << " " << bandCentre(n) << " Hz";
         std::printf("%c weighting at %d Hz: worst deviation %+.3f dB at %.0f Hz\n",
                     weightingLetter(w), rate, worst, worstAt);
         RecordProperty(std::string("worst_") + weightingLetter(w), std::to_string(worst));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter,
-                         testing::Values(44100, 48000, 88200, 96000));
+INSTANTIATE_TEST_SUITE_P(MeasuringRates, WeightingFilter, testing::ValuesIn(kMeasuringRates));
+
+TEST(WeightingFilter, RunTogetherEveryFilterGivesWhatItGivesAlone) {
+    // The meter runs its weightings in one pass; each must come out to the bit as when run on
+    // its own, its state carried over pieces of any size.
+    std::vector<double> x(5000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = std::sin(0.001 * double(i * i)) + 0.25 * std::cos(0.37 * double(i));
+    for (int rate : {32000, 48000, 192000}) {
+        std::vector<FrequencyWeighting> alone, together;
+        for (Weighting w : kAllWeightings) {
+            alone.emplace_back(w, rate);
+            together.emplace_back(w, rate);
+        }
+        std::vector<std::vector<double>> expected(kWeightingCount, std::vector<double>(x.size()));
+        for (std::size_t k = 0; k < kWeightingCount; ++k)
+            alone[k].run(x.data(), expected[k].data(), x.size());
+        std::vector<std::vector<double>> got(kWeightingCount, std::vector<double>(x.size()));
+        std::vector<FrequencyWeighting*> filters;
+        for (FrequencyWeighting& f : together) filters.push_back(&f);
+        std::vector<double*> outs(kWeightingCount);
+        for (std::size_t at = 0, piece = 1; at < x.size(); at += piece, piece = piece * 3 + 1) {
+            const std::size_t n = std::min(piece, x.size() - at);
+            for (std::size_t k = 0; k < kWeightingCount; ++k) outs[k] = got[k].data() + at;
+            runWeightings(filters, x.data() + at, outs.data(), n);
+        }
+        for (std::size_t k = 0; k < kWeightingCount; ++k)
+            EXPECT_EQ(got[k], expected[k]) << weightingLetter(kAllWeightings[k]) << " at " << rate;
+    }
+}
 
 TEST(WeightingFilter, FilteredSineHasTheDesignedGain) {
     // The running filter (not only its coefficients): a 100 Hz sine through A at 48 kHz.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +100,31 @@ TEST(MeterSettings, ACorrectionFileThatIsNotUtf8IsStored) {
     const auto correction = storedMicCorrection(reopened);
     ASSERT_TRUE(correction);
     EXPECT_EQ(correction->points.size(), 2u);
+    fs::remove_all(dir);
+}
+
+TEST(MeterSettings, TheMicrophonesLinearRangeTopIsStoredWithinItsRange) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("stagehand-meter-range-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path settings = dir / "settings.json";
+    {
+        SettingsStore store(settings);
+        EXPECT_EQ(storedMicLinearRangeTop(store), 102);  // a phone's, until one is stored
+        EXPECT_TRUE(storeMicLinearRangeTop(store, 130));
+        for (double wrong : {59.0, 201.0, double(NAN)})
+            EXPECT_FALSE(storeMicLinearRangeTop(store, wrong)) << wrong;
+        // Where the screen imports a correction from: the data folder, or the stored path.
+        EXPECT_EQ(micCorrectionImportPath(store).filename(), "mic-correction.txt");
+        store.setString(kMicCorrectionPathKey, (dir / "sheet.txt").string());
+        EXPECT_EQ(micCorrectionImportPath(store), dir / "sheet.txt");
+    }
+    {
+        SettingsStore store(settings);
+        EXPECT_EQ(storedMicLinearRangeTop(store), 130);
+        store.setFloat(kMicLinearRangeTopKey, 20);  // a damaged setting
+        EXPECT_EQ(storedMicLinearRangeTop(store), 102);
+    }
     fs::remove_all(dir);
 }
 

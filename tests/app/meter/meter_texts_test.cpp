@@ -109,6 +109,26 @@ TEST_F(MeterTexts, TheFaultLineCountsSamplesThatWereNotFinite) {
     EXPECT_EQ(inputFaultText(3), "Input fault: 3 samples were not finite; each was measured as 0.");
 }
 
+TEST_F(MeterTexts, TheFaultLineWarnsAboveTheMicrophonesLinearRange) {
+    struct Case {
+        double level, top;
+        bool calibrated, warned;
+    };
+    const Case cases[] = {{101.9, 102, true, false},     {102, 102, true, false},
+                          {102.1, 102, true, true},      {125, 120, true, true},
+                          {125, 102, false, false},  // not dB SPL
+                          {-INFINITY, 102, true, false}, {NAN, 102, true, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(linearRangeText(c.level, c.top, c.calibrated).empty(), !c.warned)
+            << c.level << " against " << c.top << (c.calibrated ? "" : " uncalibrated");
+    EXPECT_EQ(linearRangeText(110, 102, true),
+              "above the microphone's rated range: readings may be low");
+    EXPECT_EQ(joinFaults("", ""), "");
+    EXPECT_EQ(joinFaults("a", ""), "a");
+    EXPECT_EQ(joinFaults("", "b"), "b");
+    EXPECT_EQ(joinFaults("a", "b"), "a; b");
+}
+
 TEST_F(MeterTexts, SelfTestColumnsHaveALinePerRow) {
     std::vector<meter::SelfTestRow> rows = {
         {"A weighting", "1000 Hz", 0.0004, 0, -1.1, 1.1, true},

@@ -71,7 +71,34 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandAttenuation,
                          testing::Values(BandCase{48000, 12}, BandCase{44100, 12},
                                          BandCase{48000, 10}, BandCase{44100, 9},
                                          BandCase{48000, 0}, BandCase{44100, 0},
-                                         BandCase{48000, -8}, BandCase{48000, -16}));
+                                         BandCase{48000, -8}, BandCase{48000, -16},
+                                         // The highest band of each stage at 32 kHz, where the
+                                         // input stage holds four bands, and its lowest band.
+                                         BandCase{32000, 11}, BandCase{32000, 8},
+                                         BandCase{32000, 7}, BandCase{32000, -16},
+                                         // Behind one and two stages that only halve the rate.
+                                         BandCase{88200, 12}, BandCase{96000, 12},
+                                         BandCase{96000, -6}, BandCase{176400, 12},
+                                         BandCase{192000, 12}, BandCase{192000, 0}));
+
+TEST(ThirdOctaveBank, At32kHzThe16kHzBandIsNotMeasuredAndTheOthersAre) {
+    // Its upper edge (17.96 kHz) lies above the Nyquist frequency: it reads nothing, even for
+    // a tone inside its lower half, rather than a level that is not the band's.
+    const int rate = 32000;
+    for (double f : {15000.0, 12500.0}) {
+        ThirdOctaveBank bank(rate);
+        std::vector<float> x(std::size_t(rate / 10));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = float(std::sqrt(2.0) * std::sin(2 * M_PI * f * double(i) / rate));
+        bank.process(x.data(), x.size());
+        EXPECT_EQ(bank.meanSquare(std::size_t(12 - kLowestBand)), 0.0) << f << " Hz";
+        if (f == 12500.0) {
+            EXPECT_NEAR(10 * std::log10(bank.meanSquare(std::size_t(11 - kLowestBand))), 0, 0.5);
+        }
+    }
+    EXPECT_EQ(bandStage(12, rate), -1);
+    for (int n = kLowestBand; n < kHighestBand; ++n) EXPECT_GE(bandStage(n, rate), 0) << n;
+}
 
 TEST(ThirdOctaveBank, BandsOfWhiteNoiseAddUpToTheNoiseInTheirRange) {
     // White noise: each band holds its bandwidth's share of the power (its noise bandwidth is

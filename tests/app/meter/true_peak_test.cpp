@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,9 @@ std::vector<Signal> signals() {
     return out;
 }
 
-TEST(TruePeak, EveryWeightingsPeakIsTheBandLimitedPeakWhateverThePieces) {
-    const std::size_t pieces[] = {1, 3, 64, 1023, 4096, 65536};
-    for (const Signal& s : signals()) {
+void expectBandLimitedPeaksWhateverThePieces(const std::vector<Signal>& all,
+                                             std::span<const std::size_t> pieces) {
+    for (const Signal& s : all) {
         const std::vector<double> whole = peaksInPieces(s.samples, s.rate, s.samples.size());
         for (std::size_t k = 0; k < kAllWeightings.size(); ++k) {
             const double reference = referencePeakDecibels(kAllWeightings[k], s.samples, s.rate);
@@ -137,6 +138,22 @@ TEST(TruePeak, EveryWeightingsPeakIsTheBandLimitedPeakWhateverThePieces) {
     }
 }
 
+TEST(TruePeak, EveryWeightingsPeakIsTheBandLimitedPeakWhateverThePieces) {
+    const std::size_t pieces[] = {1, 3, 64, 1023, 4096, 65536};
+    expectBandLimitedPeaksWhateverThePieces(signals(), pieces);
+}
+
+TEST(TruePeak, HoldsAtTheLowestAndHighestMeasuringRates) {
+    // Up to 0.42 of the rate, where the interpolator is flat (12.5 kHz at 32 kHz).
+    std::vector<Signal> all;
+    for (int rate : {32000, 176400, 192000})
+        for (double f : {20.0, 1000.0, 12500.0})
+            all.push_back({"sine " + std::to_string(int(f)) + " Hz", rate,
+                           fadedSine(f, f < 100 ? 0.1 : 0.05, rate)});
+    const std::size_t pieces[] = {1, 1023, 65536};
+    expectBandLimitedPeaksWhateverThePieces(all, pieces);
+}
+
 TEST(TruePeak, SingleCyclesAndHalfCyclesReadTheStandardsPeakLevels) {
     // LCpeak - LC of the steady sine: the design goals and class 1 limits of IEC 61672-1:2013.
     struct Case {
@@ -146,7 +163,7 @@ TEST(TruePeak, SingleCyclesAndHalfCyclesReadTheStandardsPeakLevels) {
     const Case cases[] = {{"one cycle 8 kHz", 8000, 1, 0, 3.4, 2.4},
                           {"positive half cycle 500 Hz", 500, 0.5, 0, 2.4, 1.4},
                           {"negative half cycle 500 Hz", 500, 0.5, kPi, 2.4, 1.4}};
-    for (int rate : {44100, 48000, 96000}) {
+    for (int rate : kMeasuringRates) {
         for (const Case& c : cases) {
             const auto x = burst(c.f, c.cycles, c.phase, rate);
             SoundLevelMeter meter(broadbandSettings(rate));
