@@ -1,6 +1,8 @@
 // The shared frame of the shell's screens.
 #include "scenes/frame/screen_frame.h"
 
+#include <algorithm>
+
 #include "app/look/theme.h"
 #include "app/navigation/audio_fault_notice.h"
 #include "app/navigation/fade_canvas.h"
@@ -8,10 +10,17 @@
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/ui_builder.h"
 
 namespace stagehand {
+namespace {
+
+// The width the app's screens and its look's sizes are designed for.
+constexpr float kDesignWidth = 1080;
+
+}  // namespace
 
 ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize) {
     SceneObject& cameraObject = scene.createRoot("Main Camera");
@@ -53,8 +62,12 @@ SceneObject& makeScreenHeader(SceneObject& parent, StateSelector& states, float 
     Button& back = makeButton(bar.object(), "Back", "Back", [ref = Ref<StateSelector>(states)] {
         if (StateSelector* s = ref.get()) s->selectState("Main");
     });
+    // Never below a finger's size, on a canvas of any reference width.
+    const Canvas* canvas = Canvas::of(parent);
+    const float touch =
+        theme::kTouchTarget * (canvas ? canvas->referenceSize.x / kDesignWidth : 1.0f);
     back.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {24, 0},
-                                        {height * 1.3f, height * 0.7f});
+                                        {height * 1.3f, std::max(height * 0.7f, touch)});
     if (TextLabel* caption = back.object().findInChildren<TextLabel>())
         caption->fontSize = height * 0.3f;
 

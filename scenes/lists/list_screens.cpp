@@ -85,7 +85,7 @@ void addGlossaryTools(ListScreen& screen) {
     makeLetterButtons(letters, screen.list, 9);
 
     InfoGuide& guide = addInfoGuide(screen.frame.canvas, "Glossary", glossaryGuidePages());
-    makeGuideButton(screen.header, guide, 110);
+    makeGuideButton(screen.header, guide, theme::kTouchTarget);
 }
 
 // The checklist's hint under the header and its "Reset", which clears the kept ticks after a
