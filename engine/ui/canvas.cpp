@@ -18,6 +18,11 @@ float canvasScaleFactor(Vec2 screen, Vec2 reference, float balance) {
     return std::exp2(byWidth + (byHeight - byWidth) * b);
 }
 
+float shorterSideScaleFactor(Vec2 screen, Vec2 reference) {
+    if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+    return std::min(screen.x, screen.y) / std::min(reference.x, reference.y);
+}
+
 void Canvas::onCreated() {
     ensureRect(object());
 }
@@ -40,7 +45,9 @@ Rect Canvas::safeAreaInCanvas(const Rect& px) const {
 }
 
 void Canvas::fitScreen(Vec2 screen) {
-    scale_ = canvasScaleFactor(screen, referenceSize, scaleBalance);
+    scale_ = scaling == Scaling::ShorterSide
+                 ? shorterSideScaleFactor(screen, referenceSize)
+                 : canvasScaleFactor(screen, referenceSize, scaleBalance);
     size_ = screen / scale_;
     UiRect& rect = ensureRect(object());
     rect.place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size_);

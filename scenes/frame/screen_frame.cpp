@@ -13,16 +13,39 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/opacity_group.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/widgets/scroll_page.h"
+#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand {
 namespace {
 
-// The width the app's screens and its look's sizes are designed for.
-constexpr float kDesignWidth = 1080;
+// The shorter side of the screen the app's look's sizes are designed for.
+constexpr float kDesignShorterSide = 1080;
+
+// A screen that reflows into any safe area is built on the area itself; one with a fixed height
+// or a width limit on a page in a scroll view across the area. (Scroll views inside a page
+// are not supported: screens with lists of their own reflow.)
+bool needsPage(const ScreenPage& page) {
+    return page.minHeight > 0 || page.maxWidth > 0;
+}
+
+SceneObject& makePage(SceneObject& safe, const ScreenPage& page) {
+    SceneObject& viewObject = makeUiObject(safe, "Page View");
+    viewObject.find<UiRect>()->fillParent();
+    viewObject.add<UiImage>().color = Color::clear();  // drags anywhere on the page scroll it
+    ScrollView& view = viewObject.add<ScrollView>();
+    SceneObject& pageObject = makeUiObject(viewObject, "Page");
+    ScrollPage& sizing = pageObject.add<ScrollPage>();
+    sizing.minHeight = page.minHeight;
+    sizing.maxWidth = page.maxWidth;
+    sizing.view = &view;
+    view.content = pageObject.find<UiRect>();
+    return pageObject;
+}
 
 }  // namespace
 
-ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize) {
+ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize, ScreenPage page) {
     SceneObject& cameraObject = scene.createRoot("Main Camera");
     cameraObject.setLocalPosition({0, 0, -10});
     Camera& camera = cameraObject.add<Camera>();
@@ -39,6 +62,7 @@ ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize) {
     SceneObject& safe = makeUiObject(canvas, "Safe Area");
     safe.find<UiRect>()->fillParent();
     safe.add<SafeArea>();
+    SceneObject& pageObject = needsPage(page) ? makePage(safe, page) : safe;
 
     // Over everything the screen builds inside the safe area: what to do about a lost device.
     UiImage& notice = makePanel(canvas, "Audio Notice", theme::kPanel);
@@ -51,7 +75,7 @@ ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize) {
     AudioFaultNotice& watch = canvas.add<AudioFaultNotice>();
     watch.panel = &notice.object();
     watch.text = &noticeText;
-    return {canvas, safe, states};
+    return {canvas, pageObject, states};
 }
 
 SceneObject& makeScreenHeader(SceneObject& parent, StateSelector& states, float height) {
@@ -65,7 +89,9 @@ SceneObject& makeScreenHeader(SceneObject& parent, StateSelector& states, float 
     // Never below a finger's size, on a canvas of any reference width.
     const Canvas* canvas = Canvas::of(parent);
     const float touch =
-        theme::kTouchTarget * (canvas ? canvas->referenceSize.x / kDesignWidth : 1.0f);
+        theme::kTouchTarget *
+        (canvas ? std::min(canvas->referenceSize.x, canvas->referenceSize.y) / kDesignShorterSide
+                : 1.0f);
     back.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {24, 0},
                                         {height * 1.3f, std::max(height * 0.7f, touch)});
     if (TextLabel* caption = back.object().findInChildren<TextLabel>())

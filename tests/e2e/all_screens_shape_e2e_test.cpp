@@ -57,8 +57,12 @@ const ScreenRow kScreens[] = {
     {"Analyzer help", "FFT", {"Help"}, false, "480x800 800x480"},
     {"Mixer", "Mixer", {}, false, "all"},
     {"Mixer channel help", "Mixer", {"Vocals Help"}, false, "480x800 800x480"},
-    {"Sound Character", "SoundCharacter", {}, false, "1080x1920 1080x2400 2400x1080 480x800 800x480"},
-    {"Sound Level Meter", "SoundLevelMeter", {}, false, "all"},
+    {"Sound Character",
+     "SoundCharacter",
+     {},
+     false,
+     "1080x1920 1080x2400 2400x1080 480x800 800x480"},
+    {"Sound Level Meter", "SoundLevelMeter", {}, false, "480x800 800x480"},
     {"Sound Level Meter help", "SoundLevelMeter", {"Help"}, false, "480x800 800x480"},
     {"Sound Level Meter self-test", "SoundLevelMeter", {"Self-test"}, false, "all"},
     {"Search", "Search", {}, false, "480x800 800x480"},
@@ -104,7 +108,7 @@ class AllScreens : public WorldTest {
                 return false;
             }
             states->selectState(row.state);
-            steps(40);
+            steps(240);
         }
         for (const char* name : row.presses) {
             SceneObject* o = world.findObject(name);
@@ -142,7 +146,8 @@ TEST_F(AllScreens, EveryScreenFitsEveryShape) {
             table[row.name][shape.name()] = problems.size();
             const bool known = listed(row.notYetFitting, shape.name());
             if (known && problems.empty())
-                ADD_FAILURE() << row.name << " fits " << shape.name() << " now: take it off its list";
+                ADD_FAILURE() << row.name << " fits " << shape.name()
+                              << " now: take it off its list";
             for (const std::string& p : problems) {
                 if (known)
                     std::printf("%s at %s: %s\n", row.name, shape.name().c_str(), p.c_str());

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/pressable.h"
+#include "engine/ui/widgets/scroll_view.h"
 
 namespace stagehand::testing {
 namespace {
@@ -33,10 +34,10 @@ std::string pixels(const Rect& r) {
     return text;
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-           inner.x + inner.width <= outer.x + outer.width + kSlack &&
-           inner.y + inner.height <= outer.y + outer.height + kSlack;
+bool inside(const Rect& inner, const Rect& outer, float slack = kSlack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
 bool isAncestor(const SceneObject& a, const SceneObject& b) {
@@ -56,6 +57,21 @@ std::optional<Rect> inkBounds(const UiElement& e) {
             ink = ink ? unite(*ink, glyph.rect) : glyph.rect;
     if (!ink) return std::nullopt;
     return mappedBounds(e.localToWorld, *ink);
+}
+
+// Whether an element inside a scroll view can be brought into it: along an axis the view scrolls,
+// it lies on the content; along one it does not, inside the view.
+bool reachableInView(const SceneObject& o, const Rect& bounds, const ScreenSpace& space) {
+    const ScrollView* view = o.parent() ? o.parent()->findInParents<ScrollView>() : nullptr;
+    const UiRect* viewRect = view ? view->viewRect() : nullptr;
+    if (!viewRect) return true;
+    const Rect shown = screenBounds(*viewRect, space);
+    const UiRect* content = view->content.get();
+    const Rect whole = content ? unite(shown, screenBounds(*content, space)) : shown;
+    const Rect x = view->horizontal ? whole : shown;
+    const Rect y = view->vertical ? whole : shown;
+    return inside({bounds.x, y.y, bounds.width, y.height}, {x.x, y.y, x.width, y.height}) &&
+           inside({x.x, bounds.y, x.width, bounds.height}, {x.x, y.y, x.width, y.height});
 }
 
 }  // namespace
@@ -92,7 +108,15 @@ std::vector<std::string> screenFitProblems(World& world, const DisplayShape& sha
                                             intersect(bounds, *e.clip).height > 0);
 
         const Pressable* control = o.find<Pressable>();
-        if (control && control->enabled() && control->isInteractable() && e.opacity > 0) {
+        const bool pressable =
+            control && control->enabled() && control->isInteractable() && e.opacity > 0;
+        if (e.clip && (pressable || (e.label && !e.label->text.empty())) &&
+            !reachableInView(o, bounds, e.space)) {
+            problems.push_back(describe(o) + " is cut off: it cannot be scrolled into view " +
+                               pixels(bounds));
+            continue;
+        }
+        if (pressable) {
             if (std::min(bounds.width, bounds.height) < minimum - kSlack)
                 problems.push_back(describe(o) + " is " + pixels(bounds) + ", under 48 dp (" +
                                    std::to_string(int(minimum)) + " px)");
@@ -107,11 +131,12 @@ std::vector<std::string> screenFitProblems(World& world, const DisplayShape& sha
 
         if (!shownAtAll) continue;
         if (const auto ink = inkBounds(e); ink && e.opacity > 0) {
-            if (!inside(*ink, bounds))
+            // A glyph's ink may overhang its advance a little (italics, round letters).
+            const float overhang = kSlack + 0.1f * e.label->fontSize * e.pixelsPerUnit;
+            if (!inside(*ink, bounds, overhang))
                 problems.push_back(describe(o) + " text \"" + e.label->shownText().substr(0, 24) +
-                                   "\" " + pixels(*ink) + " runs out of its box " +
-                                   pixels(bounds));
-            else if (!e.clip && !inside(*ink, screen))
+                                   "\" " + pixels(*ink) + " runs out of its box " + pixels(bounds));
+            else if (shownWhole && !inside(*ink, screen, overhang))
                 problems.push_back(describe(o) + " text \"" + e.label->shownText().substr(0, 24) +
                                    "\" runs off the screen " + pixels(*ink));
         }

@@ -1,9 +1,9 @@
 // Checks that a laid-out screen fits the display it is shown on, the way a user meets it: every
 // control can be reached (its centre on the screen) and pressed alone (no two overlap, each at
 // least 48 dp across at the display's density), and no text runs out of its box (into its
-// neighbours) or off the screen. Content inside a scroll view is judged where it lies inside the view;
-// what is scrolled partly out of view can be scrolled in and is not faulted. Only what a modal
-// dialog leaves reachable counts while one is open. Main thread only.
+// neighbours) or off the screen. Content inside a scroll view is judged where it lies inside the
+// view; what is scrolled partly out of view can be scrolled in and is not faulted. Only what a
+// modal dialog leaves reachable counts while one is open. Main thread only.
 #pragma once
 
 #include <string>
