@@ -71,7 +71,7 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     screen.elements.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
                                          TextAlignment::MiddleLeft, theme::kAccent);
     UiImage& badge = makePanel(page, "Uncalibrated", theme::kLevelHigh, 20);
-    badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -15}, {330, 70});
+    badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -10}, {330, 64});
     TextLabel& badgeText = makeLabel(badge.object(), "Text", "uncalibrated", 40);
     badgeText.color = theme::kText;
     badgeText.bold = true;
@@ -251,12 +251,12 @@ void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
     ScrollList list = makeScrollList(area, "Self-test List", 0);
     SceneObject& table = makeUiObject(list.content, "Self-test Table");
     HorizontalLayout& row = table.add<HorizontalLayout>();
-    row.spacing = 8;
-    constexpr float widths[kSelfTestColumns] = {160, 230, 120, 120, 120, 150, 60};
+    row.spacing = 4;
+    constexpr float widths[kSelfTestColumns] = {150, 300, 110, 110, 110, 160, 60};
     const char* names[kSelfTestColumns] = {"Test",      "Item",   "Measured", "Expected",
                                            "Deviation", "Limits", "Result"};
     for (std::size_t i = 0; i < kSelfTestColumns; ++i) {
-        TextLabel& column = makeLabel(table, std::string("Self-test ") + names[i], "", 22);
+        TextLabel& column = makeLabel(table, std::string("Self-test ") + names[i], "", 21);
         column.color = theme::kText;
         column.wordWrap = false;
         column.alignment = i >= 2 && i <= 4 ? TextAlignment::TopRight : TextAlignment::TopLeft;

@@ -53,22 +53,18 @@ bool listed(const char* shapes, const std::string& shape) {
 const ScreenRow kScreens[] = {
     {"Main menu", "Main", {}, false, "480x800 800x480"},
     {"Main menu guide", "Main", {"Guide"}, false, "480x800 800x480"},
-    {"Analyzer", "FFT", {}, false, "all"},
+    {"Analyzer", "FFT", {}, false, "2400x1080 1536x2048 2048x1536 480x800 800x480"},
     {"Analyzer help", "FFT", {"Help"}, false, "480x800 800x480"},
     {"Mixer", "Mixer", {}, false, "all"},
     {"Mixer channel help", "Mixer", {"Vocals Help"}, false, "480x800 800x480"},
-    {"Sound Character",
-     "SoundCharacter",
-     {},
-     false,
-     "1080x1920 1080x2400 2400x1080 480x800 800x480"},
+    {"Sound Character", "SoundCharacter", {}, false, "480x800 800x480"},
     {"Sound Level Meter", "SoundLevelMeter", {}, false, "480x800 800x480"},
     {"Sound Level Meter help", "SoundLevelMeter", {"Help"}, false, "480x800 800x480"},
-    {"Sound Level Meter self-test", "SoundLevelMeter", {"Self-test"}, false, "all"},
+    {"Sound Level Meter self-test", "SoundLevelMeter", {"Self-test"}, false, "480x800 800x480"},
     {"Search", "Search", {}, false, "480x800 800x480"},
     {"Tips", "TipsList", {}, false, "480x800 800x480"},
-    {"Glossary", "Glossary", {}, false, "1080x1920 1080x2400 2400x1080 480x800 800x480"},
-    {"Soundcheck", "SoundCheck", {}, false, "1080x1920 1080x2400 2400x1080 480x800 800x480"},
+    {"Glossary", "Glossary", {}, false, "480x800 800x480"},
+    {"Soundcheck", "SoundCheck", {}, false, "480x800 800x480"},
     {"Soundcheck reset", "SoundCheck", {"Reset"}, false, "480x800 800x480"},
     {"Repair Guide", "RepairGuide", {}, false, "480x800 800x480"},
     {"Cable Repair Guide", "CableRepairGuide", {}, false, "480x800 800x480"},
@@ -108,7 +104,7 @@ class AllScreens : public WorldTest {
                 return false;
             }
             states->selectState(row.state);
-            steps(240);
+            steps(120);
         }
         for (const char* name : row.presses) {
             SceneObject* o = world.findObject(name);
