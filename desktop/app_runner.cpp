@@ -83,9 +83,12 @@ void AppRunner::installServices() {
     // Each service runs in its slot of the frame (frame_phases.h), whatever the order here.
     platform_ = &world_->addService(
         std::make_unique<Platform>(options_.device, options_.width, options_.height));
-    platform_->setResizeRequest([this](int w, int h) {
-        if (window_) window_->setSize(w, h);
-    });
+    // A window of the size asked keeps it (a screen of the other orientation is boxed in it);
+    // the default window turns with the screen.
+    if (!options_.sizeAsked)
+        platform_->setResizeRequest([this](int w, int h) {
+            if (window_) window_->setSize(w, h);
+        });
     input_ = &world_->addService(std::make_unique<Input>());
     input_->addSource(std::make_unique<SdlEventSource>([this](int& w, int& h) {
         const PixelSize s = window_ ? window_->size() : PixelSize{options_.width, options_.height};

@@ -4,6 +4,8 @@
 // UiRect on its object (added when created) and is laid out by the UI system every frame.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
@@ -44,8 +46,9 @@ class Canvas : public Component, public InstanceList<Canvas> {
     // The platform's safe area in canvas units, from the canvas's lower-left corner.
     Rect safeAreaInCanvas(const Rect& safeAreaPixels) const;
 
-    // Places the canvas for a screen of this size: its scale, rectangle and transform.
-    void fitScreen(Vec2 screenPixels);
+    // Places the canvas for a screen of this size: its scale, rectangle and transform. An
+    // overlay takes the part `box` of the screen (pixels from the lower-left corner) when given.
+    void fitScreen(Vec2 screenPixels, std::optional<Rect> box = std::nullopt);
 
     // The canvas a UI object belongs to (its outermost canvas), or null.
     static Canvas* of(const SceneObject& object);
