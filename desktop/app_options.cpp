@@ -100,6 +100,7 @@ std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
                 if (!parseSize(v, o.width, o.height))
                     return fail("--size needs WIDTHxHEIGHT in pixels, such as 540x960, not '" + v +
                                 "'");
+                o.sizeAsked = true;
             } else if (a == "--device") {
                 const auto d = parseDeviceType(v);
                 if (!d) return fail("--device is desktop or handheld, not '" + v + "'");

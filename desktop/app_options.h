@@ -16,6 +16,9 @@ struct AppOptions {
     int frames = 0;  // stop after this many frames; 0: no limit
     int width = 540;
     int height = 960;
+    // Whether --size set them: a window of the size asked keeps it, and a screen of the other
+    // orientation is boxed inside it; the default window turns with the screen.
+    bool sizeAsked = false;
     // Antialiasing, samples a pixel (0: off, for slow devices); -1: 4 in a window, 0 headless
     // (the software renderer of headless runs pays for every sample).
     int samples = -1;

@@ -15,6 +15,7 @@
 #include "backends/bullet/bullet_physics.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/input/sdl_text_entry.h"
+#include "backends/sdl2/input/sdl_vibrator.h"
 #include "backends/sdl2/video/sdl_window.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -82,9 +83,12 @@ void AppRunner::installServices() {
     // Each service runs in its slot of the frame (frame_phases.h), whatever the order here.
     platform_ = &world_->addService(
         std::make_unique<Platform>(options_.device, options_.width, options_.height));
-    platform_->setResizeRequest([this](int w, int h) {
-        if (window_) window_->setSize(w, h);
-    });
+    // A window of the size asked keeps it (a screen of the other orientation is boxed in it);
+    // the default window turns with the screen.
+    if (!options_.sizeAsked)
+        platform_->setResizeRequest([this](int w, int h) {
+            if (window_) window_->setSize(w, h);
+        });
     input_ = &world_->addService(std::make_unique<Input>());
     input_->addSource(std::make_unique<SdlEventSource>([this](int& w, int& h) {
         const PixelSize s = window_ ? window_->size() : PixelSize{options_.width, options_.height};
@@ -151,6 +155,7 @@ bool AppRunner::start() {
     if (!openDisplay()) return false;
     // After the window: SDL's video start turns text input on, which waits for a text field.
     platform::useTextEntryKeyboard(std::make_unique<sdl2::SdlTextEntry>());
+    platform::useVibrator(std::make_unique<sdl2::SdlVibrator>());
     startScript();
 
     AppSession::of(*world_).showFrameRate = options_.showFrameRate;

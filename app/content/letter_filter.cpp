@@ -39,9 +39,10 @@ void LetterFilter::onStart() {
     }
 }
 
-LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, int perRow) {
+LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, int perRow,
+                                float buttonSize, float spacing) {
     auto& column = parent.add<VerticalLayout>();
-    column.spacing = 12;
+    column.spacing = spacing;
     LetterFilter& filter = parent.add<LetterFilter>();
     filter.list = &list;
     SceneObject* row = nullptr;
@@ -50,9 +51,9 @@ LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, i
         if (index % perRow == 0) {
             row = &makeUiObject(parent, "Letters " + std::to_string(index / perRow + 1));
             auto& across = row->add<HorizontalLayout>();
-            across.spacing = 12;
+            across.spacing = spacing;
             across.expandChildrenWidth = false;
-            row->add<LayoutSize>().preferredHeight = 100;
+            row->add<LayoutSize>().preferredHeight = buttonSize;
         }
         const std::string letter(1, c);
         const std::string caption = c == 'A' ? "All" : letter;
@@ -60,9 +61,9 @@ LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, i
                                [ref = Ref<LetterFilter>(filter), letter] {
                                    if (LetterFilter* f = ref.get()) f->choose(letter);
                                });
-        b.object().find<LayoutSize>()->preferredWidth = 104;
-        b.object().find<LayoutSize>()->minHeight = 100;
-        b.object().find<LayoutSize>()->preferredHeight = 100;
+        b.object().find<LayoutSize>()->preferredWidth = buttonSize;
+        b.object().find<LayoutSize>()->minHeight = buttonSize;
+        b.object().find<LayoutSize>()->preferredHeight = buttonSize;
         filter.letters.emplace_back(&b);
     }
     return filter;

@@ -25,7 +25,9 @@ class LetterFilter : public Component {
     void onStart() override;
 };
 
-// The 26 letter buttons in rows of `perRow` under `parent`, with the filter that serves them.
-LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, int perRow);
+// The 26 letter buttons in rows of `perRow` under `parent` (square, `buttonSize` across and
+// `spacing` apart), with the filter that serves them.
+LetterFilter& makeLetterButtons(SceneObject& parent, PopulateScrollList& list, int perRow,
+                                float buttonSize = 100, float spacing = 12);
 
 }  // namespace stagehand

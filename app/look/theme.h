@@ -37,6 +37,9 @@ inline constexpr Color kLevelHigh = rgb8(0xe6, 0x32, 0x28);
 inline constexpr float kTitleSize = 84;
 inline constexpr float kSectionSize = 40;
 inline constexpr float kHeaderHeight = 170;
+// The smallest control a finger can press, in units of the 1080-wide design: 48 dp on a phone
+// of 400 dpi.
+inline constexpr float kTouchTarget = 120;
 
 // The same colour with another opacity.
 constexpr Color withAlpha(Color c, float a) {

@@ -22,6 +22,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/folder_opener.h"
+#include "engine/platform/vibration.h"
 #include "engine/render/text/number_format.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
@@ -193,7 +194,10 @@ void MeterScreen::refreshLimit() {
     // Against a limit in dB SPL, levels re full scale forecast nothing.
     setText(elements.forecast, calibrated_ ? forecastText(s, lower) : kUncalibratedForecastText);
     // Each new exceedance raises the alarm, which stays until the user acknowledges it.
-    if (s.exceeded && !limitExceeded_) limitAlarm_ = true;
+    if (s.exceeded && !limitExceeded_) {
+        limitAlarm_ = true;
+        platform::vibrate(kAlarmVibrationSeconds);  // felt as well as seen
+    }
     limitExceeded_ = s.exceeded;
     if (UiImage* panel = elements.limitPanel.get())
         panel->color = limitAlarm_ ? theme::kLevelHigh : theme::kPanel;

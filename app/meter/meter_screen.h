@@ -64,6 +64,7 @@ class MeterScreen : public Component {
     // The rates the large reading may change at (the maxima and the peak follow every refresh).
     static constexpr std::array<float, 3> kDisplaySeconds = {0.1f, 0.5f, 1.0f};
     static constexpr std::size_t kDefaultDisplayRate = 2;  // 1 s: a steady figure to read
+    static constexpr float kAlarmVibrationSeconds = 0.8f;  // when the limit is first passed
     static constexpr int kSampleRate = 48000;  // of the capture: a rate the core weights
     static constexpr int kClipSeconds = 10;    // read every frame, so nothing is lost
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/ui_geometry.h"
 
 namespace stagehand {
 namespace {
@@ -32,7 +33,9 @@ Rect SafeArea::GetSafeArea() const {
 
 void SafeArea::Refresh() {
     Rect r = GetSafeArea();
-    if (!(r == LastSafeArea)) ApplySafeArea(r);
+    const Platform* p = Platform::of(world());
+    const Rect box = p ? p->screenBox() : Rect{};
+    if (!(r == LastSafeArea) || !(box == LastBox)) ApplySafeArea(r);
 }
 
 void SafeArea::ApplySafeArea(Rect r) {
@@ -41,9 +44,15 @@ void SafeArea::ApplySafeArea(Rect r) {
     // The platform keeps the screen at least 1 pixel each way, so these never divide by zero.
     const float w = p ? static_cast<float>(p->screenWidth()) : 1.0f;
     const float h = p ? static_cast<float>(p->screenHeight()) : 1.0f;
+    // Fractions of the part of the screen the canvas takes (the whole screen, or the box a
+    // desktop window shows a screen of the other orientation in).
+    const Rect box = p ? p->screenBox() : Rect{0, 0, w, h};
+    LastBox = p ? box : Rect{};
+    const Rect inBox = intersect(r, box);
     if (UiRect* panel = Panel.get()) {
-        panel->anchorMin = {r.x / w, r.y / h};
-        panel->anchorMax = {(r.x + r.width) / w, (r.y + r.height) / h};
+        panel->anchorMin = {(inBox.x - box.x) / box.width, (inBox.y - box.y) / box.height};
+        panel->anchorMax = {(inBox.x + inBox.width - box.x) / box.width,
+                            (inBox.y + inBox.height - box.y) / box.height};
     }
     log::info("New safe area applied to " + object().name() + ": x=" + number(r.x) +
               ", y=" + number(r.y) + ", w=" + number(r.width) + ", h=" + number(r.height) +

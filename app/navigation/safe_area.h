@@ -14,6 +14,7 @@ class SafeArea : public Component {
   public:
     Ref<UiRect> Panel;  // the component's own rectangle, taken when created
     Rect LastSafeArea;  // the safe area last applied
+    Rect LastBox;       // the part of the screen the canvas took then
 
     void onCreated() override;
     void onFrame() override { Refresh(); }

@@ -35,11 +35,26 @@ void Platform::setDpi(float dpi) {
 
 void Platform::setOrientation(ScreenOrientation orientation) {
     orientation_ = orientation;
+    orientationAsked_ = true;
     const bool wantsPortrait = orientation == ScreenOrientation::Portrait;
     const bool isPortrait = height_ >= width_;
     if (!resize_ || wantsPortrait == isPortrait || width_ == height_) return;
     std::swap(width_, height_);
     resize_(width_, height_);
+}
+
+Rect Platform::screenBox() const {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const bool wantsPortrait = orientation_ == ScreenOrientation::Portrait;
+    if (!isDesktop() || !orientationAsked_ || resize_ || width_ == height_ ||
+        wantsPortrait == (height_ > width_))
+        return {0, 0, w, h};
+    if (wantsPortrait) {
+        const float boxWidth = h * h / w;
+        return {(w - boxWidth) / 2, 0, boxWidth, h};
+    }
+    const float boxHeight = w * w / h;
+    return {0, (h - boxHeight) / 2, w, boxHeight};
 }
 
 Rect Platform::safeArea() const {

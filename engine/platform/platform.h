@@ -52,6 +52,12 @@ class Platform : public Service {
     // Turns the screen. Where a host window can be resized (the desktop) a turn between
     // portrait and landscape swaps the window's width and height, at once.
     void setOrientation(ScreenOrientation orientation);
+    // The part of the screen the app's screens are drawn in, in pixels from the bottom-left
+    // corner: the whole screen, except on a desktop whose window keeps its size (no resize
+    // request) and lies the other way from the orientation asked for: there a box of the
+    // window's shape turned, centred (a portrait screen pillar-boxed in a landscape window, a
+    // landscape one letter-boxed in a portrait window).
+    Rect screenBox() const;
     void setResizeRequest(ResizeRequest request) { resize_ = std::move(request); }
 
     // The part of the screen free of cut-outs, rounded corners and system bars, in pixels from the
@@ -68,6 +74,7 @@ class Platform : public Service {
     int height_ = 960;
     float dpi_ = kDefaultDpi;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
+    bool orientationAsked_ = false;
     std::optional<Rect> safeAreaOverride_;
     ResizeRequest resize_;
 };

@@ -18,6 +18,11 @@ float canvasScaleFactor(Vec2 screen, Vec2 reference, float balance) {
     return std::exp2(byWidth + (byHeight - byWidth) * b);
 }
 
+float shorterSideScaleFactor(Vec2 screen, Vec2 reference) {
+    if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+    return std::min(screen.x, screen.y) / std::min(reference.x, reference.y);
+}
+
 void Canvas::onCreated() {
     ensureRect(object());
 }
@@ -39,22 +44,26 @@ Rect Canvas::safeAreaInCanvas(const Rect& px) const {
     return {px.x / scale_, px.y / scale_, px.width / scale_, px.height / scale_};
 }
 
-void Canvas::fitScreen(Vec2 screen) {
-    scale_ = canvasScaleFactor(screen, referenceSize, scaleBalance);
-    size_ = screen / scale_;
+void Canvas::fitScreen(Vec2 screen, std::optional<Rect> box) {
+    const Camera* cam = drawingCamera();
+    const Rect area = box && !cam ? *box : Rect{0, 0, screen.x, screen.y};
+    const Vec2 shown{area.width, area.height};
+    scale_ = scaling == Scaling::ShorterSide
+                 ? shorterSideScaleFactor(shown, referenceSize)
+                 : canvasScaleFactor(shown, referenceSize, scaleBalance);
+    size_ = shown / scale_;
     UiRect& rect = ensureRect(object());
     rect.place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size_);
     rect.setRect({-size_.x * 0.5f, -size_.y * 0.5f, size_.x, size_.y});
 
     SceneObject& o = object();
-    const Camera* cam = drawingCamera();
     if (mode == Mode::ThroughCamera && !cam && !warnedNoCamera_) {
         log::warning("Canvas drawn through a camera has no live camera; drawing it over the screen",
                      &o);
         warnedNoCamera_ = true;
     }
     if (!cam) {
-        o.setWorldPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+        o.setWorldPosition({area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0});
         o.setWorldRotation(Quat::identity());
         o.setLocalScale({scale_, scale_, 1});
         return;

@@ -4,6 +4,8 @@
 // UiRect on its object (added when created) and is laid out by the UI system every frame.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
@@ -23,7 +25,13 @@ class Canvas : public Component, public InstanceList<Canvas> {
     Ref<Camera> camera;         // for ThroughCamera
     float planeDistance = 100;  // how far in front of the camera the canvas lies
     Vec2 referenceSize{1080, 1920};
-    // How the scale follows the screen: 0 by width, 1 by height, between: a blend of both.
+    // How the scale follows the screen. By the shorter side (the default: one rule for every
+    // screen): the reference's shorter side spans the screen's, whichever way the screen is
+    // turned, so a control keeps its size on a phone upright or on its side and a tall screen
+    // gains length, not a smaller page. By a blend: `scaleBalance` 0 by width, 1 by height,
+    // between, a blend of both.
+    enum class Scaling { ShorterSide, Blend };
+    Scaling scaling = Scaling::ShorterSide;
     float scaleBalance = 0.5f;
     int sortOrder = 0;  // higher orders draw over lower ones
 
@@ -38,8 +46,9 @@ class Canvas : public Component, public InstanceList<Canvas> {
     // The platform's safe area in canvas units, from the canvas's lower-left corner.
     Rect safeAreaInCanvas(const Rect& safeAreaPixels) const;
 
-    // Places the canvas for a screen of this size: its scale, rectangle and transform.
-    void fitScreen(Vec2 screenPixels);
+    // Places the canvas for a screen of this size: its scale, rectangle and transform. An
+    // overlay takes the part `box` of the screen (pixels from the lower-left corner) when given.
+    void fitScreen(Vec2 screenPixels, std::optional<Rect> box = std::nullopt);
 
     // The canvas a UI object belongs to (its outermost canvas), or null.
     static Canvas* of(const SceneObject& object);
@@ -50,7 +59,9 @@ class Canvas : public Component, public InstanceList<Canvas> {
     bool warnedNoCamera_ = false;
 };
 
-// Screen pixels per canvas unit for a screen against a reference size.
+// Screen pixels per canvas unit for a screen against a reference size: by a blend of width and
+// height, or by the shorter sides.
 float canvasScaleFactor(Vec2 screen, Vec2 reference, float balance);
+float shorterSideScaleFactor(Vec2 screen, Vec2 reference);
 
 }  // namespace stagehand

@@ -77,11 +77,14 @@ void UiSystem::layout(World& world) {
 
 void UiSystem::layoutCanvases(World& world, bool cullScrolledOut) {
     const Vec2 screen = screenSize(world);
+    const Platform* platform = Platform::of(world);
+    const std::optional<Rect> box =
+        platform ? std::optional<Rect>(platform->screenBox()) : std::nullopt;
     findUiRoots(world, roots_);
     layoutPass_.cullOutsideViews(cullScrolledOut ? std::span<ScrollView* const>(roots_.scrollViews)
                                                  : std::span<ScrollView* const>());
     for (Canvas* c : roots_.canvases) {
-        c->fitScreen(screen);
+        c->fitScreen(screen, box);
         UiRect* root = c->object().find<UiRect>();
         if (root) layoutPass_.layoutTree(*root, root->rect());
     }

@@ -37,8 +37,10 @@ namespace stagehand {
 namespace {
 
 // Places `o` with its centre at (x, y) canvas units from the centre of its parent.
+// Centred `x` from the middle and `y` above the bottom of the safe area: the controls stay
+// together under the drawing on a screen of any height.
 void placeAt(SceneObject& o, float x, float y, Vec2 size) {
-    o.find<UiRect>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, size);
+    o.find<UiRect>()->place({0.5f, 0}, {0.5f, 0.5f}, {x, y}, size);
 }
 
 // A slider with a caption that shows its value; `apply` takes the value to the meter and gives
@@ -56,7 +58,7 @@ void makeControl(SceneObject& parent, const std::string& name, float y, float mi
                                     const std::string shown = apply(v);
                                     if (TextLabel* t = text.get()) t->text = shown;
                                 });
-    placeAt(slider.object(), 250, y, {460, 70});
+    placeAt(slider.object(), 250, y, {460, theme::kTouchTarget});
 }
 
 void buildAnalyzerBase(Scene& scene) {
@@ -103,14 +105,14 @@ void buildAnalyzerBase(Scene& scene) {
     Button& previous = makeButton(safe, "Previous Style", "< Style", [cycle] {
         if (SceneCycler* c = cycle.get()) c->previous();
     });
-    placeAt(previous.object(), -300, -470, {360, 120});
+    placeAt(previous.object(), -300, 490, {360, 120});
     Button& next = makeButton(safe, "Next Style", "Style >", [cycle] {
         if (SceneCycler* c = cycle.get()) c->next();
     });
-    placeAt(next.object(), 300, -470, {360, 120});
+    placeAt(next.object(), 300, 490, {360, 120});
 
     const Ref<AudioLevels> levels(&meter);
-    makeControl(safe, "Sensitivity", -610, 0.5f, 8, AudioLevels::kStartSensitivity,
+    makeControl(safe, "Sensitivity", 360, 0.5f, 8, AudioLevels::kStartSensitivity,
                 [levels](float v) {
                     if (AudioLevels* m = levels.get()) m->SetSpectrumSensitivity(v);
                     return "Sensitivity " + formatFixed(v, 1);
@@ -118,7 +120,7 @@ void buildAnalyzerBase(Scene& scene) {
     // The reference in the meter's control units (1e-9): 0.01 ... 1 as a level. A calibrated
     // reading is in dB SPL, which no reference changes: then there is no control.
     if (!calibrated)
-        makeControl(safe, "Reference", -720, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
+        makeControl(safe, "Reference", 220, 1e7f, 1e9f, meter.GetRefValue(), [levels](float v) {
             if (AudioLevels* m = levels.get()) m->SetRefValue(v);
             return "Reference " + formatFixed(v * 1e-9f, 3);
         });
@@ -126,7 +128,8 @@ void buildAnalyzerBase(Scene& scene) {
     Button& help = makeButton(safe, "Help", "?", [s = Ref<StateSelector>(&frame.states)] {
         if (StateSelector* states = s.get()) states->selectState("FFTHelp");
     });
-    help.object().find<UiRect>()->place({1, 1}, {1, 1}, {-24, -30}, {110, 110});
+    help.object().find<UiRect>()->place({1, 1}, {1, 1}, {-24, -25},
+                                        {theme::kTouchTarget, theme::kTouchTarget});
 
     makeHintPanel(safe, analyzer);
 }

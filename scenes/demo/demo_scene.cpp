@@ -54,7 +54,9 @@ void buildDemoScene(Scene& scene) {
     linesObject.setLocalPosition({0, 2.55f, 0});
     DemoLines& lines = linesObject.add<DemoLines>();
 
+    // A fixed-size demo of the engine, laid out for a portrait phone: scaled as a whole.
     SceneObject& canvas = makeCanvas(scene);
+    canvas.find<Canvas>()->scaling = Canvas::Scaling::Blend;
     OpacityGroup& group = canvas.add<OpacityGroup>();
     DemoScreen& screen = canvas.add<DemoScreen>();
     screen.lines = &lines;

@@ -30,11 +30,11 @@ Message& makeHintPanel(SceneObject& parent, SceneObject& owner) {
     Button& act = makeButton(panel.object(), "Hint Action", "Open settings", [ref] {
         if (Message* m = ref.get()) m->Close();
     });
-    placeAt(act.object(), -200, -130, {360, 110});
+    placeAt(act.object(), -200, -130, {360, theme::kTouchTarget});
     Button& close = makeButton(panel.object(), "Hint Close", "Close", [ref] {
         if (Message* m = ref.get()) m->Dismiss();
     });
-    placeAt(close.object(), 200, -130, {360, 110});
+    placeAt(close.object(), 200, -130, {360, theme::kTouchTarget});
     panel.object().setActive(false);
     return hint;
 }

@@ -11,11 +11,21 @@ class StateSelector;
 
 struct ScreenFrame {
     SceneObject& canvas;
-    SceneObject& safeArea;  // fitted to the display's safe area; build the screen inside it
+    // The screen's page, inside the display's safe area: build the screen on it. It fills the
+    // safe area (so anchored content reflows) unless the screen asks for more height than the
+    // area has, when it scrolls.
+    SceneObject& safeArea;
     StateSelector& states;
 };
 
-ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize = {1080, 1920});
+// What a screen's page needs: the height its content takes (canvas units; 0: it reflows into
+// any height), and the widest it should grow (0: any width; a column centred beyond).
+struct ScreenPage {
+    float minHeight = 0;
+    float maxWidth = 0;
+};
+
+ScreenFrame makeScreenFrame(Scene& scene, Vec2 referenceSize = {1080, 1920}, ScreenPage page = {});
 
 // A header along the top of `parent`: a back button that goes to the main menu and a title label
 // that shows the navigation record's title. Returns the title label's object.

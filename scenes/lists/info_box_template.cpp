@@ -107,7 +107,7 @@ Button& makeGuideButton(SceneObject& parent, InfoGuide& guide, float size, float
 InfoGuide& addMainMenuGuide(SceneObject& canvas, SceneObject& buttonParent,
                             bool openAtFirstShowing) {
     InfoGuide& guide = addInfoGuide(canvas, "Main", mainMenuGuidePages(), openAtFirstShowing);
-    makeGuideButton(buttonParent, guide, 110, 1, {24, 95});
+    makeGuideButton(buttonParent, guide, theme::kTouchTarget, 1, {24, 95});
     return guide;
 }
 

@@ -74,18 +74,21 @@ void subheading(SceneObject& parent, const char* name, const char* text, Color c
     r.place({0, 1}, {0, 1}, {kMargin + 16, -(theme::kHeaderHeight + 12)}, {1000, 80});
 }
 
+// Eight letters a row, each a finger's size: four rows from "All" to Z.
+constexpr int kLettersPerRow = 8;
+constexpr float kLetterGap = 8;
 constexpr float kLettersTop = theme::kHeaderHeight + 20;
-constexpr float kLettersHeight = 3 * 100 + 2 * 12;
+constexpr float kLettersHeight = 4 * theme::kTouchTarget + 3 * kLetterGap;
 
 // The glossary's letter buttons above its list and its guide behind the header's "?".
 void addGlossaryTools(ListScreen& screen) {
     SceneObject& letters = makeUiObject(screen.frame.safeArea, "Letters");
     letters.find<UiRect>()->place({0.5f, 1}, {0.5f, 1}, {0, -kLettersTop},
                                   {1080 - 2 * kMargin, kLettersHeight});
-    makeLetterButtons(letters, screen.list, 9);
+    makeLetterButtons(letters, screen.list, kLettersPerRow, theme::kTouchTarget, kLetterGap);
 
     InfoGuide& guide = addInfoGuide(screen.frame.canvas, "Glossary", glossaryGuidePages());
-    makeGuideButton(screen.header, guide, 110);
+    makeGuideButton(screen.header, guide, theme::kTouchTarget);
 }
 
 // The checklist's hint under the header and its "Reset", which clears the kept ticks after a

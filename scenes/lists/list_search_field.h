@@ -11,7 +11,7 @@
 namespace stagehand {
 
 // The height the field takes with the gap below it, in canvas units.
-inline constexpr float kListSearchRowHeight = 130;
+inline constexpr float kListSearchRowHeight = 140;
 
 // The field across `parent` (margins `margin`), `top` canvas units below its top edge, filtering
 // `list`; `scroll` is the list's view, which a search result scrolls.

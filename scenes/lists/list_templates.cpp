@@ -65,11 +65,11 @@ void buildListItem(SceneObject& root) {
 }
 
 void buildChecklistItem(SceneObject& root) {
-    SceneObject& heading = buildEntry(root, 150);
+    SceneObject& heading = buildEntry(root, 170);
     // The tick the reader sets while working down the list, kept until the soundcheck is reset.
     Toggle& tick = makeToggle(heading, "Tick", "", false, nullptr);
     UiRect& r = *tick.object().find<UiRect>();
-    r.place({0, 0.5f}, {0, 0.5f}, {24, 0}, {100, 100});
+    r.place({0, 0.5f}, {0, 0.5f}, {24, 0}, {theme::kTouchTarget, theme::kTouchTarget});
     tick.object().find<LayoutSize>()->ignoredByLayout = true;
     if (UiImage* box = tick.target.get()) box->color = theme::kBackground;
     SoundcheckTick& kept = root.add<SoundcheckTick>();

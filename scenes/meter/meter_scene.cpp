@@ -22,8 +22,11 @@ namespace {
 
 constexpr float kLeft = 40;
 constexpr float kWidth = 1000;  // of the page's rows
-constexpr float kBarsHeight = 200;
-constexpr float kTrackWidth = 1000;
+constexpr float kBarsHeight = 120;
+constexpr float kTrackWidth = 790;             // beside the alarm's "OK"
+constexpr float kTouch = theme::kTouchTarget;  // every control's height
+// The page from the header to the last row of controls; it scrolls where the screen is shorter.
+constexpr float kPageHeight = 2040;
 
 // A label placed from the top-left corner of its parent.
 TextLabel& label(SceneObject& parent, const std::string& name, const std::string& text, float size,
@@ -68,7 +71,7 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     screen.elements.readingLabel = label(page, "Reading Name", "LAF", 64, {kLeft, -10}, {300, 80},
                                          TextAlignment::MiddleLeft, theme::kAccent);
     UiImage& badge = makePanel(page, "Uncalibrated", theme::kLevelHigh, 20);
-    badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -15}, {330, 70});
+    badge.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + kWidth - 330, -10}, {330, 64});
     TextLabel& badgeText = makeLabel(badge.object(), "Text", "uncalibrated", 40);
     badgeText.color = theme::kText;
     badgeText.bold = true;
@@ -82,20 +85,20 @@ void buildReading(SceneObject& page, MeterScreen& screen) {
     screen.elements.overload = overload.object();
 
     TextLabel& value =
-        label(page, "Reading", "--.-", 210, {kLeft, -90}, {820, 230}, TextAlignment::MiddleRight);
+        label(page, "Reading", "--.-", 200, {kLeft, -80}, {680, 215}, TextAlignment::MiddleRight);
     value.bold = true;
     screen.elements.readingValue = value;
     TextLabel& fault = label(page, "Fault", "", 30, {kLeft, -85}, {820, 40},
                              TextAlignment::MiddleLeft, theme::kLevelHigh);
     fault.wordWrap = false;
     screen.elements.fault = fault;
-    label(page, "Unit", "dB", 70, {kLeft + 840, -165}, {160, 80}, TextAlignment::MiddleLeft,
+    label(page, "Unit", "dB", 70, {kLeft + 690, -150}, {140, 80}, TextAlignment::MiddleLeft,
           theme::kDimText);
     // Beside the unit: hold the reading, and the rate it changes at.
-    Button& hold = button(page, "Hold", "Hold", {kLeft + 840, -85}, {160, 75},
+    Button& hold = button(page, "Hold", "Hold", {kLeft + 840, -80}, {160, kTouch},
                           onScreen(screen, [](MeterScreen& s) { s.toggleHold(); }), 34);
     screen.elements.holdButton = hold.object().find<UiImage>();
-    Button& rate = button(page, "Display Rate", "1.0 s", {kLeft + 840, -250}, {160, 75},
+    Button& rate = button(page, "Display Rate", "1.0 s", {kLeft + 840, -205}, {160, kTouch},
                           onScreen(screen, [](MeterScreen& s) { s.nextDisplayRate(); }), 34);
     screen.elements.rateButton = rate.object().findInChildren<TextLabel>();
 
@@ -117,18 +120,18 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
     for (const meter::Weighting w : meter::kAllWeightings) {
         const std::size_t i = std::size_t(w);
         const std::string letter(1, meter::weightingLetter(w));
-        Button& b =
-            button(page, "Weighting " + letter, letter, {kLeft + float(i) * (width + gap), -400},
-                   {width, 100}, onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
+        Button& b = button(page, "Weighting " + letter, letter,
+                           {kLeft + float(i) * (width + gap), -400}, {width, kTouch},
+                           onScreen(screen, [w](MeterScreen& s) { s.selectWeighting(w); }));
         screen.elements.weightingButtons[i] = b.object().find<UiImage>();
     }
     Button& fast =
-        button(page, "Time F", "F", {kLeft + 520, -400}, {150, 100},
+        button(page, "Time F", "F", {kLeft + 520, -400}, {150, kTouch},
                onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Fast); }));
     Button& slow =
-        button(page, "Time S", "S", {kLeft + 680, -400}, {150, 100},
+        button(page, "Time S", "S", {kLeft + 680, -400}, {150, kTouch},
                onScreen(screen, [](MeterScreen& s) { s.selectTime(TimeWeighting::Slow); }));
-    Button& leq = button(page, "Time Leq", "Leq", {kLeft + 840, -400}, {160, 100},
+    Button& leq = button(page, "Time Leq", "Leq", {kLeft + 840, -400}, {160, kTouch},
                          onScreen(screen, [](MeterScreen& s) { s.selectIntegrated(); }));
     screen.elements.timeButtons = {fast.object().find<UiImage>(), slow.object().find<UiImage>(),
                                    leq.object().find<UiImage>()};
@@ -136,7 +139,7 @@ void buildSelectors(SceneObject& page, MeterScreen& screen) {
 
 void buildLimit(SceneObject& page, MeterScreen& screen) {
     UiImage& panel = makePanel(page, "Limit", theme::kPanel, 24);
-    panel.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft - 20, -520}, {kWidth + 40, 400});
+    panel.object().find<UiRect>()->place({0, 1}, {0, 1}, {kLeft - 20, -535}, {kWidth + 40, 440});
     screen.elements.limitPanel = panel;
     SceneObject& p = panel.object();
     label(p, "Limit Title", "Event limit", 38, {20, -10}, {300, 60}, TextAlignment::MiddleLeft,
@@ -144,55 +147,55 @@ void buildLimit(SceneObject& page, MeterScreen& screen) {
     screen.elements.limitLabel =
         label(p, "Limit Name", "", 38, {330, -10}, {690, 60}, TextAlignment::MiddleRight);
     // Over the limit the panel turns red; this acknowledges it.
-    Button& ack = button(p, "Limit OK", "OK", {820, -320}, {200, 75},
+    Button& ack = button(p, "Limit OK", "OK", {820, -210}, {200, kTouch},
                          onScreen(screen, [](MeterScreen& s) { s.acknowledgeLimit(); }), 36);
     ack.object().setActive(false);
     screen.elements.limitAck = ack.object();
     for (std::size_t i = 0; i < kLimitPresets.size(); ++i) {
         Button& b = button(p, "Limit " + std::to_string(i + 1), limitButtonText(kLimitPresets[i]),
-                           {20 + float(i) * 340, -80}, {320, 90},
+                           {20 + float(i) * 340, -80}, {320, kTouch},
                            onScreen(screen, [i](MeterScreen& s) { s.selectLimit(i); }), 34);
         screen.elements.limitButtons[i] = b.object().find<UiImage>();
     }
     screen.elements.limitValue =
-        label(p, "Limit Value", "", 36, {20, -180}, {1000, 55}, TextAlignment::MiddleLeft);
+        label(p, "Limit Value", "", 36, {20, -210}, {kTrackWidth, 55}, TextAlignment::MiddleLeft);
     UiImage& track = makePanel(p, "Window Track", theme::kButton, 8);
-    track.object().find<UiRect>()->place({0, 1}, {0, 1}, {20, -245}, {kTrackWidth, 26});
+    track.object().find<UiRect>()->place({0, 1}, {0, 1}, {20, -272}, {kTrackWidth, 26});
     UiImage& fill = makePanel(track.object(), "Window Fill", theme::kLevelLow, 8);
     fill.object().find<UiRect>()->place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 26});
     screen.elements.windowFill = fill.object().find<UiRect>();
     screen.elements.windowTrackWidth = kTrackWidth;
-    screen.elements.limitWindow = label(p, "Limit Window", "", 32, {20, -275}, {1000, 50},
+    screen.elements.limitWindow = label(p, "Limit Window", "", 32, {20, -302}, {kTrackWidth, 50},
                                         TextAlignment::MiddleRight, theme::kDimText);
     screen.elements.forecast =
-        label(p, "Forecast", "", 36, {20, -320}, {790, 75}, TextAlignment::MiddleLeft);
+        label(p, "Forecast", "", 36, {20, -360}, {kTrackWidth, 70}, TextAlignment::MiddleLeft);
 }
 
 void buildHistory(SceneObject& page, MeterScreen& screen) {
-    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -930}, {400, 45},
+    label(page, "History Title", "Last 10 minutes", 32, {kLeft, -990}, {400, 45},
           TextAlignment::MiddleLeft, theme::kDimText);
     // The calibration in use and its date, beside the title.
-    TextLabel& calibration = label(page, "Calibration", "", 28, {kLeft + 400, -930}, {600, 45},
+    TextLabel& calibration = label(page, "Calibration", "", 28, {kLeft + 400, -990}, {600, 45},
                                    TextAlignment::MiddleRight, theme::kDimText);
     calibration.wordWrap = false;
     screen.elements.calibration = calibration;
     SceneObject& area = makeUiObject(page, "History");
-    area.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + 110, -975}, {kWidth - 110, 200});
+    area.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft + 120, -1035}, {kWidth - 120, 130});
     HistoryGraph& graph = area.add<HistoryGraph>();
     graph.lineColor = theme::kAccent;
     graph.groundColor = theme::kPanel;
     graph.gridColor = theme::withAlpha(theme::kText, 0.12f);
     screen.elements.graph = graph;
-    screen.elements.graphTop = label(page, "History Top", "", 28, {kLeft, -975}, {100, 40},
+    screen.elements.graphTop = label(page, "History Top", "", 28, {kLeft, -1035}, {112, 40},
                                      TextAlignment::TopRight, theme::kDimText);
-    screen.elements.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1135}, {100, 40},
+    screen.elements.graphBottom = label(page, "History Bottom", "", 28, {kLeft, -1125}, {112, 40},
                                         TextAlignment::BottomRight, theme::kDimText);
     screen.elements.graphTop->wordWrap = false;
     screen.elements.graphBottom->wordWrap = false;
 }
 
 void buildBands(SceneObject& page, MeterScreen& screen) {
-    constexpr float top = -1195, step = kWidth / float(meter::kBandCount);
+    constexpr float top = -1180, step = kWidth / float(meter::kBandCount);
     SceneObject& row = makeUiObject(page, "Bands");
     row.find<UiRect>()->place({0, 1}, {0, 1}, {kLeft, top}, {kWidth, kBarsHeight});
     for (std::size_t i = 0; i < meter::kBandCount; ++i) {
@@ -210,60 +213,58 @@ void buildBands(SceneObject& page, MeterScreen& screen) {
 }
 
 void buildControls(SceneObject& page, MeterScreen& screen, SelfTestPage& selfTest) {
-    const float y1 = -1445, y2 = -1550, y3 = -1655;
-    // Four buttons a row: x of each.
-    constexpr float w = 241, step = w + 12;
-    const Vec2 size{w, 95};
+    // Three buttons a row; the status line beside the undo under them.
+    const float y1 = -1350, y2 = y1 - kTouch - 8, y3 = y2 - kTouch - 8, y4 = y3 - kTouch - 8;
+    const Vec2 size{325, kTouch};
+    const float x2 = kLeft + 337, x3 = kLeft + 675;
     button(page, "Calibrate 94", "Calibrate 94 dB", {kLeft, y1}, size,
-           onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 30);
-    button(page, "Calibrate 114", "Calibrate 114 dB", {kLeft + step, y1}, size,
-           onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 30);
-    Button& range = button(page, "Mic range", "Mic range 102 dB", {kLeft + 2 * step, y1}, size,
-                           onScreen(screen, [](MeterScreen& s) { s.nextMicRange(); }), 30);
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(94); }), 36);
+    button(page, "Calibrate 114", "Calibrate 114 dB", {x2, y1}, size,
+           onScreen(screen, [](MeterScreen& s) { s.calibrate(114); }), 36);
+    Button& range = button(page, "Mic range", "Mic range 102 dB", {x3, y1}, size,
+                           onScreen(screen, [](MeterScreen& s) { s.nextMicRange(); }), 36);
     screen.elements.rangeButton = range.object().findInChildren<TextLabel>();
-    Button& log = button(page, "Log", "Start log", {kLeft + 3 * step, y1}, size,
-                         onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 30);
+    Button& log = button(page, "Log", "Start log", {kLeft, y2}, size,
+                         onScreen(screen, [](MeterScreen& s) { s.toggleLog(); }), 36);
     screen.elements.logButton = log.object().findInChildren<TextLabel>();
-    button(page, "Reset", "Reset", {kLeft, y2}, size,
-           onScreen(screen, [](MeterScreen& s) { s.askReset(); }), 30);
-    button(page, "Export", "Export log", {kLeft + step, y2}, size,
-           onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 30);
-    button(page, "Show report", "Show report", {kLeft + 2 * step, y2}, size,
-           onScreen(screen, [](MeterScreen& s) { s.showReport(); }), 30);
-    button(page, "Self-test", "Self-test", {kLeft + 3 * step, y2}, size,
-           showSelfTest(selfTest, true), 30);
-    button(page, "Mic correction", "Mic correction", {kLeft + 2 * step, y3}, {w, 80},
-           onScreen(screen, [](MeterScreen& s) { s.chooseMicCorrection(); }), 28);
-    Button& undo =
-        button(page, "Undo calibration", "Undo calibration", {kLeft + 3 * step, y3}, {w, 80},
-               onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 26);
+    button(page, "Reset", "Reset", {x2, y2}, size,
+           onScreen(screen, [](MeterScreen& s) { s.askReset(); }), 36);
+    button(page, "Export", "Export log", {x3, y2}, size,
+           onScreen(screen, [](MeterScreen& s) { s.exportLog(); }), 36);
+    button(page, "Show report", "Show report", {kLeft, y3}, size,
+           onScreen(screen, [](MeterScreen& s) { s.showReport(); }), 36);
+    button(page, "Self-test", "Self-test", {x2, y3}, size, showSelfTest(selfTest, true), 36);
+    button(page, "Mic correction", "Mic correction", {x3, y3}, size,
+           onScreen(screen, [](MeterScreen& s) { s.chooseMicCorrection(); }), 36);
+    Button& undo = button(page, "Undo calibration", "Undo calibration", {x3, y4}, size,
+                          onScreen(screen, [](MeterScreen& s) { s.undoCalibration(); }), 32);
     undo.object().setActive(false);
     screen.elements.undoButton = undo.object();
-    screen.elements.status = label(page, "Status", "", 32, {kLeft, y3}, {2 * step - 12, 80},
+    screen.elements.status = label(page, "Status", "", 32, {kLeft, y4}, {660, kTouch},
                                    TextAlignment::TopLeft, theme::kDimText);
 }
 
 void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
-    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, 90}, showSelfTest(selfTest, false),
-           36);
+    button(page, "Close Self-test", "Meter", {kLeft, -10}, {250, kTouch},
+           showSelfTest(selfTest, false), 36);
     selfTest.summary = label(page, "Self-test Summary", "", 34, {kLeft + 270, -10},
-                             {kWidth - 270, 90}, TextAlignment::MiddleLeft);
+                             {kWidth - 270, kTouch}, TextAlignment::MiddleLeft);
     SceneObject& area = makeUiObject(page, "Self-test Area");
     UiRect& r = *area.find<UiRect>();
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
     r.pivot = {0.5f, 1};
-    r.size = {-40, -120};
-    r.position = {0, -120};
+    r.size = {-40, -(kTouch + 30)};
+    r.position = {0, -(kTouch + 30)};
     ScrollList list = makeScrollList(area, "Self-test List", 0);
     SceneObject& table = makeUiObject(list.content, "Self-test Table");
     HorizontalLayout& row = table.add<HorizontalLayout>();
-    row.spacing = 8;
-    constexpr float widths[kSelfTestColumns] = {160, 230, 120, 120, 120, 150, 60};
+    row.spacing = 4;
+    constexpr float widths[kSelfTestColumns] = {150, 300, 110, 110, 110, 160, 60};
     const char* names[kSelfTestColumns] = {"Test",      "Item",   "Measured", "Expected",
                                            "Deviation", "Limits", "Result"};
     for (std::size_t i = 0; i < kSelfTestColumns; ++i) {
-        TextLabel& column = makeLabel(table, std::string("Self-test ") + names[i], "", 22);
+        TextLabel& column = makeLabel(table, std::string("Self-test ") + names[i], "", 21);
         column.color = theme::kText;
         column.wordWrap = false;
         column.alignment = i >= 2 && i <= 4 ? TextAlignment::TopRight : TextAlignment::TopLeft;
@@ -275,7 +276,8 @@ void buildSelfTestPage(SceneObject& page, SelfTestPage& selfTest) {
 }  // namespace
 
 void buildSoundLevelMeterScene(Scene& scene) {
-    ScreenFrame frame = makeScreenFrame(scene);
+    // A page of fixed places: it scrolls where the screen is shorter, centred where it is wider.
+    ScreenFrame frame = makeScreenFrame(scene, {1080, 1920}, {kPageHeight, 1080});
     frame.canvas.add<SetOrientationPortrait>();
     SceneObject& safe = frame.safeArea;
     SceneObject& header = makeScreenHeader(safe, frame.states, theme::kHeaderHeight);

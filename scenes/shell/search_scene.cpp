@@ -12,7 +12,7 @@ namespace stagehand {
 namespace {
 
 constexpr float kMargin = 24;
-constexpr float kFieldHeight = 110;
+constexpr float kFieldHeight = theme::kTouchTarget;
 
 }  // namespace
 

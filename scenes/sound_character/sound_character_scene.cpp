@@ -50,7 +50,9 @@ std::string sensitivityText(float value) {
 }  // namespace
 
 void buildSoundCharacterScene(Scene& scene) {
-    ScreenFrame frame = makeScreenFrame(scene);
+    // Bars over the whole height between the band buttons and the slider: a page that scrolls
+    // where the screen is shorter than the design, centred where it is wider.
+    ScreenFrame frame = makeScreenFrame(scene, {1080, 1920}, {1920, 1080});
     frame.canvas.add<SetOrientationPortrait>();
     SceneObject& safe = frame.safeArea;
     SceneObject& header = makeScreenHeader(safe, frame.states, theme::kHeaderHeight);
@@ -108,8 +110,8 @@ void buildSoundCharacterScene(Scene& scene) {
                                    if (BandSetSwitch* sw = s.get()) sw->select(set);
                                });
         const float x = 40 + float(i % 3) * 340,
-                    y = -(theme::kHeaderHeight + 30 + float(i / 3) * 120);
-        b.object().find<UiRect>()->place({0, 1}, {0, 1}, {x, y}, {320, 100});
+                    y = -(theme::kHeaderHeight + 30 + float(i / 3) * (theme::kTouchTarget + 10));
+        b.object().find<UiRect>()->place({0, 1}, {0, 1}, {x, y}, {320, theme::kTouchTarget});
         bands.buttons[std::size_t(i)] = b.object().find<UiImage>();
     }
 
@@ -117,14 +119,15 @@ void buildSoundCharacterScene(Scene& scene) {
     TextLabel& value = makeLabel(safe, "Sensitivity", sensitivityText(kDefaultSensitivity), 40);
     value.color = theme::kText;
     value.alignment = TextAlignment::MiddleLeft;
-    value.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 300}, {kRowWidth, 60});
+    value.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 310}, {kRowWidth, 60});
     Slider& slider =
         makeSlider(safe, "Sensitivity Slider", 10, 400, kDefaultSensitivity,
                    [a = Ref<AudioSpectrum>(analyzer), t = Ref<TextLabel>(value)](float v) {
                        if (AudioSpectrum* spectrum = a.get()) spectrum->setSensitivity(v);
                        if (TextLabel* text = t.get()) text->text = sensitivityText(v);
                    });
-    slider.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 180}, {kRowWidth, 90});
+    slider.object().find<UiRect>()->place({0, 0}, {0, 0}, {kRowLeft, 180},
+                                          {kRowWidth, theme::kTouchTarget});
 
     // Without a microphone the bars stay at rest: the hint says why.
     NoMicrophoneHint& noMicrophone = row.add<NoMicrophoneHint>();

@@ -113,7 +113,9 @@ void buildVisualsDemoScene(Scene& scene) {
     picture.levelInstance = Ref<SceneObject>(&pixel);
     picture.Build();
 
+    // A fixed-size demo, its captions placed for a portrait phone: scaled as a whole.
     SceneObject& canvas = makeCanvas(scene);
+    canvas.find<Canvas>()->scaling = Canvas::Scaling::Blend;
     caption(canvas, "Vector ring", -2.8f, 8.9f);
     caption(canvas, "Object circle", 2.8f, 8.9f);
     caption(canvas, "Vector line", 0, 3.9f);

@@ -245,7 +245,8 @@ TEST_F(MeterScreenRun, OverloadLatchesFromAFullScaleSampleAndResetAsksFirst) {
 }
 
 // Calibrated so that the tone's C peak is 144 dB, the 135 dB peak limit is exceeded: the limit
-// panel's "OK" shows until tapped, and stays away while the same exceedance goes on.
+// panel's "OK" shows until tapped, and stays away while the same exceedance goes on. The alarm
+// also asks the device to vibrate, which headless (no device rumbles) says once.
 TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
     fs::create_directories(out / "config" / "stagehand");
     const fs::path settings = out / "config" / "stagehand" / "settings.json";
@@ -260,6 +261,10 @@ TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
     EXPECT_TRUE(activeIn("meter-alarm", "Limit OK"));
     EXPECT_FALSE(activeIn("meter-acknowledged", "Limit OK"));
     EXPECT_EQ(textIn("meter-acknowledged", "Forecast"), "limit exceeded");
+    const std::string vibration = "alarms show on the screen only";
+    const std::size_t first = r.output.find(vibration);
+    EXPECT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(vibration, first + 1), std::string::npos) << "logged once";
 }
 
 // Calibrated so that the tone reads 111 dB SPL, above a phone microphone's linear range: the

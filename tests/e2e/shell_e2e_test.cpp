@@ -21,6 +21,26 @@ TEST_F(AppRun, TheMenuTextScreensAndAHelpPopUpWorkAsAPersonUsesThem) {
     EXPECT_NE(r.output.find("Script shell.txt finished"), std::string::npos) << r.output;
 }
 
+// A desktop window of the size asked keeps it: the portrait menu and meter are drawn in a
+// centred box of the window's height (pillar-boxed), where taps reach them.
+TEST_F(AppRun, AWindowOfTheSizeAskedKeepsItAndPillarBoxesAPortraitScreen) {
+    const AppResult r = runScript(
+        "wait 1s\ndump menu\ntap \"Sound Level Meter\"\nwait 1s\nexpect-scene "
+        "SoundLevelMeter\ndump meter\nquit\n",
+        "--size 1920x1080");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"menu", "meter"}) {
+        const auto dump = readJson(std::string(name) + ".json");
+        ASSERT_FALSE(dump.is_discarded()) << name;
+        const auto* canvas = find(dump["scenes"][0]["objects"], "Canvas");
+        ASSERT_NE(canvas, nullptr) << name;
+        const auto& box = (*canvas)["screen"];
+        EXPECT_NEAR(double(box["height"]), 1080, 0.5) << name;
+        EXPECT_NEAR(double(box["width"]), 1080.0 * 1080 / 1920, 0.5) << name;
+        EXPECT_NEAR(double(box["x"]) + double(box["width"]) / 2, 960, 0.5) << name << ": centred";
+    }
+}
+
 // Relative luminance of a screen colour (sRGB), and the contrast of two luminances.
 double luminance(Color c) {
     auto linear = [](float v) {

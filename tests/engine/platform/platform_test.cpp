@@ -1,8 +1,10 @@
-// Tests of the platform service: orientation turns, safe area, density.
+// Tests of the platform service: orientation turns, the box a desktop window shows a screen of
+// the other orientation in, safe area, density.
 #include "engine/platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -51,6 +53,35 @@ TEST_F(DesktopPlatform, SafeAreaIsTheWholeScreenUnlessOverridden) {
     platform.clearSafeAreaOverride();
     platform.setScreenSize(800, 600);
     EXPECT_EQ(platform.safeArea(), (Rect{0, 0, 800, 600}));
+}
+
+// A window that keeps its size (no resize request) shows a screen of the other orientation in a
+// centred box of its own shape turned; a window that turns, a phone, a square window and a
+// screen that asked nothing show on the whole screen.
+TEST(Platform, AWindowThatKeepsItsSizeBoxesAScreenOfTheOtherOrientation) {
+    struct Case {
+        DeviceType device;
+        int width, height;
+        bool turns;
+        std::optional<ScreenOrientation> asked;
+        Rect box;
+    };
+    using O = ScreenOrientation;
+    const DeviceType desktop = DeviceType::Desktop, phone = DeviceType::Handheld;
+    for (const Case& c : {
+             Case{desktop, 1920, 1080, false, O::Portrait, {656.25f, 0, 607.5f, 1080}},
+             Case{desktop, 1080, 1920, false, O::Landscape, {0, 656.25f, 1080, 607.5f}},
+             Case{desktop, 1920, 1080, false, O::Landscape, {0, 0, 1920, 1080}},
+             Case{desktop, 1920, 1080, false, std::nullopt, {0, 0, 1920, 1080}},
+             Case{desktop, 1000, 1000, false, O::Landscape, {0, 0, 1000, 1000}},
+             Case{phone, 2400, 1080, false, O::Portrait, {0, 0, 2400, 1080}},
+             Case{desktop, 1920, 1080, true, O::Portrait, {0, 0, 1080, 1920}},
+         }) {
+        Platform p(c.device, c.width, c.height);
+        if (c.turns) p.setResizeRequest([](int, int) {});
+        if (c.asked) p.setOrientation(*c.asked);
+        EXPECT_EQ(p.screenBox(), c.box) << c.width << "x" << c.height << " turns " << c.turns;
+    }
 }
 
 TEST(Platform, WithoutAWindowTheSizeStays) {

@@ -1,5 +1,6 @@
-// Tests of canvases: the scale to the reference resolution, overlay placement in screen pixels,
-// screen turns, the safe area in canvas units, and canvases drawn through a camera.
+// Tests of canvases: the scale to the reference resolution (by the shorter side or a blend),
+// overlay placement in screen pixels, screen turns, the safe area in canvas units, and canvases
+// drawn through a camera.
 #include "engine/ui/canvas.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,22 @@ TEST(CanvasScale, FollowsWidthHeightOrABlendOfBoth) {
           Case{{1080, 1080}, 1, 0.5625f}, Case{{1080, 1080}, 0.5f, 0.75f}, Case{{0, 960}, 0.5f, 1}})
         EXPECT_NEAR(canvasScaleFactor(c.screen, {1080, 1920}, c.balance), c.expected, 1e-5f)
             << c.screen.x << "x" << c.screen.y << " balance " << c.balance;
+}
+
+// The reference's shorter side spans the screen's: upright or on its side, a phone keeps one
+// scale, and a tall or wide screen gains length instead of shrinking the page.
+TEST(CanvasScale, ByTheShorterSideWhicheverWayTheScreenIsTurned) {
+    struct Case {
+        Vec2 screen, reference;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{{1080, 1920}, {1080, 1920}, 1}, Case{{1080, 2400}, {1080, 1920}, 1},
+          Case{{2400, 1080}, {1080, 1920}, 1}, Case{{1536, 2048}, {1080, 1920}, 1536.0f / 1080},
+          Case{{800, 480}, {1080, 1920}, 480.0f / 1080}, Case{{960, 540}, {1920, 1080}, 0.5f},
+          Case{{540, 960}, {1920, 1080}, 0.5f}, Case{{0, 960}, {1080, 1920}, 1}})
+        EXPECT_NEAR(shorterSideScaleFactor(c.screen, c.reference), c.expected, 1e-5f)
+            << c.screen.x << "x" << c.screen.y;
 }
 
 TEST(Canvas, OverlayElementsSitInScreenPixels) {
