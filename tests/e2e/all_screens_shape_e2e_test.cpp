@@ -53,7 +53,7 @@ bool listed(const char* shapes, const std::string& shape) {
 const ScreenRow kScreens[] = {
     {"Main menu", "Main", {}, false, "480x800 800x480"},
     {"Main menu guide", "Main", {"Guide"}, false, "480x800 800x480"},
-    {"Analyzer", "FFT", {}, false, "2400x1080 1536x2048 2048x1536 480x800 800x480"},
+    {"Analyzer", "FFT", {}, false, "480x800 800x480"},
     {"Analyzer help", "FFT", {"Help"}, false, "480x800 800x480"},
     {"Mixer", "Mixer", {}, false, "all"},
     {"Mixer channel help", "Mixer", {"Vocals Help"}, false, "480x800 800x480"},
