@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include "app/remote/remote_board.h"
 #include "app/remote/remote_publisher.h"
 #include "backends/mqtt/mosquitto_link.h"
+#include "engine/core/log.h"
 #include "temp_folder.h"
 #include "test_broker.h"
 
@@ -189,6 +191,55 @@ TEST(RemoteOverBroker, NoSecondIsLostWhileTheBrokerIsAwayForTwentySeconds) {
         for (std::int64_t s = 6; s <= 25; ++s) EXPECT_TRUE(got->seconds.at(s).late) << s;
         for (std::int64_t s = 1; s <= 5; ++s) EXPECT_FALSE(got->seconds.at(s).late) << s;
     }
+}
+
+TEST(RemoteOverBroker, BadMessagesFromAnotherClientAreIgnoredWithOneLinePerPoint) {
+    TempFolder folder("remote");
+    TestBroker broker(folder.path());
+    ASSERT_TRUE(broker.start());
+    LogCapture logs;
+    Dashboard dash(broker.port());
+    ASSERT_TRUE(waitFor([&] { return dash.link.state() == LinkState::Connected; }, 5,
+                        [&] { dash.link.poll(); }));
+    const std::string port = std::to_string(broker.port());
+    const std::filesystem::path big = folder.path() / "big.json";
+    std::ofstream(big) << "{\"v\":1,\"point\":\"desk\",\"pad\":\"" << std::string(9000, 'x')
+                       << "\"}";
+    LevelsMessage good;
+    good.point = "desk";
+    good.sequence = 1;
+    good.laeq = 80;
+    const std::string newer = [&] {
+        std::string s = encode(good);
+        s.replace(s.find("\"v\":1"), 5, "\"v\":7");
+        return s;
+    }();
+    const std::vector<std::vector<std::string>> sends = {
+        {"-t", "stagehand/fest/desk/levels", "-m", "not json"},
+        {"-t", "stagehand/fest/desk/levels", "-f", big.string()},
+        {"-t", "stagehand/fest/desk/levels", "-m", newer},
+        {"-t", "stagehand/fest/desk/levels", "-m",
+         "{\"v\":1,\"point\":\"desk\",\"seq\":2,\"time\":1e400}"},
+        {"-t", "stagehand/fest/b\xc3\xa4r/levels", "-m", encode(good)},
+        {"-t", "stagehand/fest/ba r/info", "-m", "{}"},
+        {"-t", "stagehand/fest/desk/levels", "-m", encode(good)},  // the one good message
+    };
+    for (const auto& args : sends) {
+        std::vector<std::string> argv{"mosquitto_pub", "-h", "127.0.0.1", "-p", port, "-q", "1"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_EQ(stagehand::testing::runProgram(argv, folder.path() / "pub.log"), 0);
+    }
+    ASSERT_TRUE(waitFor(
+        [&] { return dash.board.point("desk") && dash.board.point("desk")->received == 1; }, 5,
+        [&] { dash.link.poll(); }));
+    EXPECT_EQ(dash.board.pointCount(), 1u);
+    EXPECT_EQ(dash.board.point("desk")->latest()->laeq, 80);
+    EXPECT_EQ(dash.board.point("desk")->seconds.size(), 1u);  // none of the bad ones as data
+    std::vector<std::string> lines;
+    for (const auto& r : logs.records())
+        if (r.message.starts_with("Remote meters: ignoring")) lines.push_back(r.message);
+    ASSERT_EQ(lines.size(), 3u) << "desk, b\\xc3\\xa4r and 'ba r' once each";
+    EXPECT_NE(lines[0].find("not a JSON object"), std::string::npos) << lines[0];
 }
 
 }  // namespace
