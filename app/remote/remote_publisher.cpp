@@ -23,6 +23,11 @@ RemotePublisher::RemotePublisher(platform::MessageLink& link, PublisherSetup set
       queue_(setup_.queueFile, setup_.queueCapacity),
       limit_(setup_.limit) {
     setup_.info.point = setup_.point;
+    // The description names the limit whose running LAeq the seconds carry.
+    if (setup_.limit.metric == meter::LimitMetric::Leq) {
+        setup_.info.limitDb = setup_.limit.limitDb;
+        setup_.info.limitWindowSeconds = setup_.limit.windowSeconds;
+    }
     state_ = link_.state();
     link_.onAcked = [this](int id) {
         const auto found = inFlight_.find(id);
@@ -54,6 +59,10 @@ RemotePublisher::RemotePublisher(platform::MessageLink& link, PublisherSetup set
 }
 
 RemotePublisher::~RemotePublisher() {
+    // A point that stops on purpose says so itself; the last will is for the unexpected.
+    if (state_ == LinkState::Connected)
+        link_.publish({topicFor(setup_.event, setup_.point, TopicKind::Status),
+                       encode(StatusMessage{setup_.point, false}), 1, true});
     link_.onAcked = nullptr;
     link_.onState = nullptr;
     queue_.flush();

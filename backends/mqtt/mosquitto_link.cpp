@@ -272,8 +272,12 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
                      std::to_string(int(s.answerTimeoutSeconds)) + " s");
         }
     }
-    // A goodbye the broker takes as a clean end: no last will.
+    // What was handed over goes out first (at most a quarter of a second), then a goodbye the
+    // broker takes as a clean end: no last will.
     if (net.socketOpen && net.accepted) {
+        sendQueued(net);
+        for (int i = 0; i < 12 && mosquitto_want_write(net.handle); ++i)
+            if (mosquitto_loop(net.handle, 20, 1) != MOSQ_ERR_SUCCESS) break;
         mosquitto_disconnect(net.handle);
         for (int i = 0; i < 5 && mosquitto_loop(net.handle, 20, 1) == MOSQ_ERR_SUCCESS; ++i) {
         }

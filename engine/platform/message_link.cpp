@@ -1,6 +1,22 @@
 #include "engine/platform/message_link.h"
 
+#include <utility>
+
 namespace stagehand::platform {
+namespace {
+
+MessageLinkMaker& maker() {
+    static MessageLinkMaker chosen;
+    return chosen;
+}
+
+}  // namespace
+
+std::unique_ptr<MessageLink> makeMessageLink() {
+    return maker() ? maker()() : nullptr;
+}
+
+void useMessageLinkMaker(MessageLinkMaker m) { maker() = std::move(m); }
 
 const char* linkStateName(LinkState state) {
     switch (state) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,8 @@ class MessageLink {
 
     // Starts connecting (and reconnecting after a lost connection, until stop or a refusal).
     virtual void start(const MessageLinkSettings& settings) = 0;
-    // Says goodbye (no last will) and ends the network thread; waits at most about a second.
+    // Sends what was handed over, says goodbye (no last will) and ends the network thread;
+    // waits at most about a second.
     virtual void stop() = 0;
 
     // Hands a message to the network thread; returns its id (acknowledged through onAcked once
@@ -73,5 +75,11 @@ class MessageLink {
     std::function<void(const LinkMessage&)> onMessage;
     std::function<void(LinkState, const std::string& error)> onState;
 };
+
+// A new link of the system's kind (none when the app chose none: the caller says so and does
+// without), and the maker the app chooses at start.
+using MessageLinkMaker = std::function<std::unique_ptr<MessageLink>()>;
+std::unique_ptr<MessageLink> makeMessageLink();
+void useMessageLinkMaker(MessageLinkMaker maker);
 
 }  // namespace stagehand::platform
