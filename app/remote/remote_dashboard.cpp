@@ -146,8 +146,10 @@ void RemoteDashboard::refresh() {
         rowPoints_.push_back(ranked[i]->name);
         refreshRow(row, *ranked[i]);
     }
-    if (ranked.empty() && link_ && link_->state() == platform::LinkState::Connected)
-        setStatus(linkText_ + ": connected, no point has spoken yet");
+    if (link_ && link_->state() == platform::LinkState::Connected)
+        setStatus(linkText_ + ": connected, " +
+                  (ranked.empty() ? std::string("no point has spoken yet")
+                                  : std::to_string(ranked.size()) + " point(s)"));
     if (!selected_.empty())
         if (const remote::RemotePoint* p = board_->point(selected_)) refreshPoint(*p);
 }

@@ -63,6 +63,7 @@ void buildRow(SceneObject& list, RemoteDashboard& dashboard, std::size_t index) 
     row.row = b.object();
     row.panel = b.object().find<UiImage>();
     row.name = band(b.object(), "Name", 14, 60, 44);
+    row.name->object().find<UiRect>()->size.x = -(2 * kPad + 340);  // the level on its right
     row.name->bold = true;
     row.name->wordWrap = false;
     row.detail = band(b.object(), "Detail", 80, 50, 32, theme::kDimText);
