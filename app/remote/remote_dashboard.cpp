@@ -157,15 +157,14 @@ void RemoteDashboard::refresh() {
 void RemoteDashboard::refreshRow(RemoteRowElements& row, const remote::RemotePoint& p) {
     const remote::LevelsMessage* latest = p.latest();
     if (UiImage* panel = row.panel.get()) panel->color = marginColor(p);
-    if (TextLabel* l = row.name.get())
-        l->text = p.name + (p.info && !p.info->position.empty() ? " - " + p.info->position : "");
+    if (TextLabel* l = row.name.get()) l->text = p.name;
     if (TextLabel* l = row.level.get()) l->text = level(latest ? latest->laeq : remote::kUnderRange) + " dB";
     if (TextLabel* l = row.detail.get()) {
-        std::string text;
+        std::string text = p.info && !p.info->position.empty() ? p.info->position + ", " : "";
         if (const auto margin = p.marginDb())
-            text = "margin " + signedDb(*margin) + ", ";
+            text += "margin " + signedDb(*margin) + ", ";
         else
-            text = "no limit, ";
+            text += "no limit, ";
         text += stateText(p);
         l->text = text;
     }
@@ -193,7 +192,7 @@ void RemoteDashboard::refreshPoint(const remote::RemotePoint& p) {
                           (m->calibrated ? "" : "   uncalibrated")
                     : "";
     if (TextLabel* l = elements.pointLimit.get()) {
-        std::string text;
+        std::string text = p.info && !p.info->position.empty() ? p.info->position + ", " : "";
         if (const auto margin = p.marginDb()) {
             text = "Limit " + formatFixed(float(*p.info->limitDb), 1) + " dB, LAeq so far " +
                    level(m->limitLeq) + " dB, margin " + signedDb(*margin);

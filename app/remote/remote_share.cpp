@@ -101,8 +101,8 @@ void RemoteShare::showState() {
     std::string text = kCaption;
     if (publisher_)
         text = publisher_->state() == platform::LinkState::Connected ? "Sharing"
-               : publisher_->state() == platform::LinkState::Failed  ? "Share failed"
-                                                                     : "Share waits";
+               : publisher_->state() == platform::LinkState::Failed  ? "Refused"
+                                                                     : "No broker";
     l->text = text;
 }
 

@@ -116,7 +116,9 @@ void onDisconnect(mosquitto*, void* self, int code) {
     auto& net = *static_cast<Network*>(self);
     if (code == 0 || net.refused) return;  // our own goodbye, or after a refusal
     net.socketOpen = false;
-    net.lost("lost the connection to the broker at " + net.endpoint);
+    net.lost(net.accepted ? "lost the connection to the broker at " + net.endpoint
+                          : "the broker at " + net.endpoint +
+                                " closed the connection before accepting it (TLS or not?)");
 }
 
 void onPublish(mosquitto*, void* self, int mid) {
@@ -262,7 +264,8 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
                          (net.tlsProblem.empty() ? mosquitto_strerror(rc) : net.tlsProblem) +
                          "); check the CA file");
             } else {
-                net.lost("lost the connection to the broker at " + net.endpoint + " (" +
+                net.lost(std::string(net.accepted ? "lost the connection to" : "cannot reach") +
+                         " the broker at " + net.endpoint + " (" +
                          (rc == MOSQ_ERR_ERRNO ? std::strerror(why) : mosquitto_strerror(rc)) +
                          ")");
             }

@@ -97,7 +97,7 @@ MeasurePublishing::MeasurePublishing(const PublishTarget& target,
     remote::PublisherSetup setup;
     setup.event = target.event;
     setup.point = target.point;
-    setup.info.position = "measured from a file";
+    setup.info.position = "from a file";
     publisher_ = std::make_unique<remote::RemotePublisher>(*link_, setup);
     login.host = target.host;
     login.port = target.port;

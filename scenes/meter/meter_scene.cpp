@@ -273,7 +273,7 @@ void buildSoundLevelMeterScene(Scene& scene) {
     // The navigation record has no title for this screen: it names itself.
     header.find<setTitle>()->title = {};
     header.find<RichTextLabel>()->text = "Sound Level Meter";
-    header.find<RichTextLabel>()->fontSize = 42;  // beside "Share live" and the help button
+    header.find<RichTextLabel>()->fontSize = 38;  // beside "Share live" and the help button
     MeterScreen& screen = safe.add<MeterScreen>();
     SelfTestPage& selfTest = safe.add<SelfTestPage>();
     selfTest.sampleRate = MeterScreen::kSampleRate;
@@ -288,9 +288,9 @@ void buildSoundLevelMeterScene(Scene& scene) {
                                    [ref = Ref<RemoteShare>(share)](bool on) {
                                        if (RemoteShare* r = ref.get()) r->setSharing(on);
                                    });
-    shareLive.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-156, 0}, {236, 90});
+    shareLive.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-152, 0}, {226, 90});
     share.label = shareLive.object().findInChildren<TextLabel>();
-    share.label->fontSize = 30;
+    share.label->fontSize = 28;
 
     const auto page = [&](const char* name) -> SceneObject& {
         SceneObject& p = makeUiObject(safe, name);

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"no login", LinkState::Failed, "refused the connection"},
                       FaultCase{"wrong CA", LinkState::Failed, "cannot be trusted"},
                       FaultCase{"missing CA file", LinkState::Failed, "cannot be read"},
-                      FaultCase{"plain to TLS", LinkState::Connecting, "lost the connection"},
+                      FaultCase{"plain to TLS", LinkState::Connecting, "closed the connection"},
                       FaultCase{"silent", LinkState::Connecting, "no answer"}),
     [](const auto& test) {
         std::string n = test.param.name;

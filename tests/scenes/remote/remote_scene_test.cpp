@@ -81,7 +81,7 @@ TEST_F(RemoteSceneTest, ListsPointsWorstFirstAndShowsATappedPointsMeter) {
     for (std::size_t i = 0; i < 3; ++i) {
         SceneObject& row = *d.elements.rows[i].row;
         EXPECT_TRUE(row.activeInHierarchy());
-        EXPECT_TRUE(text(row, "Name").starts_with(order[i])) << text(row, "Name");
+        EXPECT_EQ(text(row, "Name"), order[i]);
     }
     EXPECT_FALSE(d.elements.rows[3].row->activeSelf());
     EXPECT_EQ(text(*d.elements.rows[0].row, "Level"), "97.0 dB");  // the 40th second: 97 + 0
