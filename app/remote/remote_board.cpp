@@ -43,7 +43,9 @@ std::vector<double> RemotePoint::history(std::size_t count) const {
 
 RemoteBoard::RemoteBoard(std::string event) : event_(std::move(event)) {}
 
-std::string RemoteBoard::pattern() const { return eventPattern(event_); }
+std::string RemoteBoard::pattern() const {
+    return eventPattern(event_);
+}
 
 RemotePoint& RemoteBoard::pointNamed(const std::string& name) {
     RemotePoint& p = points_[name];
@@ -90,9 +92,8 @@ void RemoteBoard::receive(const platform::LinkMessage& message, double now) {
             auto d = decodeInfo(message.payload);
             if (!check(d.error, d.message ? d.message->point : key)) return;
             RemotePoint& p = pointNamed(key);
-            const bool limitChanged =
-                !p.info || p.info->limitDb != d.message->limitDb ||
-                p.info->limitWindowSeconds != d.message->limitWindowSeconds;
+            const bool limitChanged = !p.info || p.info->limitDb != d.message->limitDb ||
+                                      p.info->limitWindowSeconds != d.message->limitWindowSeconds;
             p.info = std::move(*d.message);
             if (limitChanged) {
                 trackers_.erase(key);

@@ -28,12 +28,12 @@ struct RemotePoint {
     std::string name;
     std::optional<PointInfo> info;
     bool online = false;
-    bool heard = false;  // any levels arrived
+    bool heard = false;                             // any levels arrived
     std::map<std::int64_t, LevelsMessage> seconds;  // the latest kKeptSeconds, by sequence
     std::size_t received = 0, repeats = 0, late = 0;
-    bool lastLate = false;       // the newest second arrived late
-    double clockOffset = 0;      // sender's clock - ours, seconds, from the newest on-time second
-    double lastHeard = 0;        // our clock when the newest message arrived
+    bool lastLate = false;   // the newest second arrived late
+    double clockOffset = 0;  // sender's clock - ours, seconds, from the newest on-time second
+    double lastHeard = 0;    // our clock when the newest message arrived
     std::optional<meter::LimitStatus> limit;  // with a limit in the info
     std::size_t refused = 0;
 

@@ -57,8 +57,7 @@ Color marginColor(const remote::RemotePoint& p) {
 
 }  // namespace
 
-RemoteDashboard::RemoteDashboard()
-    : board_(std::make_unique<remote::RemoteBoard>(kDefaultEvent)) {}
+RemoteDashboard::RemoteDashboard() : board_(std::make_unique<remote::RemoteBoard>(kDefaultEvent)) {}
 
 RemoteDashboard::RemoteDashboard(const RemoteDashboard& other)
     : Component(other),
@@ -158,7 +157,8 @@ void RemoteDashboard::refreshRow(RemoteRowElements& row, const remote::RemotePoi
     const remote::LevelsMessage* latest = p.latest();
     if (UiImage* panel = row.panel.get()) panel->color = marginColor(p);
     if (TextLabel* l = row.name.get()) l->text = p.name;
-    if (TextLabel* l = row.level.get()) l->text = level(latest ? latest->laeq : remote::kUnderRange) + " dB";
+    if (TextLabel* l = row.level.get())
+        l->text = level(latest ? latest->laeq : remote::kUnderRange) + " dB";
     if (TextLabel* l = row.detail.get()) {
         std::string text = p.info && !p.info->position.empty() ? p.info->position + ", " : "";
         if (const auto margin = p.marginDb())
@@ -185,7 +185,8 @@ void RemoteDashboard::refreshPoint(const remote::RemotePoint& p) {
     const remote::LevelsMessage* m = p.latest();
     if (TextLabel* l = elements.pointName.get())
         l->text = p.name + (p.info && !p.info->position.empty() ? " - " + p.info->position : "");
-    if (TextLabel* l = elements.pointLevel.get()) l->text = level(m ? m->laeq : remote::kUnderRange);
+    if (TextLabel* l = elements.pointLevel.get())
+        l->text = level(m ? m->laeq : remote::kUnderRange);
     if (TextLabel* l = elements.pointFigures.get())
         l->text = m ? "LAFmax " + level(m->lafmax) + "   LCpeak " + level(m->lcpeak) +
                           (m->overload ? "   OVERLOAD" : "") +
@@ -203,9 +204,9 @@ void RemoteDashboard::refreshPoint(const remote::RemotePoint& p) {
         l->text = text;
     }
     if (TextLabel* l = elements.pointState.get())
-        l->text = stateText(p) + (p.info && !p.info->calibration.empty()
-                                      ? "\nCalibration: " + p.info->calibration
-                                      : "");
+        l->text =
+            stateText(p) +
+            (p.info && !p.info->calibration.empty() ? "\nCalibration: " + p.info->calibration : "");
     if (HistoryGraph* g = elements.pointGraph.get()) {
         g->values.clear();
         for (double db : p.history(600)) g->values.push_back(std::isfinite(db) ? float(db) : 0);

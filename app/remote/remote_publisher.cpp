@@ -51,8 +51,8 @@ RemotePublisher::RemotePublisher(platform::MessageLink& link, PublisherSetup set
         }
         if (!connected) return;
         sentUpTo_ = 0;
-        link_.publish({topicFor(setup_.event, setup_.point, TopicKind::Info), encode(setup_.info),
-                       1, true});
+        link_.publish(
+            {topicFor(setup_.event, setup_.point, TopicKind::Info), encode(setup_.info), 1, true});
         link_.publish({topicFor(setup_.event, setup_.point, TopicKind::Status),
                        encode(StatusMessage{setup_.point, true}), 1, true});
     };

@@ -21,9 +21,9 @@
 namespace stagehand::remote {
 
 struct PublisherSetup {
-    std::string event, point;  // valid names (isValidName)
-    PointInfo info;            // its point is set from `point`, its limit from `limit`
-    meter::EventLimit limit;   // for the running LAeq of the limit window
+    std::string event, point;         // valid names (isValidName)
+    PointInfo info;                   // its point is set from `point`, its limit from `limit`
+    meter::EventLimit limit;          // for the running LAeq of the limit window
     std::filesystem::path queueFile;  // empty: in memory only
     std::size_t queueCapacity = kDayOfSeconds;
     std::size_t maxInFlight = 64;  // messages handed to the link and not yet acknowledged

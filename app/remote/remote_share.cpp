@@ -54,7 +54,8 @@ void RemoteShare::setSharing(bool on) {
         showState();
         return;
     }
-    const std::string event = nameSetting(RemoteDashboard::kEventKey, RemoteDashboard::kDefaultEvent);
+    const std::string event =
+        nameSetting(RemoteDashboard::kEventKey, RemoteDashboard::kDefaultEvent);
     point_ = nameSetting(kPointKey, kDefaultPoint);
     remote::PublisherSetup setup;
     setup.event = event;
@@ -65,7 +66,8 @@ void RemoteShare::setSharing(bool on) {
     if (!data.empty())
         setup.queueFile = data / "stagehand" / "remote" / (event + "-" + point_ + ".queue");
     std::error_code ec;
-    if (!setup.queueFile.empty()) std::filesystem::create_directories(setup.queueFile.parent_path(), ec);
+    if (!setup.queueFile.empty())
+        std::filesystem::create_directories(setup.queueFile.parent_path(), ec);
     publisher_ = std::make_unique<remote::RemotePublisher>(*link_, setup);
     const remote::BrokerSettings broker(storedSettings());
     link_->start(remote::withLastWill(broker.linkSettings(), event, point_));

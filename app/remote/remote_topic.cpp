@@ -7,9 +7,12 @@ namespace {
 
 const char* kindWord(TopicKind kind) {
     switch (kind) {
-        case TopicKind::Levels: return "levels";
-        case TopicKind::Info: return "info";
-        case TopicKind::Status: return "status";
+        case TopicKind::Levels:
+            return "levels";
+        case TopicKind::Info:
+            return "info";
+        case TopicKind::Status:
+            return "status";
     }
     return "levels";
 }

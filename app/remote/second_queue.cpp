@@ -104,9 +104,9 @@ bool SecondQueue::push(const LevelsMessage& second) {
 }
 
 void SecondQueue::acknowledge(std::int64_t sequence) {
-    const auto it = std::lower_bound(
-        seconds_.begin(), seconds_.end(), sequence,
-        [](const LevelsMessage& m, std::int64_t s) { return m.sequence < s; });
+    const auto it =
+        std::lower_bound(seconds_.begin(), seconds_.end(), sequence,
+                         [](const LevelsMessage& m, std::int64_t s) { return m.sequence < s; });
     if (it == seconds_.end() || it->sequence != sequence) return;
     seconds_.erase(it);
     if (fd_ < 0) return;

@@ -65,10 +65,10 @@ struct Network {
     explicit Network(MosquittoLink::Shared& s) : shared(s) {}
     MosquittoLink::Shared& shared;
     mosquitto* handle = nullptr;
-    bool socketOpen = false;     // a connection begun and not yet closed
-    bool accepted = false;       // the broker answered the connection with an acceptance
-    bool refused = false;        // for good: no more attempts
-    std::string tlsProblem;      // the last TLS error the library logged
+    bool socketOpen = false;  // a connection begun and not yet closed
+    bool accepted = false;    // the broker answered the connection with an acceptance
+    bool refused = false;     // for good: no more attempts
+    std::string tlsProblem;   // the last TLS error the library logged
     Clock::time_point attemptStarted, nextAttempt;
     double retrySeconds = kFirstRetrySeconds;
     std::map<int, int> idOfMid;  // the library's message id -> ours, until acknowledged
@@ -142,8 +142,7 @@ void onMessage(mosquitto*, void* self, const mosquitto_message* m) {
 
 void onLog(mosquitto*, void* self, int, const char* line) {
     auto& net = *static_cast<Network*>(self);
-    if (line && std::strstr(line, "OpenSSL Error") && net.tlsProblem.empty())
-        net.tlsProblem = line;
+    if (line && std::strstr(line, "OpenSSL Error") && net.tlsProblem.empty()) net.tlsProblem = line;
 }
 
 // The settings the library takes before the first connection; a reason when one is refused.
@@ -188,22 +187,25 @@ void sendQueued(Network& net) {
     {
         std::lock_guard lock(net.shared.mutex);
         outbox.swap(net.shared.outbox);
-        subscriptions.assign(net.shared.subscriptions.begin() +
-                                 std::ptrdiff_t(net.shared.subscribed),
-                             net.shared.subscriptions.end());
+        subscriptions.assign(
+            net.shared.subscriptions.begin() + std::ptrdiff_t(net.shared.subscribed),
+            net.shared.subscriptions.end());
         net.shared.subscribed = net.shared.subscriptions.size();
     }
     for (const auto& [pattern, qos] : subscriptions)
         mosquitto_subscribe(net.handle, nullptr, pattern.c_str(), qos);
     for (auto& [id, message] : outbox) {
         int mid = 0;
-        const int rc = mosquitto_publish(net.handle, &mid, message.topic.c_str(),
-                                         int(message.payload.size()), message.payload.data(),
-                                         message.qos, message.retained);
+        const int rc =
+            mosquitto_publish(net.handle, &mid, message.topic.c_str(), int(message.payload.size()),
+                              message.payload.data(), message.qos, message.retained);
         if (rc == MOSQ_ERR_SUCCESS)
             net.idOfMid[mid] = id;
         else
-            net.shared.post({Event::State, 0, {}, LinkState::Connected,
+            net.shared.post({Event::State,
+                             0,
+                             {},
+                             LinkState::Connected,
                              "the broker link did not take a message for '" + message.topic +
                                  "': " + mosquitto_strerror(rc)});
     }
@@ -241,8 +243,8 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
             if (now < net.nextAttempt) continue;
             net.tlsProblem.clear();
             const int rc = everStarted ? mosquitto_reconnect_async(net.handle)
-                                       : mosquitto_connect_async(net.handle, s.host.c_str(),
-                                                                 s.port, s.keepAliveSeconds);
+                                       : mosquitto_connect_async(net.handle, s.host.c_str(), s.port,
+                                                                 s.keepAliveSeconds);
             everStarted = true;
             net.attemptStarted = now;
             if (rc == MOSQ_ERR_SUCCESS) {
@@ -269,8 +271,8 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
                          (rc == MOSQ_ERR_ERRNO ? std::strerror(why) : mosquitto_strerror(rc)) +
                          ")");
             }
-        } else if (net.socketOpen && !net.accepted && Clock::now() - net.attemptStarted >
-                                                           answerTimeout) {
+        } else if (net.socketOpen && !net.accepted &&
+                   Clock::now() - net.attemptStarted > answerTimeout) {
             net.lost("no answer from the broker at " + net.endpoint + " within " +
                      std::to_string(int(s.answerTimeoutSeconds)) + " s");
         }
@@ -290,9 +292,13 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
 
 }  // namespace
 
-MosquittoLink::MosquittoLink() : shared_(std::make_shared<Shared>()) { initialiseLibraryOnce(); }
+MosquittoLink::MosquittoLink() : shared_(std::make_shared<Shared>()) {
+    initialiseLibraryOnce();
+}
 
-MosquittoLink::~MosquittoLink() { stop(); }
+MosquittoLink::~MosquittoLink() {
+    stop();
+}
 
 void MosquittoLink::start(const platform::MessageLinkSettings& settings) {
     if (network_.joinable()) return;

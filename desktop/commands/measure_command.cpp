@@ -404,9 +404,9 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
     MeasureOptions measuring = *options;
     if (!options->publish.empty()) {
         SettingsStore store(SettingsStore::defaultPath());
-        publishing = std::make_unique<MeasurePublishing>(
-            *parsePublishUrl(options->publish, &error),
-            remote::BrokerSettings(store).linkSettings(), err);
+        publishing =
+            std::make_unique<MeasurePublishing>(*parsePublishUrl(options->publish, &error),
+                                                remote::BrokerSettings(store).linkSettings(), err);
         measuring.onSecond = [&publishing, calibrated = options->calibration.has_value()](
                                  const meter::SecondRecord& r) {
             publishing->addSecond(r, calibrated);

@@ -1,7 +1,7 @@
 // `stagehand measure FILE|- [--calibration DB] [--weighting LETTER] [--criterion 85/3|90/5]
-// [--csv OUT] [--json] [--channel N] [--mic-correction FILE] [--publish URL]`: measures a WAV, FLAC or Ogg file (or
-// standard input, a pipe, a FIFO) with the meter's measuring core and prints the levels, per
-// channel. Main thread; runs to completion.
+// [--csv OUT] [--json] [--channel N] [--mic-correction FILE] [--publish URL]`: measures a WAV, FLAC
+// or Ogg file (or standard input, a pipe, a FIFO) with the meter's measuring core and prints the
+// levels, per channel. Main thread; runs to completion.
 #pragma once
 
 #include <cstdio>

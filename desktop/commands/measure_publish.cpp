@@ -104,8 +104,8 @@ MeasurePublishing::MeasurePublishing(const PublishTarget& target,
     login.tls = target.tls;
     login.answerTimeoutSeconds = kConnectWaitSeconds - 1;
     link_->start(remote::withLastWill(login, target.event, target.point));
-    const bool connected = pumpUntil(
-        *publisher_, Clock::now() + std::chrono::seconds(int(kConnectWaitSeconds)), [&] {
+    const bool connected =
+        pumpUntil(*publisher_, Clock::now() + std::chrono::seconds(int(kConnectWaitSeconds)), [&] {
             return publisher_->state() == LinkState::Connected ||
                    publisher_->state() == LinkState::Failed || !publisher_->error().empty();
         });
@@ -130,9 +130,7 @@ void MeasurePublishing::addSecond(const meter::SecondRecord& record, bool calibr
 bool MeasurePublishing::finish() {
     const std::int64_t total = publisher_->lastSequence();
     std::size_t acknowledged = publisher_->acknowledged();
-    auto quietDeadline = [] {
-        return Clock::now() + std::chrono::seconds(int(kAckQuietSeconds));
-    };
+    auto quietDeadline = [] { return Clock::now() + std::chrono::seconds(int(kAckQuietSeconds)); };
     auto deadline = quietDeadline();
     // Not connected: a link still trying without a fault gets a last chance; one that already
     // said why (refused, untrusted, no answer) is not waited for again.
@@ -151,12 +149,14 @@ bool MeasurePublishing::finish() {
     }
     const std::size_t waiting = publisher_->waiting();
     if (waiting == 0) {
-        std::fprintf(err_, "stagehand measure: published %lld second(s) to %s:%d, %s/%s, all acknowledged\n",
-                     static_cast<long long>(total), target_.host.c_str(), target_.port,
-                     target_.event.c_str(), target_.point.c_str());
+        std::fprintf(
+            err_, "stagehand measure: published %lld second(s) to %s:%d, %s/%s, all acknowledged\n",
+            static_cast<long long>(total), target_.host.c_str(), target_.port,
+            target_.event.c_str(), target_.point.c_str());
         return true;
     }
-    std::fprintf(err_, "stagehand measure: %zu of %lld second(s) were not acknowledged by %s:%d%s%s\n",
+    std::fprintf(err_,
+                 "stagehand measure: %zu of %lld second(s) were not acknowledged by %s:%d%s%s\n",
                  waiting, static_cast<long long>(total), target_.host.c_str(), target_.port,
                  publisher_->error().empty() ? "" : ": ", publisher_->error().c_str());
     return false;

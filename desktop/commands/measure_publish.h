@@ -38,7 +38,8 @@ class MeasurePublishing {
 
     void addSecond(const meter::SecondRecord& record, bool calibrated);
     // Waits for the broker's acknowledgements (until none has come for 10 s, or at most 5 s
-    // for a connection that has not failed yet); true when every second was acknowledged. Prints what happened to err.
+    // for a connection that has not failed yet); true when every second was acknowledged. Prints
+    // what happened to err.
     bool finish();
 
   private:

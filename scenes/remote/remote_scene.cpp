@@ -56,8 +56,9 @@ UiAction onDashboard(RemoteDashboard& d, F f) {
 }
 
 void buildRow(SceneObject& list, RemoteDashboard& dashboard, std::size_t index) {
-    Button& b = makeButton(list, "Point " + std::to_string(index + 1), "",
-                           onDashboard(dashboard, [index](RemoteDashboard& d) { d.showPoint(index); }));
+    Button& b =
+        makeButton(list, "Point " + std::to_string(index + 1), "",
+                   onDashboard(dashboard, [index](RemoteDashboard& d) { d.showPoint(index); }));
     b.object().find<LayoutSize>()->preferredHeight = kRowHeight;
     RemoteRowElements row;
     row.row = b.object();
@@ -85,7 +86,8 @@ void buildRow(SceneObject& list, RemoteDashboard& dashboard, std::size_t index) 
     for (std::size_t i = 0; i < kRemoteRowBars; ++i) {
         UiImage& bar = makePanel(bars, "Bar " + std::to_string(i), theme::kLevelLow);
         UiRect& r = *bar.object().find<UiRect>();
-        const float from = float(i) / float(kRemoteRowBars), to = float(i + 1) / float(kRemoteRowBars);
+        const float from = float(i) / float(kRemoteRowBars),
+                    to = float(i + 1) / float(kRemoteRowBars);
         r.anchorMin = {from, 0};
         r.anchorMax = {to, 0};
         r.pivot = {0.5f, 0};

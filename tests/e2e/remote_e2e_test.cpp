@@ -43,13 +43,15 @@ fs::path writeSignal(const fs::path& file, double frequency, double baseDb, int 
     return file;
 }
 
-// A run of the binary (measure --publish) with its standard error in a file; XDG_CONFIG_HOME is the test's.
+// A run of the binary (measure --publish) with its standard error in a file; XDG_CONFIG_HOME is the
+// test's.
 struct Publisher {
     pid_t pid = -1;
     fs::path errFile;
     int status = -1;
 
-    Publisher(const std::vector<std::string>& arguments, const fs::path& config, const fs::path& err)
+    Publisher(const std::vector<std::string>& arguments, const fs::path& config,
+              const fs::path& err)
         : errFile(err) {
         std::vector<std::string> argv{STAGEHAND_BINARY};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -140,11 +142,11 @@ TEST(RemoteE2e, TwoPublishersArriveInOrderEqualToTheirOwnLogs) {
     const fs::path a = writeSignal(folder.path() / "a.wav", 1000, -20, 12);
     const fs::path b = writeSignal(folder.path() / "b.wav", 250, -30, 12);
     Publisher desk({"measure", a.string(), "--calibration", "110", "--csv",
-              (folder.path() / "desk.csv").string(), "--publish", url + "desk"},
-             folder.path(), folder.path() / "desk.err");
+                    (folder.path() / "desk.csv").string(), "--publish", url + "desk"},
+                   folder.path(), folder.path() / "desk.err");
     Publisher stage({"measure", b.string(), "--calibration", "110", "--csv",
-               (folder.path() / "stage.csv").string(), "--publish", url + "stage"},
-              folder.path(), folder.path() / "stage.err");
+                     (folder.path() / "stage.csv").string(), "--publish", url + "stage"},
+                    folder.path(), folder.path() / "stage.err");
     ASSERT_TRUE(waitFor([&] { return desk.finished() && stage.finished(); }, 60,
                         [&] { dash.link.poll(); }));
     EXPECT_EQ(desk.status, 0) << desk.err();
@@ -185,13 +187,14 @@ TEST(RemoteE2e, AKilledPublisherGoesOfflineThroughItsLastWill) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int keepOpen = ::open(fifo.c_str(), O_RDWR);
     Publisher run({"measure", fifo.string(), "--publish",
-             "mqtt://127.0.0.1:" + std::to_string(broker.port()) + "/fest/desk"},
-            folder.path(), folder.path() / "desk.err");
-    ASSERT_TRUE(waitFor([&] { return dash.board.point("desk") && dash.board.point("desk")->online; },
-                        10, [&] { dash.link.poll(); }));
+                   "mqtt://127.0.0.1:" + std::to_string(broker.port()) + "/fest/desk"},
+                  folder.path(), folder.path() / "desk.err");
+    ASSERT_TRUE(
+        waitFor([&] { return dash.board.point("desk") && dash.board.point("desk")->online; }, 10,
+                [&] { dash.link.poll(); }));
     ::kill(run.pid, SIGKILL);
-    EXPECT_TRUE(waitFor([&] { return !dash.board.point("desk")->online; }, 5,
-                        [&] { dash.link.poll(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return !dash.board.point("desk")->online; }, 5, [&] { dash.link.poll(); }));
     ::close(keepOpen);
 }
 
@@ -224,9 +227,9 @@ TEST_P(RemoteE2eFault, IsAClearErrorAndTheMeasurementGoesOn) {
     }
     const fs::path wav = writeSignal(folder.path() / "a.wav", 1000, -20, 3);
     const std::string scheme = name == "silent" ? "mqtt://" : "mqtts://";
-    Publisher run({"measure", wav.string(), "--csv", (folder.path() / "a.csv").string(), "--publish",
-             scheme + "127.0.0.1:" + std::to_string(port) + "/fest/desk"},
-            folder.path(), folder.path() / "a.err");
+    Publisher run({"measure", wav.string(), "--csv", (folder.path() / "a.csv").string(),
+                   "--publish", scheme + "127.0.0.1:" + std::to_string(port) + "/fest/desk"},
+                  folder.path(), folder.path() / "a.err");
     ASSERT_TRUE(waitFor([&] { return run.finished(); }, 30));
     const std::string err = run.err();
     EXPECT_EQ(run.status, 4) << err;
@@ -265,8 +268,8 @@ TEST(RemoteE2e, TlsWithTheStoredLoginPublishesEverySecond) {
     }
     const fs::path wav = writeSignal(folder.path() / "a.wav", 1000, -20, 3);
     Publisher run({"measure", wav.string(), "--publish",
-             "mqtts://127.0.0.1:" + std::to_string(broker.port()) + "/fest/desk"},
-            folder.path(), folder.path() / "a.err");
+                   "mqtts://127.0.0.1:" + std::to_string(broker.port()) + "/fest/desk"},
+                  folder.path(), folder.path() / "a.err");
     ASSERT_TRUE(waitFor([&] { return run.finished(); }, 30));
     EXPECT_EQ(run.status, 0) << run.err();
     EXPECT_NE(run.err().find("published 3 second(s)"), std::string::npos) << run.err();
@@ -275,15 +278,14 @@ TEST(RemoteE2e, TlsWithTheStoredLoginPublishesEverySecond) {
 TEST(RemoteE2e, AUrlThatCouldChangeTheTopicIsRefused) {
     TempFolder folder("remote-e2e");
     const fs::path wav = writeSignal(folder.path() / "a.wav", 1000, -20, 1);
-    for (const char* url :
-         {"mqtt://127.0.0.1:1883/fest/desk/extra", "mqtt://127.0.0.1:1883/fest/+",
-          "mqtt://127.0.0.1:1883/fest/#", "mqtt://127.0.0.1:1883/fe st/desk",
-          "mqtt://127.0.0.1:1883/fest/", "mqtt://user:pw@127.0.0.1/fest/desk",
-          "mqtt://127.0.0.1:99999/fest/desk", "mqtt://127.0.0.1:/fest/desk",
-          "http://127.0.0.1/fest/desk", "mqtt://127.0.0.1:1883/fest/desk?x=1",
-          "mqtt://-oops/fest/desk"}) {
+    for (const char* url : {"mqtt://127.0.0.1:1883/fest/desk/extra", "mqtt://127.0.0.1:1883/fest/+",
+                            "mqtt://127.0.0.1:1883/fest/#", "mqtt://127.0.0.1:1883/fe st/desk",
+                            "mqtt://127.0.0.1:1883/fest/", "mqtt://user:pw@127.0.0.1/fest/desk",
+                            "mqtt://127.0.0.1:99999/fest/desk", "mqtt://127.0.0.1:/fest/desk",
+                            "http://127.0.0.1/fest/desk", "mqtt://127.0.0.1:1883/fest/desk?x=1",
+                            "mqtt://-oops/fest/desk"}) {
         Publisher run({"measure", wav.string(), "--publish", url}, folder.path(),
-                folder.path() / "a.err");
+                      folder.path() / "a.err");
         ASSERT_TRUE(waitFor([&] { return run.finished(); }, 10));
         EXPECT_EQ(run.status, 2) << url;
         EXPECT_NE(run.err().find("--publish"), std::string::npos) << run.err();

@@ -179,7 +179,8 @@ class TestBroker {
 
   private:
     static std::string findBroker() {
-        for (const char* p : {"/usr/sbin/mosquitto", "/usr/bin/mosquitto", "/usr/local/sbin/mosquitto"})
+        for (const char* p :
+             {"/usr/sbin/mosquitto", "/usr/bin/mosquitto", "/usr/local/sbin/mosquitto"})
             if (::access(p, X_OK) == 0) return p;
         return "mosquitto";
     }

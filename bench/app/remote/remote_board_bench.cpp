@@ -27,10 +27,10 @@ const std::vector<LinkMessage>& traffic() {
     static const std::vector<LinkMessage> messages = [] {
         std::vector<LinkMessage> out;
         for (int p = 0; p < kPoints; ++p)
-            out.push_back({topicFor("fest", "point" + std::to_string(p), TopicKind::Info),
-                           encode(PointInfo{"point" + std::to_string(p), "somewhere", "", 99.0,
-                                            1800}),
-                           1, true});
+            out.push_back(
+                {topicFor("fest", "point" + std::to_string(p), TopicKind::Info),
+                 encode(PointInfo{"point" + std::to_string(p), "somewhere", "", 99.0, 1800}), 1,
+                 true});
         for (int s = 1; s <= kSeconds; ++s)
             for (int p = 0; p < kPoints; ++p) {
                 LevelsMessage m;
@@ -86,10 +86,16 @@ void run(benchmark::State& state, std::size_t messagesPerFrame) {
     }
 }
 
-void BM_DashboardFrame(benchmark::State& state) { run(state, 0); }
-void BM_DashboardSecondInOneFrame(benchmark::State& state) { run(state, kPoints); }
+void BM_DashboardFrame(benchmark::State& state) {
+    run(state, 0);
+}
+void BM_DashboardSecondInOneFrame(benchmark::State& state) {
+    run(state, kPoints);
+}
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 BENCHMARK(BM_DashboardFrame)
     ->Repetitions(10)

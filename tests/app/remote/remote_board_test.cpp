@@ -131,7 +131,8 @@ TEST(RemoteBoard, IgnoresBadMessagesWithOneLogLinePerPoint) {
     for (const auto& r : logs.records()) warnings += r.level == LogLevel::Warning;
     EXPECT_EQ(warnings, 3u) << "one line each for desk, the name needing escaping, and stage";
     bool escaped = false;
-    for (const auto& r : logs.records()) escaped |= r.message.find("b\\xc3\\xa4r") != std::string::npos;
+    for (const auto& r : logs.records())
+        escaped |= r.message.find("b\\xc3\\xa4r") != std::string::npos;
     EXPECT_TRUE(escaped);
 }
 

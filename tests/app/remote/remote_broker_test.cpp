@@ -94,8 +94,8 @@ TEST(RemoteOverBroker, TwoPointsArriveInOrderWithTheirValues) {
     TestBroker broker(folder.path());
     ASSERT_TRUE(broker.start());
     Dashboard dash(broker.port());
-    Point desk("desk", 85, broker.port(), folder.path()), stage("stage", 95, broker.port(),
-                                                                folder.path());
+    Point desk("desk", 85, broker.port(), folder.path()),
+        stage("stage", 95, broker.port(), folder.path());
     auto pump = [&] {
         desk.publisher->update();
         stage.publisher->update();
@@ -133,8 +133,8 @@ TEST(RemoteOverBroker, NoSecondIsLostWhileTheBrokerIsAwayForTwentySeconds) {
     TestBroker broker(folder.path());
     ASSERT_TRUE(broker.start());
     Dashboard dash(broker.port());
-    Point desk("desk", 85, broker.port(), folder.path()), stage("stage", 95, broker.port(),
-                                                                folder.path());
+    Point desk("desk", 85, broker.port(), folder.path()),
+        stage("stage", 95, broker.port(), folder.path());
     auto pump = [&] {
         desk.publisher->update();
         stage.publisher->update();
@@ -157,8 +157,11 @@ TEST(RemoteOverBroker, NoSecondIsLostWhileTheBrokerIsAwayForTwentySeconds) {
     // One second measured per second while it is away, as a meter would.
     const auto outageStart = std::chrono::steady_clock::now();
     for (int s = 1; s <= 20; ++s) {
-        waitFor([&] { return std::chrono::steady_clock::now() >= outageStart + std::chrono::seconds(s); },
-                2, pump);
+        waitFor(
+            [&] {
+                return std::chrono::steady_clock::now() >= outageStart + std::chrono::seconds(s);
+            },
+            2, pump);
         desk.addSecond();
         stage.addSecond();
     }
@@ -229,9 +232,9 @@ TEST(RemoteOverBroker, BadMessagesFromAnotherClientAreIgnoredWithOneLinePerPoint
         argv.insert(argv.end(), args.begin(), args.end());
         ASSERT_EQ(stagehand::testing::runProgram(argv, folder.path() / "pub.log"), 0);
     }
-    ASSERT_TRUE(waitFor(
-        [&] { return dash.board.point("desk") && dash.board.point("desk")->received == 1; }, 5,
-        [&] { dash.link.poll(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return dash.board.point("desk") && dash.board.point("desk")->received == 1; },
+                5, [&] { dash.link.poll(); }));
     EXPECT_EQ(dash.board.pointCount(), 1u);
     EXPECT_EQ(dash.board.point("desk")->latest()->laeq, 80);
     EXPECT_EQ(dash.board.point("desk")->seconds.size(), 1u);  // none of the bad ones as data

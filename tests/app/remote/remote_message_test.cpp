@@ -12,8 +12,7 @@ namespace {
 TEST(RemoteTopic, NamesAreCheckedAndTopicsParsed) {
     for (const char* good : {"desk", "Front-Of_Stage", "a", "0123456789"})
         EXPECT_TRUE(isValidName(good)) << good;
-    for (const char* bad : {"", "a/b", "+", "#", "$SYS", "two words", "caf\xc3\xa9", "a\nb",
-                            "x.y"})
+    for (const char* bad : {"", "a/b", "+", "#", "$SYS", "two words", "caf\xc3\xa9", "a\nb", "x.y"})
         EXPECT_FALSE(isValidName(bad)) << bad;
     EXPECT_FALSE(isValidName(std::string(kMaxNameLength + 1, 'a')));
     EXPECT_TRUE(isValidName(std::string(kMaxNameLength, 'a')));
@@ -78,8 +77,8 @@ TEST(RemoteMessage, RoundsAsTheLogPrints) {
 }
 
 TEST(RemoteMessage, BadMessagesAreRefusedWithAReason) {
-    const std::string good = encode(LevelsMessage{"desk", 1, 1.0, 1.0, 90, 91, 100, 89, false,
-                                                  true, false});
+    const std::string good =
+        encode(LevelsMessage{"desk", 1, 1.0, 1.0, 90, 91, 100, 89, false, true, false});
     ASSERT_TRUE(decodeLevels(good).message);
     auto with = [&](const std::string& from, const std::string& to) {
         std::string s = good;

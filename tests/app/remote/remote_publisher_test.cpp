@@ -100,8 +100,8 @@ TEST(RemotePublisher, SendsInOrderAndKeepsEverySecondUntilAcknowledged) {
 
     publisher.addSecond(record(3), 1002, true);  // behind late ones: late too
     publisher.addSecond(record(4), 1003, true);
-    EXPECT_EQ(link.levelsSent().size(), 2u);     // the window is full
-    link.ack(std::get<0>(sent[1]));              // acknowledged out of order
+    EXPECT_EQ(link.levelsSent().size(), 2u);  // the window is full
+    link.ack(std::get<0>(sent[1]));           // acknowledged out of order
     publisher.update();
     EXPECT_EQ(publisher.waiting(), 3u);
     sent = link.levelsSent();

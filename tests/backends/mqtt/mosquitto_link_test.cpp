@@ -75,8 +75,8 @@ TEST(MosquittoLink, PublishesAcknowledgedSubscribesAndKeepsRetained) {
         ids.push_back(*publisher.link.publish(
             {"t/levels", "second " + std::to_string(i) + std::string(1, '\0'), 1, false}));
     ASSERT_TRUE(reader.waitReceived(51));
-    ASSERT_TRUE(waitFor([&] { return publisher.acked.size() == 51; }, 5,
-                        [&] { publisher.link.poll(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return publisher.acked.size() == 51; }, 5, [&] { publisher.link.poll(); }));
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(reader.received[std::size_t(i) + 1].payload,
                   "second " + std::to_string(i) + std::string(1, '\0'));
@@ -136,8 +136,8 @@ TEST(MosquittoLink, TlsWithTheRightCaAndLoginConnects) {
     client.link.start(s);
     ASSERT_TRUE(client.waitState(LinkState::Connected)) << client.link.error();
     const auto id = client.link.publish({"t/x", "y", 1, false});
-    EXPECT_TRUE(waitFor([&] { return client.acked.contains(*id); }, 5,
-                        [&] { client.link.poll(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return client.acked.contains(*id); }, 5, [&] { client.link.poll(); }));
 }
 
 // Each fault ends in a clear error within 5 s; refusals are final, silence is retried.

@@ -41,10 +41,10 @@ class RemoteSceneTest : public AppTest {
 
     // A point with a limit of 99 dB whose running LAeq so far is `running`.
     static void feed(RemoteDashboard& d, const std::string& point, double level, double running) {
-        d.board().receive({remote::topicFor(d.board().event(), point, TopicKind::Info),
-                           remote::encode(PointInfo{point, "by the " + point, "", 99.0, 1800}), 1,
-                           true},
-                          0);
+        d.board().receive(
+            {remote::topicFor(d.board().event(), point, TopicKind::Info),
+             remote::encode(PointInfo{point, "by the " + point, "", 99.0, 1800}), 1, true},
+            0);
         for (std::int64_t s = 1; s <= 40; ++s) {
             LevelsMessage m;
             m.point = point;
