@@ -56,7 +56,7 @@ double readRows(const RemoteBoard& board) {
     const auto ranked = board.ranked();
     for (std::size_t i = 0; i < ranked.size() && i < kRows; ++i) {
         const RemotePoint& p = *ranked[i];
-        sum += p.name.size() + (p.marginDb() ? *p.marginDb() : 0) + double(p.missing());
+        sum += double(p.name.size()) + (p.marginDb() ? *p.marginDb() : 0) + double(p.missing());
         for (double db : p.history(30)) sum += db > 0 ? db : 0;
     }
     return sum;
