@@ -185,18 +185,21 @@ class TestBroker {
         return "mosquitto";
     }
 
-    // A CA, a server certificate for 127.0.0.1 signed by it, and a second CA that signed nothing.
+    // A CA, a server certificate for 127.0.0.1 signed by it, and a second CA that signed nothing
+    // (elliptic-curve keys: made at once, where RSA keys take a noticeable part of a second).
     void makeCertificates() {
         const auto f = [&](const char* name) { return (folder_ / name).string(); };
         const std::filesystem::path out = folder_ / "tools.log";
         for (const char* ca : {"ca", "other-ca"})
-            runProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                        "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
                         "-subj", std::string("/CN=Stagehand test ") + ca, "-keyout",
                         f((std::string(ca) + ".key").c_str()), "-out",
                         f((std::string(ca) + ".crt").c_str())},
                        out);
         std::ofstream(folder_ / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
-        runProgram({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+        runProgram({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-subj", "/CN=127.0.0.1",
                     "-keyout", f("server.key"), "-out", f("server.csr")},
                    out);
         runProgram({"openssl", "x509", "-req", "-in", f("server.csr"), "-CA", f("ca.crt"), "-CAkey",
