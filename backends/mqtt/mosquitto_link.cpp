@@ -211,6 +211,13 @@ void sendQueued(Network& net) {
     }
 }
 
+// The refusal of a broker whose certificate the CA does not vouch for.
+std::string untrusted(const Network& net, int rc) {
+    return "the broker at " + net.endpoint + " has a certificate that cannot be trusted (" +
+           (net.tlsProblem.empty() ? std::string(mosquitto_strerror(rc)) : net.tlsProblem) +
+           "); check the CA file";
+}
+
 void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
     platform::MessageLinkSettings s;
     {
@@ -249,6 +256,10 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
             net.attemptStarted = now;
             if (rc == MOSQ_ERR_SUCCESS) {
                 net.socketOpen = true;
+            } else if (s.tls && (rc == MOSQ_ERR_TLS || !net.tlsProblem.empty())) {
+                // On the loopback the handshake can finish inside the connecting call.
+                net.fail(untrusted(net, rc));
+                continue;
             } else {
                 net.lost("cannot reach the broker at " + net.endpoint + " (" +
                          (rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc)) +
@@ -261,10 +272,7 @@ void runNetwork(std::shared_ptr<MosquittoLink::Shared> shared) {
         if (rc != MOSQ_ERR_SUCCESS && net.socketOpen && !net.refused) {
             const int why = errno;
             if (s.tls && !net.accepted && (rc == MOSQ_ERR_TLS || !net.tlsProblem.empty())) {
-                net.fail("the broker at " + net.endpoint +
-                         " has a certificate that cannot be trusted (" +
-                         (net.tlsProblem.empty() ? mosquitto_strerror(rc) : net.tlsProblem) +
-                         "); check the CA file");
+                net.fail(untrusted(net, rc));
             } else {
                 net.lost(std::string(net.accepted ? "lost the connection to" : "cannot reach") +
                          " the broker at " + net.endpoint + " (" +
