@@ -43,7 +43,7 @@ fs::path writeSignal(const fs::path& file, double frequency, double baseDb, int 
     return file;
 }
 
-// A run of the binary (measure --publish) with its standard error in a file; XDG_CONFIG_HOME is the
+// A run of the binary with its standard error in a file; XDG_CONFIG_HOME and XDG_DATA_HOME are the
 // test's.
 struct Publisher {
     pid_t pid = -1;
@@ -59,10 +59,14 @@ struct Publisher {
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         const std::string xdg = "XDG_CONFIG_HOME=" + config.string();
+        const std::string data = "XDG_DATA_HOME=" + (config / "data").string();
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) env.push_back(*e);
+            if (!std::string_view(*e).starts_with("XDG_CONFIG_HOME=") &&
+                !std::string_view(*e).starts_with("XDG_DATA_HOME="))
+                env.push_back(*e);
         env.push_back(const_cast<char*>(xdg.c_str()));
+        env.push_back(const_cast<char*>(data.c_str()));
         env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -273,6 +277,41 @@ TEST(RemoteE2e, TlsWithTheStoredLoginPublishesEverySecond) {
     ASSERT_TRUE(waitFor([&] { return run.finished(); }, 30));
     EXPECT_EQ(run.status, 0) << run.err();
     EXPECT_NE(run.err().find("published 3 second(s)"), std::string::npos) << run.err();
+}
+
+TEST(RemoteE2e, TheMeterScreensShareLiveSwitchPublishesEachSecond) {
+    TempFolder folder("remote-e2e");
+    TestBroker broker(folder.path());
+    ASSERT_TRUE(broker.start());
+    Dashboard dash(broker.port());
+    {
+        SettingsStore store(folder.path() / "stagehand" / "settings.json");
+        BrokerSettings settings(store);
+        BrokerAddress address;
+        address.port = broker.port();
+        settings.setAddress(address);
+        store.setString("remote.event", "fest");
+        store.setString("remote.point", "desk");
+    }
+    const fs::path script = folder.path() / "share.txt";
+    std::ofstream(script) << "wait 1s\ntap \"Sound Level Meter\"\nwait 1s\ntap \"Share live\"\n"
+                          << "wait 4s\nexpect-text \"Sharing\"\ntap \"Sharing\"\nwait 10\n";
+    Publisher app({"--headless", "--mic", "sine:1000:0.5", "--script", script.string()},
+                  folder.path(), folder.path() / "app.err");
+    ASSERT_TRUE(waitFor([&] { return app.finished(); }, 60, [&] { dash.link.poll(); }));
+    EXPECT_EQ(app.status, 0) << app.err();
+    ASSERT_TRUE(waitFor([&] { return dash.board.point("desk") && !dash.board.point("desk")->online; },
+                        5, [&] { dash.link.poll(); }))
+        << "switched off: the point says it is offline";
+    const RemotePoint* desk = dash.board.point("desk");
+    // About four seconds measured while sharing, each a full-scale-relative level of the tone.
+    EXPECT_GE(desk->received, 2u);
+    EXPECT_EQ(desk->missing(), 0u);
+    ASSERT_TRUE(desk->latest());
+    EXPECT_TRUE(std::isfinite(desk->latest()->laeq));
+    EXPECT_FALSE(desk->latest()->calibrated);
+    ASSERT_TRUE(desk->info);
+    EXPECT_EQ(desk->info->limitDb, 99.0);  // the meter's limit in use
 }
 
 TEST(RemoteE2e, AUrlThatCouldChangeTheTopicIsRefused) {
