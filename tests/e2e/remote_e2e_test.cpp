@@ -51,7 +51,7 @@ struct Publisher {
     int status = -1;
 
     Publisher(const std::vector<std::string>& arguments, const fs::path& config,
-              const fs::path& err)
+              const fs::path& err, const fs::path& input = "/dev/null")
         : errFile(err) {
         std::vector<std::string> argv{STAGEHAND_BINARY};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -70,7 +70,9 @@ struct Publisher {
         env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (err.string() + ".out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
@@ -83,6 +85,10 @@ struct Publisher {
         status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
         pid = -1;
         return true;
+    }
+    std::string out() const {
+        std::ifstream in(errFile.string() + ".out");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::string err() const {
         std::ifstream in(errFile);
@@ -254,21 +260,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, RemoteE2eFault,
                              return n;
                          });
 
-TEST(RemoteE2e, TlsWithTheStoredLoginPublishesEverySecond) {
+TEST(RemoteE2e, TlsWithTheLoginStoredByTheBrokerCommandPublishesEverySecond) {
     TempFolder folder("remote-e2e");
     TestBroker broker(folder.path(), true);
     ASSERT_TRUE(broker.start());
     {
-        SettingsStore store(folder.path() / "stagehand" / "settings.json");
-        BrokerSettings settings(store);
-        BrokerAddress address;
-        address.userName = broker.tls().user;
-        address.caFile = broker.tls().caFile.string();
-        settings.setAddress(address);
-        settings.setPassword(broker.tls().password);
+        // The password goes in on standard input, never on the command line, and never out.
+        std::ofstream(folder.path() / "password.txt") << broker.tls().password << "\n";
+        Publisher login(
+            {"broker", "--port", std::to_string(broker.port()), "--user", broker.tls().user, "--ca",
+             broker.tls().caFile.string(), "--password-stdin"},
+            folder.path(), folder.path() / "login.err", folder.path() / "password.txt");
+        ASSERT_TRUE(waitFor([&] { return login.finished(); }, 10));
+        EXPECT_EQ(login.status, 0) << login.err();
+        EXPECT_NE(login.out().find("password set"), std::string::npos) << login.out();
+        EXPECT_NE(login.out().find("TLS off (by the port)"), std::string::npos) << login.out();
+        EXPECT_EQ(login.out().find(broker.tls().password), std::string::npos);
+        EXPECT_EQ(login.err().find(broker.tls().password), std::string::npos);
         struct stat st {};
         ASSERT_EQ(::stat((folder.path() / "stagehand" / "broker-password").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+        Publisher bad({"broker", "--port", "0"}, folder.path(), folder.path() / "bad.err");
+        ASSERT_TRUE(waitFor([&] { return bad.finished(); }, 10));
+        EXPECT_EQ(bad.status, 2);
     }
     const fs::path wav = writeSignal(folder.path() / "a.wav", 1000, -20, 3);
     Publisher run({"measure", wav.string(), "--publish",
@@ -300,8 +314,9 @@ TEST(RemoteE2e, TheMeterScreensShareLiveSwitchPublishesEachSecond) {
                   folder.path(), folder.path() / "app.err");
     ASSERT_TRUE(waitFor([&] { return app.finished(); }, 60, [&] { dash.link.poll(); }));
     EXPECT_EQ(app.status, 0) << app.err();
-    ASSERT_TRUE(waitFor([&] { return dash.board.point("desk") && !dash.board.point("desk")->online; },
-                        5, [&] { dash.link.poll(); }))
+    ASSERT_TRUE(
+        waitFor([&] { return dash.board.point("desk") && !dash.board.point("desk")->online; }, 5,
+                [&] { dash.link.poll(); }))
         << "switched off: the point says it is offline";
     const RemotePoint* desk = dash.board.point("desk");
     // About four seconds measured while sharing, each a full-scale-relative level of the tone.

@@ -192,15 +192,15 @@ class TestBroker {
         const std::filesystem::path out = folder_ / "tools.log";
         for (const char* ca : {"ca", "other-ca"})
             runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                        "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
-                        "-subj", std::string("/CN=Stagehand test ") + ca, "-keyout",
+                        "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                        std::string("/CN=Stagehand test ") + ca, "-keyout",
                         f((std::string(ca) + ".key").c_str()), "-out",
                         f((std::string(ca) + ".crt").c_str())},
                        out);
         std::ofstream(folder_ / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
         runProgram({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                    "-nodes", "-subj", "/CN=127.0.0.1",
-                    "-keyout", f("server.key"), "-out", f("server.csr")},
+                    "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", f("server.key"), "-out",
+                    f("server.csr")},
                    out);
         runProgram({"openssl", "x509", "-req", "-in", f("server.csr"), "-CA", f("ca.crt"), "-CAkey",
                     f("ca.key"), "-CAcreateserial", "-days", "2", "-extfile", f("san.ext"), "-out",

@@ -42,9 +42,13 @@ TEST(BrokerSettings, TlsFollowsThePortUnlessSetAndBadAddressesAreRefused) {
         EXPECT_EQ(BrokerSettings(store).linkSettings().host, "broker.example.org");
     }
     LogCapture logs;
-    for (const auto& [host, port] : std::vector<std::pair<std::string, int>>{
-             {"", 1883}, {"-oProxyCommand", 1883}, {"a b", 1883}, {"a/b", 1883}, {"ok", 0},
-             {"ok", 65536}}) {
+    for (const auto& [host, port] :
+         std::vector<std::pair<std::string, int>>{{"", 1883},
+                                                  {"-oProxyCommand", 1883},
+                                                  {"a b", 1883},
+                                                  {"a/b", 1883},
+                                                  {"ok", 0},
+                                                  {"ok", 65536}}) {
         BrokerAddress a;
         a.host = host;
         a.port = port;
