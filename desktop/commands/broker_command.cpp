@@ -89,7 +89,8 @@ int runBrokerCommand(const std::vector<std::string>& arguments, std::FILE* in, s
             point = v;
         }
     }
-    if (readPasswordNow && forget) return fail("--password-stdin and --forget-password exclude each other");
+    if (readPasswordNow && forget)
+        return fail("--password-stdin and --forget-password exclude each other");
     if (changed && !settings.setAddress(address)) return fail("the settings could not be stored");
     if (event) store.setString("remote.event", *event);
     if (point) store.setString("remote.point", *point);
@@ -100,8 +101,7 @@ int runBrokerCommand(const std::vector<std::string>& arguments, std::FILE* in, s
     }
     if (forget && !settings.setPassword("")) return fail("the password could not be removed");
     const remote::BrokerAddress now = settings.address();
-    std::fprintf(out,
-                 "broker %s:%d, TLS %s%s, user %s, password %s, CA %s\nevent %s, point %s\n",
+    std::fprintf(out, "broker %s:%d, TLS %s%s, user %s, password %s, CA %s\nevent %s, point %s\n",
                  now.host.c_str(), now.port, now.usesTls() ? "on" : "off",
                  now.tls ? "" : " (by the port)",
                  now.userName.empty() ? "(none)" : now.userName.c_str(),

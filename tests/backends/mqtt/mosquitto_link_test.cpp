@@ -168,6 +168,7 @@ TEST_P(MosquittoLinkFault, ReportsAClearErrorQuickly) {
     if (name == "silent") {
         s.port = silent.port();
         s.tls = false;
+        s.answerTimeoutSeconds = 1;  // the mechanism; the command's own 4 s is an end-to-end test
     } else {
         ASSERT_TRUE(broker.start());
     }
