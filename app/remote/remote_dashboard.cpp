@@ -89,7 +89,8 @@ void RemoteDashboard::onStart() {
             board_->receive(m, clock ? clock() : secondsSince1970());
         };
         link_->onState = [this](platform::LinkState state, const std::string& error) {
-            if (!error.empty()) log::warning("Remote meters: " + error);
+            if (!error.empty() && error != lastError_) log::warning("Remote meters: " + error);
+            if (!error.empty()) lastError_ = error;  // each try again says the same: once
             setStatus(linkText_ + ": " +
                       (state == platform::LinkState::Connected ? std::string("connected")
                        : error.empty()                         ? std::string("connecting")

@@ -81,6 +81,7 @@ class RemoteDashboard : public Component {
     std::vector<std::string> rowPoints_;  // the point shown in each row
     std::string selected_;
     std::string linkText_;
+    std::string lastError_;  // logged once until another comes
     float sinceRefresh_ = 0;
 };
 
