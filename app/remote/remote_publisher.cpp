@@ -87,8 +87,10 @@ void RemotePublisher::addSecond(const meter::SecondRecord& r, double senderTime,
     // It waits when the broker is out of reach, or behind seconds that did.
     m.late = state_ != LinkState::Connected || (!queue_.empty() && queue_.seconds().back().late);
     if (m.late) ++late_;
-    if (!queue_.push(m) && !queue_.error().empty())
-        log::warning("Remote meter '" + setup_.point + "': " + queue_.error());
+    if (!queue_.push(m) && queue_.error() != queueError_) {  // once, not every second
+        queueError_ = queue_.error();
+        log::warning("Remote meter '" + setup_.point + "': " + queueError_);
+    }
     sendDue();
 }
 
