@@ -62,7 +62,7 @@ class RemotePublisher {
     meter::EventLimitTracker limit_;
     platform::LinkState state_ = platform::LinkState::Idle;
     std::string error_;
-    std::string queueError_;  // the last one logged
+    std::string queueError_;                // the last one logged
     std::map<int, std::int64_t> inFlight_;  // link id -> sequence
     std::int64_t sentUpTo_ = 0;             // highest sequence handed to the link this connection
     std::size_t acknowledged_ = 0, late_ = 0;
