@@ -56,6 +56,7 @@ const char* appUsage() {
            "Commands (each with its own --help or usage line):\n"
            "  stagehand measure FILE|- [options]   levels of a sound file, as the meter measures\n"
            "  stagehand selftest [--rate HZ]        the meter's electrical self-test\n"
+           "  stagehand broker [options]            the remote meters' broker and login\n"
            "  stagehand report LOG.csv --pdf OUT.pdf [options]\n"
            "                                        the end-of-show report of a measurement log\n"
            "  stagehand profile record --input FILE|mic --profile PATH [options]\n"

@@ -81,6 +81,7 @@ void LiveMeter::onSecond(const SecondRecord& record) {
     }
     lastBands_ = record.bands;
     if (log_ && !log_->append(record, &logError_)) log_.reset();  // the reason stays for the screen
+    if (secondListener) secondListener(record);
 }
 
 }  // namespace stagehand::meter

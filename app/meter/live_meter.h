@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -88,6 +89,9 @@ class LiveMeter {
     const std::filesystem::path& logFile() const { return logFile_; }
     // Why the log stopped on its own (a failed write); cleared by the next start.
     const std::string& logError() const { return logError_; }
+
+    // Called with every whole second after the meter's own upkeep (sharing it live).
+    std::function<void(const SecondRecord&)> secondListener;
 
   private:
     void onSecond(const SecondRecord& record);

@@ -109,6 +109,7 @@ class MeterScreen : public Component {
     bool calibrated() const { return calibrated_; }
     bool limitAlarm() const { return limitAlarm_; }
     const meter::LiveMeter* live() const { return live_.get(); }
+    meter::LiveMeter* live() { return live_.get(); }
 
     void onStart() override;
     void onFrame() override;

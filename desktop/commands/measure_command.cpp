@@ -11,6 +11,8 @@
 #include "app/meter/band_filter_design.h"
 #include "app/meter/calibration_range.h"
 #include "app/meter/measurement_log.h"
+#include "app/remote/broker_settings.h"
+#include "desktop/commands/measure_publish.h"
 #include "desktop/commands/number_option.h"
 #include "desktop/commands/output_file.h"
 #include "desktop/commands/sound_input.h"
@@ -21,7 +23,8 @@ namespace {
 std::string usage() {
     return "usage: stagehand measure FILE|- [--calibration DB] [--weighting " +
            meter::weightingLetters("|", "|") +
-           "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N] [--mic-correction FILE]";
+           "] [--criterion 85/3|90/5] [--csv OUT] [--json] [--channel N] [--mic-correction FILE]"
+           " [--publish URL]";
 }
 
 std::string help() {
@@ -45,6 +48,10 @@ std::string help() {
            "                         its calibration sheet gives it): each level is corrected\n"
            "                         by subtracting it, so a line \"4000 -3\" (the microphone\n"
            "                         reads 3 dB low at 4 kHz) raises a 4 kHz tone by 3 dB\n"
+           "  --publish URL          publish each second (of the first channel measured) to a\n"
+           "                         broker, mqtt://HOST:PORT/EVENT/POINT or mqtts:// for TLS,\n"
+           "                         with the login kept in the settings; the exit status is 4\n"
+           "                         unless every second was acknowledged\n"
            "  --help                 this text\n";
 }
 
@@ -83,7 +90,7 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--calibration" || a == "--weighting" || a == "--csv" || a == "--channel" ||
-                   a == "--criterion" || a == "--mic-correction") {
+                   a == "--criterion" || a == "--mic-correction" || a == "--publish") {
             const std::string* v = value();
             if (!v) return fail("option " + a + " needs a value");
             if (a == "--calibration") {
@@ -109,6 +116,9 @@ std::optional<MeasureOptions> parseMeasureOptions(const std::vector<std::string>
                     return fail("--criterion must be 85/3 or 90/5, not '" + *v + "'");
             } else if (a == "--csv") {
                 options.csv = *v;
+            } else if (a == "--publish") {
+                if (!parsePublishUrl(*v, error)) return std::nullopt;
+                options.publish = *v;
             } else if (a == "--mic-correction") {
                 meter::MicCorrectionResult read = meter::readMicCorrectionFile(*v);
                 if (!read.correction)
@@ -170,6 +180,9 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
     std::string logError;
     for (int c : channels) {
         meters.push_back(std::make_unique<meter::SoundLevelMeter>(settings));
+        // The first channel's seconds go to options.onSecond too, after its log has them.
+        const auto also = meters.size() == 1 ? options.onSecond : nullptr;
+        if (also) meters.back()->onSecond(also);
         if (options.csv.empty()) continue;
         const std::filesystem::path csv = csvPath(options.csv, c, channels.size() > 1);
         if (const std::string problem = outputFileProblem(csv, input->identity());
@@ -180,8 +193,9 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
         logs.push_back(meter::MeasurementLog::create(csv, std::nullopt, error));
         if (!logs.back()) return std::nullopt;
         meter::MeasurementLog* log = logs.back().get();
-        meters.back()->onSecond([log, &logError](const meter::SecondRecord& r) {
+        meters.back()->onSecond([log, &logError, also](const meter::SecondRecord& r) {
             if (logError.empty()) log->append(r, &logError);
+            if (also) also(r);
         });
     }
 
@@ -385,8 +399,21 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
             std::fflush(err);
         };
     }
-    const auto measurement = measureFile(*options, &error, progress);
+    std::unique_ptr<MeasurePublishing> publishing;
+    MeasureOptions measuring = *options;
+    if (!options->publish.empty()) {
+        SettingsStore store(SettingsStore::defaultPath());
+        publishing =
+            std::make_unique<MeasurePublishing>(*parsePublishUrl(options->publish, &error),
+                                                remote::BrokerSettings(store).linkSettings(), err);
+        measuring.onSecond = [&publishing, calibrated = options->calibration.has_value()](
+                                 const meter::SecondRecord& r) {
+            publishing->addSecond(r, calibrated);
+        };
+    }
+    const auto measurement = measureFile(measuring, &error, progress);
     if (shown >= 0) std::fprintf(err, "\r%*s\r", 40, "");
+    const bool published = !publishing || publishing->finish();
     if (!measurement) {
         std::fprintf(err, "stagehand measure: %s\n", error.c_str());
         return 2;
@@ -405,7 +432,7 @@ int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out,
                      c.channel, options->file.string().c_str(), c.nonFiniteSamples);
         status = 3;
     }
-    return status;
+    return published ? status : 4;
 }
 
 }  // namespace stagehand

@@ -1,7 +1,7 @@
 // `stagehand measure FILE|- [--calibration DB] [--weighting LETTER] [--criterion 85/3|90/5]
-// [--csv OUT] [--json] [--channel N] [--mic-correction FILE]`: measures a WAV, FLAC or Ogg file (or
-// standard input, a pipe, a FIFO) with the meter's measuring core and prints the levels, per
-// channel. Main thread; runs to completion.
+// [--csv OUT] [--json] [--channel N] [--mic-correction FILE] [--publish URL]`: measures a WAV, FLAC
+// or Ogg file (or standard input, a pipe, a FIFO) with the meter's measuring core and prints the
+// levels, per channel. Main thread; runs to completion.
 #pragma once
 
 #include <cstdio>
@@ -27,6 +27,11 @@ struct MeasureOptions {
     // micCorrectionFile is empty for none.
     std::filesystem::path micCorrectionFile;
     meter::MicCorrection micCorrection;
+    // mqtt://HOST:PORT/EVENT/POINT (or mqtts://): each second of the first channel measured is
+    // published there (measure_publish.h); empty: none.
+    std::string publish;
+    // Called with each second of the first channel measured, as it is measured.
+    std::function<void(const meter::SecondRecord&)> onSecond;
     bool help = false;
 };
 
@@ -71,7 +76,8 @@ std::optional<Measurement> measureFile(const MeasureOptions& options, std::strin
 std::string measurementJson(const MeasureOptions& options, const Measurement& measurement);
 
 // The command: prints to out, errors to err; 0, 2 for a bad option or file, 3 when the file held
-// samples that were not finite (measured as 0; the levels are printed all the same).
+// samples that were not finite (measured as 0; the levels are printed all the same), 4 when a
+// published second was not acknowledged.
 int runMeasureCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 }  // namespace stagehand

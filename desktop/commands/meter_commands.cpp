@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "desktop/commands/broker_command.h"
 #include "desktop/commands/measure_command.h"
 #include "desktop/commands/selftest_command.h"
 
@@ -12,6 +13,7 @@ std::optional<int> runMeterCommand(const std::vector<std::string>& arguments) {
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (arguments[0] == "measure") return runMeasureCommand(rest, stdout, stderr);
     if (arguments[0] == "selftest") return runSelftestCommand(rest, stdout, stderr);
+    if (arguments[0] == "broker") return runBrokerCommand(rest, stdin, stdout, stderr);
     return std::nullopt;
 }
 

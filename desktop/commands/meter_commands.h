@@ -1,5 +1,5 @@
-// The meter's command-line tools: `stagehand measure ...` and `stagehand selftest ...`.
-// Main thread.
+// The meter's command-line tools: `stagehand measure ...`, `stagehand selftest ...` and, for the
+// remote meters, `stagehand broker ...`. Main thread.
 #pragma once
 
 #include <optional>

@@ -10,6 +10,7 @@
 #include "app/meter/self_test_page.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
+#include "app/remote/remote_share.h"
 #include "engine/core/scene.h"
 #include "engine/render/text/number_format.h"
 #include "engine/ui/layout/layout_size.h"
@@ -284,7 +285,7 @@ void buildSoundLevelMeterScene(Scene& scene) {
     // The navigation record has no title for this screen: it names itself.
     header.find<setTitle>()->title = {};
     header.find<RichTextLabel>()->text = "Sound Level Meter";
-    header.find<RichTextLabel>()->fontSize = 56;  // beside the help button
+    header.find<RichTextLabel>()->fontSize = 38;  // beside "Share live" and the help button
     MeterScreen& screen = safe.add<MeterScreen>();
     SelfTestPage& selfTest = safe.add<SelfTestPage>();
     selfTest.sampleRate = MeterScreen::kSampleRate;
@@ -292,6 +293,17 @@ void buildSoundLevelMeterScene(Scene& scene) {
                               onScreen(screen, [](MeterScreen& s) { s.showHelp(); }));
     help.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {120, 120});
     help.object().find<UiImage>()->color = theme::kHelpButton;
+    // Each measured second to the remote meters' broker, while on.
+    RemoteShare& share = safe.add<RemoteShare>();
+    share.screen = screen;
+    Toggle& shareLive = makeToggle(*header.parent(), "Share live", "Share live", false,
+                                   [ref = Ref<RemoteShare>(share)](bool on) {
+                                       if (RemoteShare* r = ref.get()) r->setSharing(on);
+                                   });
+    shareLive.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-160, 0},
+                                             {300, theme::kTouchTarget});
+    share.label = shareLive.object().findInChildren<TextLabel>();
+    share.label->fontSize = 28;
 
     const auto page = [&](const char* name) -> SceneObject& {
         SceneObject& p = makeUiObject(safe, name);
