@@ -17,33 +17,9 @@ using Lanes = float __attribute__((vector_size(16)));
 
 constexpr int kBandsPerStage = 3;
 constexpr int kSections = 4;
-constexpr int kHalfBandTaps = 63;  // odd; every other tap but the centre is zero
+constexpr int kHalfBandTaps = int(kHalfBandTapCount);
 constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;    // 32: the taps of even index
 constexpr std::size_t kCentreDelay = (kHalfBandTaps + 1) / 4;  // 16
-
-// Kaiser-windowed half-band low-pass (cut-off at a quarter of the rate, 80 dB stop band).
-std::array<float, kHalfBandTaps> halfBandTaps() {
-    constexpr int m = kHalfBandTaps / 2;
-    constexpr double beta = 7.857;
-    auto besselI0 = [](double x) {
-        double sum = 1, term = 1;
-        for (int k = 1; k < 40; ++k) {
-            term *= (x / (2 * k)) * (x / (2 * k));
-            sum += term;
-        }
-        return sum;
-    };
-    std::array<float, kHalfBandTaps> taps{};
-    for (int i = 0; i < kHalfBandTaps; ++i) {
-        const int n = i - m;
-        const double ideal =
-            n == 0 ? 0.5 : std::sin(std::numbers::pi * n / 2) / (std::numbers::pi * n);
-        const double r = double(n) / m;
-        taps[std::size_t(i)] =
-            float(ideal * besselI0(beta * std::sqrt(1 - r * r)) / besselI0(beta));
-    }
-    return taps;
-}
 
 }  // namespace
 
@@ -117,7 +93,7 @@ ThirdOctaveBank::ThirdOctaveBank(int sampleRate) {
 ThirdOctaveBank::~ThirdOctaveBank() = default;
 
 void ThirdOctaveBank::process(const float* samples, std::size_t count) {
-    static const std::array<float, kHalfBandTaps> taps = halfBandTaps();
+    static const std::array<float, kHalfBandTaps> taps = halfBandLowPass();
     static const std::array<Lanes, kOuterTaps / 4> outerTaps = [] {
         std::array<Lanes, kOuterTaps / 4> lanes{};
         for (std::size_t j = 0; j < kOuterTaps; ++j) lanes[j / 4][j % 4] = taps[2 * j];
