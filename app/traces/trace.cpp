@@ -86,8 +86,9 @@ std::optional<Trace> traceFromJson(std::string_view text, std::string* error) {
         const nlohmann::json& p = (*points)[i];
         const std::string where = "point " + std::to_string(i + 1);
         if (!p.is_array() || (p.size() != 2 && p.size() != 4))
-            return fail(error, where + " is not [frequency, level] or [frequency, level, phase, "
-                                       "coherence]");
+            return fail(error, where +
+                                   " is not [frequency, level] or [frequency, level, phase, "
+                                   "coherence]");
         double values[4] = {0, 0, 0, 0};
         for (std::size_t j = 0; j < p.size(); ++j) {
             const auto v = jsonAs<double>(p[j]);
@@ -136,8 +137,8 @@ std::optional<Trace> averageTraces(std::span<const Trace* const> traces, std::st
                 ++count;
             }
         }
-        out.points.push_back({p.frequency, 10 * std::log10(power / count), std::nullopt,
-                              std::nullopt});
+        out.points.push_back(
+            {p.frequency, 10 * std::log10(power / count), std::nullopt, std::nullopt});
     }
     return out;
 }

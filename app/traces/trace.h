@@ -20,8 +20,8 @@
 namespace stagehand::traces {
 
 struct TracePoint {
-    double frequency = 0;  // Hz, above 0, rising from point to point
-    double level = 0;      // dB
+    double frequency = 0;             // Hz, above 0, rising from point to point
+    double level = 0;                 // dB
     std::optional<double> phase;      // degrees
     std::optional<double> coherence;  // 0..1
     bool operator==(const TracePoint&) const = default;
@@ -29,7 +29,7 @@ struct TracePoint {
 
 struct Trace {
     std::string name;
-    std::string kind = "rta";       // which screen made it: "rta", "transfer"
+    std::string kind = "rta";         // which screen made it: "rta", "transfer"
     std::uint32_t colour = 0xffffff;  // 0xRRGGBB
     std::vector<TracePoint> points;
     bool operator==(const Trace&) const = default;

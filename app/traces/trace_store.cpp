@@ -76,8 +76,7 @@ void TraceStore::load() {
     }
 }
 
-bool TraceStore::write(const std::filesystem::path& file, const Trace& trace,
-                       std::string* error) {
+bool TraceStore::write(const std::filesystem::path& file, const Trace& trace, std::string* error) {
     std::string reason;
     if (!traceFromJson(traceToJson(trace), &reason))
         return failed(error, "the trace would not read back: " + reason);
@@ -106,7 +105,9 @@ bool TraceStore::remove(std::size_t index, std::string* error) {
     if (index >= entries_.size()) return failed(error, "no such trace");
     std::error_code ec;
     std::filesystem::remove(entries_[index].file, ec);
-    if (ec) return failed(error, "cannot remove " + entries_[index].file.string() + ": " + ec.message());
+    if (ec)
+        return failed(error,
+                      "cannot remove " + entries_[index].file.string() + ": " + ec.message());
     entries_.erase(entries_.begin() + std::ptrdiff_t(index));
     return true;
 }
