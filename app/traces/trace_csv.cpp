@@ -15,9 +15,10 @@ std::string csvField(const std::string& text) {
     return out + "\"";
 }
 
-void appendNumber(std::string& out, double value, const char* format) {
+// Two decimals: hundredths of a hertz and of a decibel.
+void appendNumber(std::string& out, double value) {
     char text[32];
-    std::snprintf(text, sizeof text, format, value);
+    std::snprintf(text, sizeof text, "%.2f", value);
     out += text;
 }
 
@@ -29,11 +30,11 @@ std::string tracesCsv(std::span<const Trace* const> traces) {
     out += "\n";
     if (traces.empty() || !traces.front()) return out;
     for (const TracePoint& p : traces.front()->points) {
-        appendNumber(out, p.frequency, "%.2f");
+        appendNumber(out, p.frequency);
         for (const Trace* t : traces) {
             out += ',';
             if (!t) continue;
-            if (const auto level = levelAt(*t, p.frequency)) appendNumber(out, *level, "%.2f");
+            if (const auto level = levelAt(*t, p.frequency)) appendNumber(out, *level);
         }
         out += '\n';
     }
