@@ -27,6 +27,7 @@ constexpr MenuEntry kTools[] = {
     {"Mixer", "Mixer"},
     {"Sound Character", "SoundCharacter"},
     {"Sound Level Meter", "SoundLevelMeter"},
+    {"Spectrum Analyzer", "RTA"},
 };
 
 constexpr MenuEntry kHelp[] = {

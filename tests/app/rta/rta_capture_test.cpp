@@ -48,9 +48,9 @@ TEST(RtaCaptureTest, ToneAtBandCentreReadsItsCalibratedLevel) {
         BandResolution resolution;
         double nearHz;
     };
-    const Case cases[] = {{BandResolution::Octave, 125},   {BandResolution::Third, 1000},
-                          {BandResolution::Third, 50},     {BandResolution::Sixth, 6000},
-                          {BandResolution::Twelfth, 300},  {BandResolution::TwentyFourth, 2500}};
+    const Case cases[] = {{BandResolution::Octave, 125},  {BandResolution::Third, 1000},
+                          {BandResolution::Third, 50},    {BandResolution::Sixth, 6000},
+                          {BandResolution::Twelfth, 300}, {BandResolution::TwentyFourth, 2500}};
     for (const Case& c : cases) {
         RtaAnalysis rta(48000, c.resolution);
         rta.setAveraging(Averaging::Leq);

@@ -133,14 +133,15 @@ TEST(RtaTimeTest, PeakHoldKeepsTheMaximumThenFallsAtItsRate) {
         }
         // Then falling at the rate set: compare two points a second apart, both above the
         // live level.
-        const std::size_t a = burstEnd + held + 3, b = a + std::size_t(std::lround(1 / kBlockSeconds));
+        const std::size_t a = burstEnd + held + 3,
+                          b = a + std::size_t(std::lround(1 / kBlockSeconds));
         ASSERT_LT(b, out.peak.size());
         if (c.hold.forever) {
             EXPECT_EQ(out.peak[b], atEnd);
         } else {
             ASSERT_GT(out.peak[b], out.level[b]);
-            EXPECT_NEAR(out.peak[a] - out.peak[b], c.hold.fallDbPerSecond * double(b - a) * kBlockSeconds,
-                        1e-3);
+            EXPECT_NEAR(out.peak[a] - out.peak[b],
+                        c.hold.fallDbPerSecond * double(b - a) * kBlockSeconds, 1e-3);
         }
     }
 }

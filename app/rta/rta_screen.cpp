@@ -1,0 +1,379 @@
+// The measuring analyzer screen's controller; see rta_screen.h.
+#include "app/rta/rta_screen.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+#include "app/capture/capture_reader.h"
+#include "app/meter/measurement_log.h"
+#include "app/meter/meter_settings.h"
+#include "app/meter/sound_level_meter.h"
+#include "app/navigation/stored_settings.h"
+#include "app/rta/note_name.h"
+#include "app/rta/rta_graph.h"
+#include "app/traces/trace_csv.h"
+#include "app/traces/trace_store.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/world.h"
+#include "engine/platform/folder_opener.h"
+#include "engine/render/render_service.h"
+#include "engine/render/text/number_format.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
+
+namespace stagehand {
+namespace {
+
+using rta::Averaging;
+using rta::BandResolution;
+
+constexpr const char* kNoMicrophoneText = "No microphone: the analyzer hears nothing.";
+constexpr const char* kMicrophoneGoneText = "The microphone went away: the analyzer hears nothing.";
+// The colours of stored traces, in turn.
+constexpr std::uint32_t kTraceColours[] = {0xff9a1f, 0x5fd35f, 0xe0e040, 0xff5fa0, 0xb08cff,
+                                           0x40e0d0, 0xff6347, 0xc0c0c0, 0x9acd32, 0x87cefa};
+
+void setText(const Ref<TextLabel>& label, const std::string& text) {
+    if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
+}
+
+Color colourOf(std::uint32_t rgb) {
+    return {float((rgb >> 16) & 0xff) / 255, float((rgb >> 8) & 0xff) / 255, float(rgb & 0xff) / 255,
+            1};
+}
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+RtaScreen::RtaScreen() = default;
+
+RtaScreen::RtaScreen(const RtaScreen& other)
+    : Component(other),
+      elements(other.elements),
+      traceFolder(other.traceFolder),
+      exportFolder(other.exportFolder) {}
+
+RtaScreen::~RtaScreen() = default;
+
+void RtaScreen::onStart() {
+    if (const auto stored = storedCalibration(storedSettings())) calibration_ = stored->offsetDb;
+    if (traceFolder.empty() && !storedSettings().file().empty())
+        traceFolder = storedSettings().file().parent_path() / "traces";
+    traces_ = std::make_unique<traces::TraceStore>(traceFolder);
+    rebuildAnalysis(BandResolution::Third);
+    microphone_ = std::make_unique<CaptureReader>();
+    AudioSystem* audio = world().service<AudioSystem>();
+    heard_ = audio && microphone_->start(*audio, kSampleRate, kClipSeconds);
+    if (!heard_) {
+        log::warning("Analyzer: no microphone to measure; the screen shows no levels", &object());
+        message_ = kNoMicrophoneText;
+    }
+    if (RtaGraph* graph = elements.graph.get()) {
+        graph->onCursor = [ref = Ref<RtaScreen>(*this)](double hz) {
+            if (RtaScreen* s = ref.get()) s->setCursor(hz);
+        };
+        graph->bottomDb = calibration_ ? 20.0f : -110.0f;
+        graph->topDb = calibration_ ? 120.0f : -10.0f;
+    }
+    refreshButtons();
+    refreshLabels();
+    say(message_);
+}
+
+void RtaScreen::onDestroyed() {
+    if (microphone_) microphone_->stop();
+}
+
+void RtaScreen::rebuildAnalysis(BandResolution resolution) {
+    const auto previous = analysis_ ? std::optional(analysis_->averaging()) : std::nullopt;
+    const meter::Weighting weighting = analysis_ ? analysis_->weighting() : meter::Weighting::Z;
+    analysis_ = std::make_unique<rta::RtaAnalysis>(kSampleRate, resolution);
+    analysis_->setCalibration(calibration_);
+    analysis_->setWeighting(weighting);
+    analysis_->setAveraging(previous.value_or(Averaging::Fast), 3);
+    rta::PeakHoldSettings hold;
+    hold.holdSeconds = peakChoice_ == 0 ? 0 : 2;
+    hold.forever = peakChoice_ == 2;
+    analysis_->setPeakHold(hold);
+    if (RtaGraph* graph = elements.graph.get()) {
+        graph->bands = analysis_->bands();
+        graph->levels.assign(graph->bands.size(), rta::kNoLevel);
+        graph->peaks.assign(graph->bands.size(), rta::kNoLevel);
+        graph->trace.assign(graph->bands.size(), std::numeric_limits<float>::quiet_NaN());
+        graph->showPeaks = peakChoice_ != 0;
+    }
+    refreshTrace();
+}
+
+void RtaScreen::onFrame() {
+    if (!analysis_) return;
+    if (heard_) {
+        const CaptureBlock block = microphone_->read();
+        overload_ = overload_ || block.overload;
+        analysis_->process(block.samples);
+        if (!block.samples.empty()) {
+            double sum = 0;
+            for (float x : block.samples) sum += double(x) * double(x);
+            const double ms = sum / double(block.samples.size());
+            underRange_ = !(ms > 0) || 10 * std::log10(ms) < meter::kDefaultLowerLimit;
+        }
+        if (microphone_->state() != CaptureState::Running) {
+            heard_ = false;
+            message_ = kMicrophoneGoneText;
+        }
+    }
+    refreshGraph();
+    refreshLabels();
+    std::string status;
+    if (overload_) status = "OVERLOAD";
+    if (underRange_ && heard_) status += status.empty() ? "Under range" : " · Under range";
+    if (!message_.empty()) status += status.empty() ? message_ : " · " + message_;
+    say(status);
+    refreshCursor();
+}
+
+void RtaScreen::refreshGraph() {
+    RtaGraph* graph = elements.graph.get();
+    if (!graph) return;
+    const auto levels = analysis_->levels();
+    const auto peaks = analysis_->peaks();
+    std::copy(levels.begin(), levels.end(), graph->levels.begin());
+    std::copy(peaks.begin(), peaks.end(), graph->peaks.begin());
+}
+
+void RtaScreen::refreshTrace() {
+    RtaGraph* graph = elements.graph.get();
+    if (!graph) return;
+    const traces::Trace* trace = shownTrace_ >= 0 && std::size_t(shownTrace_) < traces_->size()
+                                     ? &traces_->trace(std::size_t(shownTrace_))
+                                     : nullptr;
+    for (std::size_t i = 0; i < graph->trace.size(); ++i) {
+        const auto level = trace ? traces::levelAt(*trace, graph->bands[i].centre) : std::nullopt;
+        graph->trace[i] = level ? float(*level) : std::numeric_limits<float>::quiet_NaN();
+    }
+    if (trace) graph->traceColor = colourOf(trace->colour);
+    graph->difference = difference_ && trace;
+}
+
+void RtaScreen::refreshLabels() {
+    RtaGraph* graph = elements.graph.get();
+    if (!graph) return;
+    if (graph->lowHz != shownLowHz_ || graph->highHz != shownHighHz_) {
+        shownLowHz_ = graph->lowHz;
+        shownHighHz_ = graph->highHz;
+        const std::vector<double> all = rta::axisFrequencies(RtaGraph::kMinHz, RtaGraph::kMaxHz);
+        for (std::size_t i = 0; i < elements.frequencyLabels.size() && i < all.size(); ++i) {
+            TextLabel* label = elements.frequencyLabels[i].get();
+            if (!label) continue;
+            const double x = graph->xOf(all[i]);
+            label->object().setActive(x >= 0 && x <= 1);
+            if (UiRect* r = label->object().find<UiRect>()) {
+                r->anchorMin.x = r->anchorMax.x = float(x);
+            }
+        }
+    }
+    const float bottom = graph->difference ? -20.0f : graph->bottomDb;
+    const float top = graph->difference ? 20.0f : graph->topDb;
+    if (bottom != shownBottomDb_ || top != shownTopDb_) {
+        shownBottomDb_ = bottom;
+        shownTopDb_ = top;
+        // A label at every grid line of 10 dB, or of 20 dB over a wide range.
+        const float step = top - bottom > 70 ? 20.0f : 10.0f;
+        float db = std::ceil(bottom / step) * step;
+        for (const Ref<TextLabel>& ref : elements.levelLabels) {
+            TextLabel* label = ref.get();
+            if (!label) continue;
+            const bool shown = db <= top + 0.01f;
+            label->object().setActive(shown);
+            if (shown) {
+                setText(ref, formatFixed(db, 0));
+                if (UiRect* r = label->object().find<UiRect>())
+                    r->anchorMin.y = r->anchorMax.y = (db - bottom) / (top - bottom);
+            }
+            db += step;
+        }
+    }
+    setText(elements.unit, graph->difference ? "dB (live − trace)" : std::string(analysis_->unit()));
+    if (TextLabel* badge = elements.badge.get()) badge->object().setActive(!calibration_);
+}
+
+void RtaScreen::refreshButtons() {
+    if (!analysis_) return;
+    setText(elements.resolutionButton, std::string(rta::resolutionName(analysis_->resolution())));
+    setText(elements.weightingButton,
+            std::string(1, meter::weightingLetter(analysis_->weighting())));
+    setText(elements.averagingButton, std::string(rta::averagingName(analysis_->averaging())));
+    static constexpr const char* kPeakNames[kPeakChoices] = {"Peak off", "Peak 2 s", "Peak ∞"};
+    setText(elements.peakButton, kPeakNames[peakChoice_]);
+    setText(elements.freezeButton, analysis_->frozen() ? "Frozen" : "Freeze");
+    setText(elements.traceButton, shownTrace_ >= 0 && std::size_t(shownTrace_) < traces_->size()
+                                      ? traces_->trace(std::size_t(shownTrace_)).name
+                                      : "No trace");
+    setText(elements.viewButton, difference_ ? "Difference" : "Levels");
+}
+
+void RtaScreen::refreshCursor() {
+    if (!(cursorHz_ > 0) || !analysis_) {
+        setText(elements.cursor, "Tap the graph for a reading.");
+        return;
+    }
+    // The band the cursor is in.
+    const auto& bands = analysis_->bands();
+    std::size_t band = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        if (cursorHz_ >= bands[i].lower) band = i;
+    std::string text = rta::cursorText(cursorHz_) + ": live " +
+                       formatFixed(analysis_->levels()[band], 1) + ", peak " +
+                       formatFixed(analysis_->peaks()[band], 1);
+    if (RtaGraph* graph = elements.graph.get(); graph && !std::isnan(graph->trace[band]))
+        text += ", " + traces_->trace(std::size_t(shownTrace_)).name + " " +
+                formatFixed(graph->trace[band], 1);
+    cursorText_ = text + " " + std::string(analysis_->unit());
+    setText(elements.cursor, cursorText_);
+}
+
+void RtaScreen::say(const std::string& text) {
+    status_ = text;
+    setText(elements.status, text);
+}
+
+void RtaScreen::cycleResolution() {
+    if (!analysis_) return;
+    const auto r = std::size_t(analysis_->resolution());
+    setResolution(rta::kAllResolutions[(r + 1) % rta::kAllResolutions.size()]);
+}
+
+void RtaScreen::setResolution(BandResolution resolution) {
+    if (!analysis_) return;
+    rebuildAnalysis(resolution);
+    refreshButtons();
+}
+
+void RtaScreen::cycleWeighting() {
+    if (!analysis_) return;
+    const auto w = std::size_t(analysis_->weighting());
+    analysis_->setWeighting(meter::Weighting((w + 1) % meter::kWeightingCount));
+    refreshButtons();
+}
+
+void RtaScreen::cycleAveraging() {
+    if (!analysis_) return;
+    const auto a = (int(analysis_->averaging()) + 1) % 4;
+    analysis_->setAveraging(Averaging(a), 3);
+    if (Averaging(a) == Averaging::Leq) analysis_->reset();
+    refreshButtons();
+}
+
+void RtaScreen::cyclePeakHold() {
+    if (!analysis_) return;
+    peakChoice_ = (peakChoice_ + 1) % kPeakChoices;
+    rta::PeakHoldSettings hold;
+    hold.holdSeconds = peakChoice_ == 0 ? 0 : 2;
+    hold.forever = peakChoice_ == 2;
+    analysis_->setPeakHold(hold);
+    analysis_->resetPeaks();
+    if (RtaGraph* graph = elements.graph.get()) graph->showPeaks = peakChoice_ != 0;
+    refreshButtons();
+}
+
+void RtaScreen::toggleFreeze() {
+    if (!analysis_) return;
+    analysis_->setFrozen(!analysis_->frozen());
+    refreshButtons();
+}
+
+void RtaScreen::reset() {
+    if (!analysis_) return;
+    analysis_->reset();
+    overload_ = false;
+}
+
+void RtaScreen::storeTrace() {
+    if (!analysis_) return;
+    traces::Trace trace;
+    trace.name = "Trace " + std::to_string(traces_->size() + 1);
+    trace.colour = kTraceColours[traces_->size() % std::size(kTraceColours)];
+    const auto levels = analysis_->levels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i] > rta::kNoLevel)
+            trace.points.push_back({analysis_->bands()[i].centre, double(levels[i]), {}, {}});
+    std::string error;
+    if (!traces_->add(trace, &error)) {
+        log::warning("Analyzer: trace not stored: " + error, &object());
+        message_ = "Not stored: " + error;
+        return;
+    }
+    shownTrace_ = int(traces_->size()) - 1;
+    message_ = "Stored " + trace.name + ".";
+    refreshTrace();
+    refreshButtons();
+}
+
+void RtaScreen::cycleTrace() {
+    if (!traces_) return;
+    shownTrace_ = shownTrace_ + 1 >= int(traces_->size()) ? -1 : shownTrace_ + 1;
+    refreshTrace();
+    refreshButtons();
+}
+
+void RtaScreen::toggleDifference() {
+    difference_ = !difference_;
+    refreshTrace();
+    refreshButtons();
+}
+
+void RtaScreen::zoom(double factor) {
+    if (RtaGraph* graph = elements.graph.get()) graph->zoom(factor);
+}
+
+void RtaScreen::setCursor(double hz) {
+    cursorHz_ = hz;
+    if (RtaGraph* graph = elements.graph.get()) graph->cursorHz = hz;
+    refreshCursor();
+}
+
+void RtaScreen::exportShown() {
+    if (!analysis_) return;
+    std::filesystem::path folder = exportFolder;
+    if (folder.empty()) folder = meter::MeasurementLog::defaultPath(std::chrono::system_clock::now()).parent_path();
+    const std::string stem = "rta-" + timeStamp();
+    // The live trace, the peaks and the stored trace shown.
+    traces::Trace live{"live " + std::string(analysis_->unit()), "rta", 0, {}};
+    traces::Trace peaks{"peak", "rta", 0, {}};
+    for (std::size_t i = 0; i < analysis_->bands().size(); ++i) {
+        live.points.push_back({analysis_->bands()[i].centre, double(analysis_->levels()[i]), {}, {}});
+        peaks.points.push_back({analysis_->bands()[i].centre, double(analysis_->peaks()[i]), {}, {}});
+    }
+    std::vector<const traces::Trace*> shown = {&live, &peaks};
+    if (shownTrace_ >= 0 && std::size_t(shownTrace_) < traces_->size())
+        shown.push_back(&traces_->trace(std::size_t(shownTrace_)));
+    const std::filesystem::path csv = folder / (stem + ".csv");
+    std::string error;
+    if (!writeFileAtomically(csv, traces::tracesCsv(shown), &error)) {
+        log::warning("Analyzer: export failed: " + error, &object());
+        message_ = "Export failed: " + error;
+        return;
+    }
+    lastExport_ = csv;
+    if (RenderService* render = world().service<RenderService>())
+        render->requestScreenshot(folder / (stem + ".png"));
+    platform::openFolder(folder);
+    message_ = "Exported " + csv.filename().string();
+}
+
+}  // namespace stagehand

@@ -1,0 +1,115 @@
+// The measuring analyzer screen's controller ("RTA"): reads the microphone through the meter's
+// gap-free capture every frame into the band analysis, with the meter's stored calibration (dB
+// SPL) or none (dB re full scale, "uncalibrated"), and shows the bands, their peak hold and a
+// stored trace or the difference from it on the graph, the axes' labels, the faults (overload,
+// under range, no microphone) and the cursor's reading. Its actions choose the resolution, the
+// weighting, the averaging and the peak hold, freeze and reset, store a trace and pick the one
+// shown, and export a CSV of the shown traces and a PNG of the screen into the meter's log
+// folder. Main thread only; the scene owns the elements it links to.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/rta/rta_analysis.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace stagehand {
+
+namespace traces {
+class TraceStore;
+}
+class CaptureReader;
+class RtaGraph;
+class TextLabel;
+class UiRect;
+
+struct RtaScreenElements {
+    Ref<RtaGraph> graph;
+    Ref<TextLabel> status, cursor, unit, badge;
+    Ref<TextLabel> resolutionButton, weightingButton, averagingButton, peakButton, freezeButton,
+        traceButton, viewButton;
+    // The frequency axis's labels (at rta::axisFrequencies(16 Hz, 24 kHz)) and the level axis's
+    // (bottom to top, evenly over the graph's height).
+    std::vector<Ref<TextLabel>> frequencyLabels;
+    std::vector<Ref<TextLabel>> levelLabels;
+};
+
+class RtaScreen : public Component {
+    STAGEHAND_COMPONENT(RtaScreen)
+
+  public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kClipSeconds = 10;
+    // The peak hold choices: off, 2 s then 10 dB/s, held until reset.
+    static constexpr std::size_t kPeakChoices = 3;
+
+    RtaScreenElements elements;  // set by the scene
+    // Where the traces live (the settings folder's "traces" when empty) and the exports go
+    // (the meter's log folder when empty).
+    std::filesystem::path traceFolder, exportFolder;
+
+    RtaScreen();
+    // A copy links the same elements and measures nothing until it starts.
+    RtaScreen(const RtaScreen& other);
+    ~RtaScreen() override;
+
+    // ---- Actions ----
+    void cycleResolution();
+    void setResolution(rta::BandResolution resolution);
+    void cycleWeighting();
+    void cycleAveraging();
+    void cyclePeakHold();
+    void toggleFreeze();
+    void reset();
+    // Stores the shown trace (live levels) as "Trace N".
+    void storeTrace();
+    // The next stored trace over the live one (after the last: none).
+    void cycleTrace();
+    void toggleDifference();
+    void zoom(double factor);
+    void setCursor(double hz);
+    // Writes "rta-<time>.csv" (and "rta-<time>.png" with a screen) and opens the folder.
+    void exportShown();
+
+    const rta::RtaAnalysis* analysis() const { return analysis_.get(); }
+    const traces::TraceStore* traces() const { return traces_.get(); }
+    int shownTrace() const { return shownTrace_; }
+    bool differenceShown() const { return difference_; }
+    const std::string& statusText() const { return status_; }
+    const std::string& cursorText() const { return cursorText_; }
+    const std::filesystem::path& lastExport() const { return lastExport_; }
+
+    void onStart() override;
+    void onFrame() override;
+    void onDestroyed() override;
+
+  private:
+    void rebuildAnalysis(rta::BandResolution resolution);
+    void refreshGraph();
+    void refreshTrace();
+    void refreshLabels();
+    void refreshButtons();
+    void refreshCursor();
+    void say(const std::string& text);
+
+    std::unique_ptr<rta::RtaAnalysis> analysis_;
+    std::unique_ptr<CaptureReader> microphone_;
+    std::unique_ptr<traces::TraceStore> traces_;
+    std::optional<double> calibration_;
+    bool heard_ = false, overload_ = false, underRange_ = false;
+    std::size_t peakChoice_ = 1;
+    int shownTrace_ = -1;
+    bool difference_ = false;
+    double cursorHz_ = 0;
+    std::string status_, cursorText_, message_;
+    std::filesystem::path lastExport_;
+    double shownLowHz_ = 0, shownHighHz_ = 0;
+    float shownBottomDb_ = 1, shownTopDb_ = 0;
+};
+
+}  // namespace stagehand
