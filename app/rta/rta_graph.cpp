@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/flat_shapes.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_rect.h"
 
@@ -36,7 +38,8 @@ RtaGraph::RtaGraph(const RtaGraph& other)
 
 void RtaGraph::onStart() {
     if (RenderService* render = world().service<RenderService>())
-        overlay_ = render->addOverlay(kSortKey, [this](OverlayFrame& f) { draw(f.screen); });
+        overlay_ =
+            render->addOverlay(kSortKey, [this](OverlayFrame& f) { draw(f.context, f.screen); });
 }
 
 void RtaGraph::onDestroyed() {
@@ -89,19 +92,33 @@ void RtaGraph::dragged(const PointerEvent& e) {
     pan(-double(e.delta.x / b.width), -double(e.delta.y / b.height));
 }
 
-void RtaGraph::draw(PixelSize screen) {
+void RtaGraph::draw(DrawContext& context, PixelSize screen) {
     if (!object().activeInHierarchy() || !(topDb > bottomDb) || !(highHz > lowHz)) return;
     const ScreenSpace space{{float(screen.width), float(screen.height)}, nullptr};
     const Rect b = box(space);
     const float width = std::floor(b.width), height = b.height;
     if (width < 2 || height < 2) return;
     const float bottom = difference ? -20.0f : bottomDb, top = difference ? 20.0f : topDb;
-    const auto yOf = [&](float db) { return std::clamp((db - bottom) / (top - bottom), 0.0f, 1.0f) * height; };
+    const auto yOf = [&](float db) {
+        return std::clamp((db - bottom) / (top - bottom), 0.0f, 1.0f) * height;
+    };
     const auto xPixel = [&](double hz) { return float(std::clamp(xOf(hz), 0.0, 1.0)) * width; };
 
     draw::pushMatrix();
     draw::setMatrix(Mat4::translation({b.x, b.y, 0}));
     DrawGL::Rect({0, 0, width, height}, true, groundColor);
+    if (showSpectrogram && spectrogram) {
+        // Oldest column at the left edge: the ring from the slot after the newest on.
+        const float columns = float(spectrogram->width());
+        const float split = float(spectrogramNewest + 1) / columns;
+        const float leftWidth = width * (1 - split);
+        drawTexturedRect(context, spectrogram, {0, 0, leftWidth, height}, {split, 0, 1 - split, 1},
+                         Color{1, 1, 1, 1});
+        drawTexturedRect(context, spectrogram, {leftWidth, 0, width - leftWidth, height},
+                         {0, 0, split, 1}, Color{1, 1, 1, 1});
+        draw::popMatrix();
+        return;
+    }
     for (double f : rta::axisFrequencies(lowHz, highHz)) {
         const float x = xPixel(f);
         DrawGL::Line({x, 0}, {x, height}, gridColor);
@@ -125,7 +142,8 @@ void RtaGraph::draw(PixelSize screen) {
         if (std::abs(y - base) >= 1) {
             draw::pushMatrix();
             draw::setMatrix(Mat4::translation({b.x + x0 + gap, b.y + std::min(y, base), 0}));
-            DrawGL::Rect({0, 0, std::max(1.0f, x1 - x0 - 2 * gap), std::abs(y - base)}, true, barColor);
+            DrawGL::Rect({0, 0, std::max(1.0f, x1 - x0 - 2 * gap), std::abs(y - base)}, true,
+                         barColor);
             draw::popMatrix();
         }
         if (!difference && showPeaks && i < peaks.size()) {

@@ -1,13 +1,15 @@
 // The analyzer screen's graph: a bar per band of the live levels, the peak hold as a mark over
-// each bar, a stored trace as a line in its colour, or the difference live − trace as bars about
-// a 0 dB line; grid lines at the labelled frequencies and every 10 dB, and the cursor. Drawn with
-// DrawGL in a screen pass just before the UI, over the element's rectangle. The frequency axis is
-// logarithmic; the view (lowHz..highHz, bottomDb..topDb) pans by a drag and zooms by zoom(),
-// within limits. A tap sets the cursor frequency. Main thread only.
+// each bar, a stored trace as a line in its colour, the difference live − trace as bars about
+// a 0 dB line, or the spectrogram's texture over the whole band range; grid lines at the labelled
+// frequencies and every 10 dB, and the cursor. Drawn with DrawGL in a screen pass just before the
+// UI, over the element's rectangle. The frequency axis is logarithmic; the view (lowHz..highHz,
+// bottomDb..topDb) pans by a drag and zooms by zoom(), within limits. A tap sets the cursor
+// frequency. Main thread only.
 #pragma once
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/rta/rta_bands.h"
@@ -18,13 +20,16 @@
 
 namespace stagehand {
 
+class DrawContext;
+class Texture;
+
 class RtaGraph : public Component, public PointerTarget {
     STAGEHAND_COMPONENT(RtaGraph)
 
   public:
     static constexpr int kSortKey = 90;
-    static constexpr double kMinHz = 16, kMaxHz = 24000;    // the widest view
-    static constexpr double kMinOctaves = 1;                // the narrowest
+    static constexpr double kMinHz = 16, kMaxHz = 24000;  // the widest view
+    static constexpr double kMinOctaves = 1;              // the narrowest
     static constexpr float kMinRangeDb = 20, kMaxRangeDb = 160;
 
     // Set by the screen: bands and the levels to show (dB), the peaks and a trace at the bands
@@ -34,10 +39,16 @@ class RtaGraph : public Component, public PointerTarget {
     bool showPeaks = true;
     bool difference = false;  // levels − trace about 0 dB
     Color barColor{0.25f, 0.75f, 1.0f, 1}, peakColor{1, 1, 1, 0.9f}, traceColor{1, 0.6f, 0.1f, 1};
-    Color groundColor{0.02f, 0.02f, 0.03f, 1}, gridColor{1, 1, 1, 0.14f}, cursorColor{1, 1, 0.3f, 1};
+    Color groundColor{0.02f, 0.02f, 0.03f, 1}, gridColor{1, 1, 1, 0.14f},
+        cursorColor{1, 1, 0.3f, 1};
     double lowHz = 20, highHz = 20000;
     float bottomDb = -100, topDb = 0;
     double cursorHz = 0;  // 0: none
+    // The spectrogram instead of the bars: one texture, a column per time step (a ring; the
+    // newest at spectrogramNewest goes to the right edge), a row per band from 20 Hz up.
+    std::shared_ptr<Texture> spectrogram;
+    std::size_t spectrogramNewest = 0;
+    bool showSpectrogram = false;
     std::function<void(double hz)> onCursor;
 
     RtaGraph() = default;
@@ -61,7 +72,7 @@ class RtaGraph : public Component, public PointerTarget {
     void dragged(const PointerEvent& e) override;
 
   private:
-    void draw(PixelSize screen);
+    void draw(DrawContext& context, PixelSize screen);
     Rect box(const ScreenSpace& space) const;
 
     OverlayRegistration overlay_;

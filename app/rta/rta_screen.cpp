@@ -25,6 +25,7 @@
 #include "engine/platform/folder_opener.h"
 #include "engine/render/render_service.h"
 #include "engine/render/text/number_format.h"
+#include "engine/render/texture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 
@@ -45,8 +46,8 @@ void setText(const Ref<TextLabel>& label, const std::string& text) {
 }
 
 Color colourOf(std::uint32_t rgb) {
-    return {float((rgb >> 16) & 0xff) / 255, float((rgb >> 8) & 0xff) / 255, float(rgb & 0xff) / 255,
-            1};
+    return {float((rgb >> 16) & 0xff) / 255, float((rgb >> 8) & 0xff) / 255,
+            float(rgb & 0xff) / 255, 1};
 }
 
 std::string timeStamp() {
@@ -117,7 +118,33 @@ void RtaScreen::rebuildAnalysis(BandResolution resolution) {
         graph->trace.assign(graph->bands.size(), std::numeric_limits<float>::quiet_NaN());
         graph->showPeaks = peakChoice_ != 0;
     }
+    const std::size_t bands = analysis_->bands().size();
+    spectrogram_ = std::make_unique<rta::Spectrogram>(bands, kSpectrogramColumns);
+    spectrogramTexture_ = std::make_shared<Texture>(
+        Image(int(kSpectrogramColumns), int(bands), Color{0, 0, 0, 1}), TextureFilter::Nearest);
+    column_.assign(bands, rta::Rgba{0, 0, 0, 255});
+    if (RtaGraph* graph = elements.graph.get()) graph->spectrogram = spectrogramTexture_;
     refreshTrace();
+}
+
+void RtaScreen::addSpectrogramColumn() {
+    RtaGraph* graph = elements.graph.get();
+    spectrogram_->push(analysis_->levels());
+    const std::size_t slot = spectrogram_->newestSlot();
+    spectrogram_->colourSlot(slot, graph ? graph->bottomDb : -110.0f, graph ? graph->topDb : -10.0f,
+                             column_);
+    // Rows bottom first: band 0 in the bottom row.
+    std::uint8_t* pixels = spectrogramTexture_->mutablePixels();
+    const std::size_t stride = 4 * kSpectrogramColumns;
+    for (std::size_t b = 0; b < column_.size(); ++b) {
+        std::uint8_t* p = pixels + b * stride + 4 * slot;
+        p[0] = column_[b].r;
+        p[1] = column_[b].g;
+        p[2] = column_[b].b;
+        p[3] = 255;
+    }
+    spectrogramTexture_->markChanged();
+    if (graph) graph->spectrogramNewest = slot;
 }
 
 void RtaScreen::onFrame() {
@@ -138,6 +165,12 @@ void RtaScreen::onFrame() {
         }
     }
     refreshGraph();
+    sinceColumn_ += double(world().clock().frameSeconds);
+    if (sinceColumn_ >= kSpectrogramColumnSeconds) {
+        sinceColumn_ -= kSpectrogramColumnSeconds;
+        if (sinceColumn_ > kSpectrogramColumnSeconds) sinceColumn_ = 0;  // after a long frame
+        addSpectrogramColumn();
+    }
     refreshLabels();
     std::string status;
     if (overload_) status = "OVERLOAD";
@@ -167,12 +200,31 @@ void RtaScreen::refreshTrace() {
         graph->trace[i] = level ? float(*level) : std::numeric_limits<float>::quiet_NaN();
     }
     if (trace) graph->traceColor = colourOf(trace->colour);
-    graph->difference = difference_ && trace;
+    graph->difference = view_ == View::Difference && trace;
+    graph->showSpectrogram = view_ == View::Spectrogram;
 }
 
 void RtaScreen::refreshLabels() {
     RtaGraph* graph = elements.graph.get();
     if (!graph) return;
+    // The spectrogram's axes are time and the bands: the level and frequency labels go, and the
+    // unit line says what the picture spans.
+    const bool spectrogram = view_ == View::Spectrogram;
+    if (spectrogram) {
+        for (const auto* labels : {&elements.frequencyLabels, &elements.levelLabels})
+            for (const Ref<TextLabel>& ref : *labels)
+                if (TextLabel* l = ref.get()) l->object().setActive(false);
+        shownLowHz_ = shownHighHz_ = 0;
+        shownBottomDb_ = 1;
+        shownTopDb_ = 0;
+        const auto& bands = analysis_->bands();
+        setText(elements.unit, "Last 60 s; " + rta::frequencyLabel(bands.front().centre) + " to " +
+                                   rta::frequencyLabel(bands.back().centre) + " upwards; " +
+                                   formatFixed(graph->bottomDb, 0) + " to " +
+                                   formatFixed(graph->topDb, 0) + " " +
+                                   std::string(analysis_->unit()));
+        return;
+    }
     if (graph->lowHz != shownLowHz_ || graph->highHz != shownHighHz_) {
         shownLowHz_ = graph->lowHz;
         shownHighHz_ = graph->highHz;
@@ -208,7 +260,8 @@ void RtaScreen::refreshLabels() {
             db += step;
         }
     }
-    setText(elements.unit, graph->difference ? "dB (live − trace)" : std::string(analysis_->unit()));
+    setText(elements.unit,
+            graph->difference ? "dB (live − trace)" : std::string(analysis_->unit()));
     if (TextLabel* badge = elements.badge.get()) badge->object().setActive(!calibration_);
 }
 
@@ -224,7 +277,8 @@ void RtaScreen::refreshButtons() {
     setText(elements.traceButton, shownTrace_ >= 0 && std::size_t(shownTrace_) < traces_->size()
                                       ? traces_->trace(std::size_t(shownTrace_)).name
                                       : "No trace");
-    setText(elements.viewButton, difference_ ? "Difference" : "Levels");
+    static constexpr const char* kViewNames[] = {"Levels", "Difference", "Spectro"};
+    setText(elements.viewButton, kViewNames[std::size_t(view_)]);
 }
 
 void RtaScreen::refreshCursor() {
@@ -331,8 +385,12 @@ void RtaScreen::cycleTrace() {
     refreshButtons();
 }
 
-void RtaScreen::toggleDifference() {
-    difference_ = !difference_;
+void RtaScreen::cycleView() {
+    setView(View((int(view_) + 1) % 3));
+}
+
+void RtaScreen::setView(View view) {
+    view_ = view;
     refreshTrace();
     refreshButtons();
 }
@@ -350,14 +408,17 @@ void RtaScreen::setCursor(double hz) {
 void RtaScreen::exportShown() {
     if (!analysis_) return;
     std::filesystem::path folder = exportFolder;
-    if (folder.empty()) folder = meter::MeasurementLog::defaultPath(std::chrono::system_clock::now()).parent_path();
+    if (folder.empty())
+        folder = meter::MeasurementLog::defaultPath(std::chrono::system_clock::now()).parent_path();
     const std::string stem = "rta-" + timeStamp();
     // The live trace, the peaks and the stored trace shown.
     traces::Trace live{"live " + std::string(analysis_->unit()), "rta", 0, {}};
     traces::Trace peaks{"peak", "rta", 0, {}};
     for (std::size_t i = 0; i < analysis_->bands().size(); ++i) {
-        live.points.push_back({analysis_->bands()[i].centre, double(analysis_->levels()[i]), {}, {}});
-        peaks.points.push_back({analysis_->bands()[i].centre, double(analysis_->peaks()[i]), {}, {}});
+        live.points.push_back(
+            {analysis_->bands()[i].centre, double(analysis_->levels()[i]), {}, {}});
+        peaks.points.push_back(
+            {analysis_->bands()[i].centre, double(analysis_->peaks()[i]), {}, {}});
     }
     std::vector<const traces::Trace*> shown = {&live, &peaks};
     if (shownTrace_ >= 0 && std::size_t(shownTrace_) < traces_->size())

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/rta/rta_analysis.h"
+#include "app/rta/spectrogram.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -26,6 +27,7 @@ class TraceStore;
 class CaptureReader;
 class RtaGraph;
 class TextLabel;
+class Texture;
 class UiRect;
 
 struct RtaScreenElements {
@@ -47,6 +49,11 @@ class RtaScreen : public Component {
     static constexpr int kClipSeconds = 10;
     // The peak hold choices: off, 2 s then 10 dB/s, held until reset.
     static constexpr std::size_t kPeakChoices = 3;
+    // The spectrogram: the last 60 s, a column every 0.1 s.
+    static constexpr std::size_t kSpectrogramColumns = 600;
+    static constexpr double kSpectrogramColumnSeconds = 0.1;
+
+    enum class View { Levels, Difference, Spectrogram };
 
     RtaScreenElements elements;  // set by the scene
     // Where the traces live (the settings folder's "traces" when empty) and the exports go
@@ -70,7 +77,9 @@ class RtaScreen : public Component {
     void storeTrace();
     // The next stored trace over the live one (after the last: none).
     void cycleTrace();
-    void toggleDifference();
+    // Levels, the difference from the trace shown, the spectrogram, in turn.
+    void cycleView();
+    void setView(View view);
     void zoom(double factor);
     void setCursor(double hz);
     // Writes "rta-<time>.csv" (and "rta-<time>.png" with a screen) and opens the folder.
@@ -79,7 +88,7 @@ class RtaScreen : public Component {
     const rta::RtaAnalysis* analysis() const { return analysis_.get(); }
     const traces::TraceStore* traces() const { return traces_.get(); }
     int shownTrace() const { return shownTrace_; }
-    bool differenceShown() const { return difference_; }
+    View view() const { return view_; }
     const std::string& statusText() const { return status_; }
     const std::string& cursorText() const { return cursorText_; }
     const std::filesystem::path& lastExport() const { return lastExport_; }
@@ -95,6 +104,7 @@ class RtaScreen : public Component {
     void refreshLabels();
     void refreshButtons();
     void refreshCursor();
+    void addSpectrogramColumn();
     void say(const std::string& text);
 
     std::unique_ptr<rta::RtaAnalysis> analysis_;
@@ -104,7 +114,11 @@ class RtaScreen : public Component {
     bool heard_ = false, overload_ = false, underRange_ = false;
     std::size_t peakChoice_ = 1;
     int shownTrace_ = -1;
-    bool difference_ = false;
+    View view_ = View::Levels;
+    std::unique_ptr<rta::Spectrogram> spectrogram_;
+    std::shared_ptr<Texture> spectrogramTexture_;
+    std::vector<rta::Rgba> column_;
+    double sinceColumn_ = 0;
     double cursorHz_ = 0;
     std::string status_, cursorText_, message_;
     std::filesystem::path lastExport_;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kControlHeight = 130;  // touch targets well above 48 dp at every scale
 constexpr float kGap = 12;
-constexpr float kAxisWidth = 110;      // the level labels left of the graph
+constexpr float kAxisWidth = 110;  // the level labels left of the graph
 constexpr float kStatusHeight = 70, kCursorHeight = 70, kFrequencyLabelHeight = 50;
 constexpr std::size_t kLevelLabels = 9;  // enough for every 10 dB of the narrowest range
 
@@ -42,8 +42,8 @@ TextLabel& control(SceneObject& parent, RtaScreen& screen, const std::string& na
                    std::size_t column, std::size_t columns, int row, UiAction action) {
     Button& b = makeButton(parent, name, name, std::move(action));
     placeRow(*b.object().find<UiRect>(), float(column) / float(columns),
-             float(column + 1) / float(columns),
-             kGap + float(row) * (kControlHeight + kGap), kControlHeight);
+             float(column + 1) / float(columns), kGap + float(row) * (kControlHeight + kGap),
+             kControlHeight);
     TextLabel* caption = b.object().findInChildren<TextLabel>();
     caption->fontSize = 34;
     (void)screen;
@@ -98,7 +98,7 @@ void buildRtaScene(Scene& scene) {
     e.traceButton = control(page, screen, "No trace", 1, kColumns, 0,
                             onScreen(screen, [](RtaScreen& s) { s.cycleTrace(); }));
     e.viewButton = control(page, screen, "Levels", 2, kColumns, 0,
-                           onScreen(screen, [](RtaScreen& s) { s.toggleDifference(); }));
+                           onScreen(screen, [](RtaScreen& s) { s.cycleView(); }));
     control(page, screen, "Zoom +", 3, kColumns, 0,
             onScreen(screen, [](RtaScreen& s) { s.zoom(0.7); }));
     control(page, screen, "Zoom −", 4, kColumns, 0,
@@ -143,7 +143,7 @@ void buildRtaScene(Scene& scene) {
 
     for (double f : rta::axisFrequencies(RtaGraph::kMinHz, RtaGraph::kMaxHz)) {
         // Short forms on the axis: "20", "31.5", "1k", "20k".
-        const std::string text = f >= 1000 ? std::to_string(int(f / 1000)) + "k"
+        const std::string text = f >= 1000   ? std::to_string(int(f / 1000)) + "k"
                                  : f == 31.5 ? std::string("31.5")
                                              : std::to_string(int(f));
         TextLabel& l = makeLabel(graphObject, "Hz " + text, text, 32);
