@@ -119,7 +119,12 @@ void RtaGraph::draw(DrawContext& context, PixelSize screen) {
         draw::popMatrix();
         return;
     }
-    for (double f : rta::axisFrequencies(lowHz, highHz)) {
+    if (lowHz != gridLowHz_ || highHz != gridHighHz_) {
+        gridLowHz_ = lowHz;
+        gridHighHz_ = highHz;
+        gridHz_ = rta::axisFrequencies(lowHz, highHz);
+    }
+    for (double f : gridHz_) {
         const float x = xPixel(f);
         DrawGL::Line({x, 0}, {x, height}, gridColor);
     }

@@ -76,6 +76,8 @@ class RtaGraph : public Component, public PointerTarget {
     Rect box(const ScreenSpace& space) const;
 
     OverlayRegistration overlay_;
+    std::vector<double> gridHz_;  // the labelled frequencies in the view, kept until it moves
+    double gridLowHz_ = 0, gridHighHz_ = 0;
 };
 
 }  // namespace stagehand

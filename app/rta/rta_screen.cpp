@@ -124,6 +124,7 @@ void RtaScreen::rebuildAnalysis(BandResolution resolution) {
         Image(int(kSpectrogramColumns), int(bands), Color{0, 0, 0, 1}), TextureFilter::Nearest);
     column_.assign(bands, rta::Rgba{0, 0, 0, 255});
     if (RtaGraph* graph = elements.graph.get()) graph->spectrogram = spectrogramTexture_;
+    spectrogramLabelled_ = false;  // its line names the bands
     refreshTrace();
 }
 
@@ -172,12 +173,23 @@ void RtaScreen::onFrame() {
         addSpectrogramColumn();
     }
     refreshLabels();
-    std::string status;
-    if (overload_) status = "OVERLOAD";
-    if (underRange_ && heard_) status += status.empty() ? "Under range" : " · Under range";
-    if (!message_.empty()) status += status.empty() ? message_ : " · " + message_;
-    say(status);
-    refreshCursor();
+    // The status line only when what it says changes; the cursor's figures a few times a second
+    // (readable, and no text is made in the frames between).
+    const int faults = (overload_ ? 1 : 0) | (underRange_ && heard_ ? 2 : 0);
+    if (faults != shownFaults_ || message_ != shownMessage_) {
+        shownFaults_ = faults;
+        shownMessage_ = message_;
+        std::string status;
+        if (overload_) status = "OVERLOAD";
+        if (faults & 2) status += status.empty() ? "Under range" : " · Under range";
+        if (!message_.empty()) status += status.empty() ? message_ : " · " + message_;
+        say(status);
+    }
+    sinceCursor_ += double(world().clock().frameSeconds);
+    if (sinceCursor_ >= kCursorSeconds) {
+        sinceCursor_ = 0;
+        refreshCursor();
+    }
 }
 
 void RtaScreen::refreshGraph() {
@@ -211,12 +223,16 @@ void RtaScreen::refreshLabels() {
     // unit line says what the picture spans.
     const bool spectrogram = view_ == View::Spectrogram;
     if (spectrogram) {
+        if (spectrogramLabelled_ && graph->bottomDb == shownBottomDb_ &&
+            graph->topDb == shownTopDb_)
+            return;
+        spectrogramLabelled_ = true;
         for (const auto* labels : {&elements.frequencyLabels, &elements.levelLabels})
             for (const Ref<TextLabel>& ref : *labels)
                 if (TextLabel* l = ref.get()) l->object().setActive(false);
         shownLowHz_ = shownHighHz_ = 0;
-        shownBottomDb_ = 1;
-        shownTopDb_ = 0;
+        shownBottomDb_ = graph->bottomDb;
+        shownTopDb_ = graph->topDb;
         const auto& bands = analysis_->bands();
         setText(elements.unit, "Last 60 s; " + rta::frequencyLabel(bands.front().centre) + " to " +
                                    rta::frequencyLabel(bands.back().centre) + " upwards; " +
@@ -224,6 +240,12 @@ void RtaScreen::refreshLabels() {
                                    formatFixed(graph->topDb, 0) + " " +
                                    std::string(analysis_->unit()));
         return;
+    }
+    if (spectrogramLabelled_) {
+        // Back from the spectrogram: every label again.
+        spectrogramLabelled_ = false;
+        shownBottomDb_ = 1;
+        shownTopDb_ = 0;
     }
     if (graph->lowHz != shownLowHz_ || graph->highHz != shownHighHz_) {
         shownLowHz_ = graph->lowHz;
@@ -260,8 +282,9 @@ void RtaScreen::refreshLabels() {
             db += step;
         }
     }
-    setText(elements.unit,
-            graph->difference ? "dB (live − trace)" : std::string(analysis_->unit()));
+    const std::string_view unit = graph->difference ? "dB (live − trace)" : analysis_->unit();
+    if (TextLabel* label = elements.unit.get(); label && label->text != unit)
+        label->text = std::string(unit);
     if (TextLabel* badge = elements.badge.get()) badge->object().setActive(!calibration_);
 }
 

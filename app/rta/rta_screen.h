@@ -52,6 +52,7 @@ class RtaScreen : public Component {
     // The spectrogram: the last 60 s, a column every 0.1 s.
     static constexpr std::size_t kSpectrogramColumns = 600;
     static constexpr double kSpectrogramColumnSeconds = 0.1;
+    static constexpr double kCursorSeconds = 0.25;  // between refreshes of the cursor's figures
 
     enum class View { Levels, Difference, Spectrogram };
 
@@ -118,7 +119,10 @@ class RtaScreen : public Component {
     std::unique_ptr<rta::Spectrogram> spectrogram_;
     std::shared_ptr<Texture> spectrogramTexture_;
     std::vector<rta::Rgba> column_;
-    double sinceColumn_ = 0;
+    double sinceColumn_ = 0, sinceCursor_ = 0;
+    int shownFaults_ = -1;
+    bool spectrogramLabelled_ = false;
+    std::string shownMessage_;
     double cursorHz_ = 0;
     std::string status_, cursorText_, message_;
     std::filesystem::path lastExport_;
