@@ -6,6 +6,8 @@
 #include "app/visuals/draw_gl.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/gestures/gesture_facility.h"
+#include "engine/input/gestures/pinch_recognizer.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/flat_shapes.h"
 #include "engine/render/texture.h"

@@ -21,6 +21,7 @@
 namespace stagehand {
 
 class DrawContext;
+class PinchRecognizer;
 class Texture;
 
 class RtaGraph : public Component, public PointerTarget {
@@ -76,6 +77,7 @@ class RtaGraph : public Component, public PointerTarget {
     Rect box(const ScreenSpace& space) const;
 
     OverlayRegistration overlay_;
+    std::shared_ptr<PinchRecognizer> pinch_;
     std::vector<double> gridHz_;  // the labelled frequencies in the view, kept until it moves
     double gridLowHz_ = 0, gridHighHz_ = 0;
 };
