@@ -76,7 +76,7 @@ void PowerSpectrum::compute(std::span<const float> samples, std::span<float> out
     fftwf_execute(plan_->plan);
     const std::size_t bins = std::min(out.size(), binCount());
     for (std::size_t k = 0; k < bins; ++k) {
-        const double re = plan_->output[k][0], im = plan_->output[k][1];
+        const double re = double(plan_->output[k][0]), im = double(plan_->output[k][1]);
         // DC and the Nyquist bin have no mirror image.
         const double mirror = (k == 0 || k == size_ / 2) ? 0.5 : 1.0;
         out[k] = float((re * re + im * im) * scale_ * mirror);

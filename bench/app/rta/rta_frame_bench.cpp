@@ -116,8 +116,8 @@ struct ScreenWorld {
         for (int i = 0; i < n; ++i) world.step(kFrameSeconds);
     }
     World world;
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("stagehand-rta-bench-" + std::to_string(::getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("stagehand-rta-bench-" + std::to_string(::getpid()));
 };
 
 // Arg 0: bars with one stored trace; 1: the spectrogram view.

@@ -31,8 +31,8 @@ TEST(RtaGraphTest, ZoomAndPanStayWithinTheLimits) {
         double zoom, dx, dy;
     };
     const Step steps[] = {
-        {"far in", 1e-6, 0, 0},   {"pan far right", 1, 50, 0}, {"pan far left", 1, -50, 0},
-        {"far out", 1e6, 0, 0},   {"pan far up", 1, 0, 50},    {"pan far down", 1, 0, -50},
+        {"far in", 1e-6, 0, 0},          {"pan far right", 1, 50, 0}, {"pan far left", 1, -50, 0},
+        {"far out", 1e6, 0, 0},          {"pan far up", 1, 0, 50},    {"pan far down", 1, 0, -50},
         {"in a little", 0.7, 0.1, -0.1},
     };
     for (const Step& s : steps) {
