@@ -26,6 +26,22 @@ RtaAnalysis::RtaAnalysis(int sampleRate, BandResolution resolution)
     else
         constantQ_ =
             std::make_unique<ConstantQAnalyzer>(sampleRate, bands_, bandsPerOctave(resolution));
+    makeState();
+}
+
+RtaAnalysis::RtaAnalysis(int sampleRate, WindowKind window)
+    : sampleRate_(sampleRate),
+      resolution_(BandResolution::TwentyFourth),
+      narrowband_(std::make_unique<NarrowbandAnalyzer>(sampleRate, window)) {
+    bands_ = narrowband_->bands();
+    makeState();
+}
+
+std::optional<WindowKind> RtaAnalysis::narrowbandWindow() const {
+    return narrowband_ ? std::optional(narrowband_->window()) : std::nullopt;
+}
+
+void RtaAnalysis::makeState() {
     const std::size_t n = bands_.size();
     average_.assign(n, 0);
     leqSum_.assign(n, 0);
@@ -85,9 +101,12 @@ void RtaAnalysis::process(std::span<const float> samples) {
         bank_->process(samples.data(), samples.size());
         const std::array<double, meter::kBandCount> block = bank_->takeInterval();
         for (std::size_t i = 0; i < bands_.size(); ++i) update(i, block[i], seconds);
-    } else {
+    } else if (constantQ_) {
         constantQ_->process(samples,
                             [this](std::size_t band, double ms, double s) { update(band, ms, s); });
+    } else {
+        narrowband_->process(
+            samples, [this](std::size_t band, double ms, double s) { update(band, ms, s); });
     }
     refreshShown(seconds);
 }
@@ -141,6 +160,7 @@ void RtaAnalysis::resetPeaks() {
 
 double RtaAnalysis::settlingSeconds() const {
     // The bank's slowest band filter (25 Hz, 6 Hz wide) rings down within half a second.
+    if (narrowband_) return narrowband_->settlingSeconds();
     return constantQ_ ? constantQ_->settlingSeconds() : 0.5;
 }
 

@@ -2,7 +2,8 @@
 // samples, averaged (Fast 125 ms, Slow 1 s, a chosen exponential time, or Leq since the reset),
 // with a peak hold per band (a hold time, then a fall at a set rate, or held until reset) and a
 // freeze that stops the shown trace. The one-third-octave bands come from the meter's class 1
-// filter bank, the others from the constant-Q analysis. Shown levels carry the display weighting
+// filter bank, the others from the constant-Q analysis; the narrowband view reads a band a bin.
+// Shown levels carry the display weighting
 // (the weighting curve at the band's centre) and the calibration offset: dB SPL when calibrated,
 // dB re full scale (a unit mean square reads 0 dB) otherwise. process allocates nothing once
 // made. Main thread only.
@@ -18,6 +19,7 @@
 #include "app/meter/frequency_weighting.h"
 #include "app/meter/third_octave_bank.h"
 #include "app/rta/constant_q_analyzer.h"
+#include "app/rta/narrowband_analyzer.h"
 #include "app/rta/rta_bands.h"
 
 namespace stagehand::rta {
@@ -40,12 +42,16 @@ class RtaAnalysis {
     static constexpr double kFastSeconds = 0.125, kSlowSeconds = 1.0;
 
     RtaAnalysis(int sampleRate, BandResolution resolution);
+    // The narrowband view: a band a bin (NarrowbandAnalyzer), levels of tones.
+    RtaAnalysis(int sampleRate, WindowKind window);
     ~RtaAnalysis();
     RtaAnalysis(const RtaAnalysis&) = delete;
     RtaAnalysis& operator=(const RtaAnalysis&) = delete;
 
     int sampleRate() const { return sampleRate_; }
     BandResolution resolution() const { return resolution_; }
+    // The window of the narrowband view; none for fractional-octave bands.
+    std::optional<WindowKind> narrowbandWindow() const;
     const std::vector<Band>& bands() const { return bands_; }
 
     // seconds: the time constant of Averaging::Exponential (ignored by the others).
@@ -83,6 +89,7 @@ class RtaAnalysis {
   private:
     void update(std::size_t band, double meanSquare, double seconds);
     void refreshShown(double seconds);
+    void makeState();
     double offsetDb(std::size_t band) const;
 
     int sampleRate_;
@@ -90,6 +97,7 @@ class RtaAnalysis {
     std::vector<Band> bands_;
     std::unique_ptr<meter::ThirdOctaveBank> bank_;  // at 1/3 octave
     std::unique_ptr<ConstantQAnalyzer> constantQ_;  // at the others
+    std::unique_ptr<NarrowbandAnalyzer> narrowband_;
     Averaging averaging_ = Averaging::Fast;
     double exponentialSeconds_ = 3;
     meter::Weighting weighting_ = meter::Weighting::Z;

@@ -76,7 +76,7 @@ void RtaScreen::onStart() {
     if (traceFolder.empty() && !storedSettings().file().empty())
         traceFolder = storedSettings().file().parent_path() / "traces";
     traces_ = std::make_unique<traces::TraceStore>(traceFolder);
-    rebuildAnalysis(BandResolution::Third);
+    rebuildAnalysis(BandResolution::Third, std::nullopt);
     microphone_ = std::make_unique<CaptureReader>();
     AudioSystem* audio = world().service<AudioSystem>();
     heard_ = audio && microphone_->start(*audio, kSampleRate, kClipSeconds);
@@ -100,10 +100,11 @@ void RtaScreen::onDestroyed() {
     if (microphone_) microphone_->stop();
 }
 
-void RtaScreen::rebuildAnalysis(BandResolution resolution) {
+void RtaScreen::rebuildAnalysis(BandResolution resolution, std::optional<rta::WindowKind> window) {
     const auto previous = analysis_ ? std::optional(analysis_->averaging()) : std::nullopt;
     const meter::Weighting weighting = analysis_ ? analysis_->weighting() : meter::Weighting::Z;
-    analysis_ = std::make_unique<rta::RtaAnalysis>(kSampleRate, resolution);
+    analysis_ = window ? std::make_unique<rta::RtaAnalysis>(kSampleRate, *window)
+                       : std::make_unique<rta::RtaAnalysis>(kSampleRate, resolution);
     analysis_->setCalibration(calibration_);
     analysis_->setWeighting(weighting);
     analysis_->setAveraging(previous.value_or(Averaging::Fast), 3);
@@ -290,7 +291,13 @@ void RtaScreen::refreshLabels() {
 
 void RtaScreen::refreshButtons() {
     if (!analysis_) return;
-    setText(elements.resolutionButton, std::string(rta::resolutionName(analysis_->resolution())));
+    static constexpr const char* kWindowCaptions[] = {"FFT Hann", "FFT B-H", "FFT flat",
+                                                      "FFT rect"};
+    if (const auto window = analysis_->narrowbandWindow())
+        setText(elements.resolutionButton, kWindowCaptions[std::size_t(*window)]);
+    else
+        setText(elements.resolutionButton,
+                std::string(rta::resolutionName(analysis_->resolution())));
     setText(elements.weightingButton,
             std::string(1, meter::weightingLetter(analysis_->weighting())));
     setText(elements.averagingButton, std::string(rta::averagingName(analysis_->averaging())));
@@ -331,13 +338,31 @@ void RtaScreen::say(const std::string& text) {
 
 void RtaScreen::cycleResolution() {
     if (!analysis_) return;
-    const auto r = std::size_t(analysis_->resolution());
-    setResolution(rta::kAllResolutions[(r + 1) % rta::kAllResolutions.size()]);
+    // The fractional-octave resolutions, then the narrowband view through each window.
+    if (const auto window = analysis_->narrowbandWindow()) {
+        const auto w = std::size_t(*window) + 1;
+        if (w < rta::kAllWindows.size())
+            setNarrowband(rta::kAllWindows[w]);
+        else
+            setResolution(rta::kAllResolutions.front());
+        return;
+    }
+    const auto r = std::size_t(analysis_->resolution()) + 1;
+    if (r < rta::kAllResolutions.size())
+        setResolution(rta::kAllResolutions[r]);
+    else
+        setNarrowband(rta::kAllWindows.front());
 }
 
 void RtaScreen::setResolution(BandResolution resolution) {
     if (!analysis_) return;
-    rebuildAnalysis(resolution);
+    rebuildAnalysis(resolution, std::nullopt);
+    refreshButtons();
+}
+
+void RtaScreen::setNarrowband(rta::WindowKind window) {
+    if (!analysis_) return;
+    rebuildAnalysis(BandResolution::TwentyFourth, window);
     refreshButtons();
 }
 

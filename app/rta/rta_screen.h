@@ -2,7 +2,8 @@
 // gap-free capture every frame into the band analysis, with the meter's stored calibration (dB
 // SPL) or none (dB re full scale, "uncalibrated"), and shows the bands, their peak hold and a
 // stored trace or the difference from it on the graph, the axes' labels, the faults (overload,
-// under range, no microphone) and the cursor's reading. Its actions choose the resolution, the
+// under range, no microphone) and the cursor's reading. Its actions choose the resolution (1/1 to
+// 1/24 octave, or the narrowband view through one of four windows), the
 // weighting, the averaging and the peak hold, freeze and reset, store a trace and pick the one
 // shown, and export a CSV of the shown traces and a PNG of the screen into the meter's log
 // folder. Main thread only; the scene owns the elements it links to.
@@ -69,6 +70,8 @@ class RtaScreen : public Component {
     // ---- Actions ----
     void cycleResolution();
     void setResolution(rta::BandResolution resolution);
+    // The narrowband view (a band a bin, levels of tones) through a window.
+    void setNarrowband(rta::WindowKind window);
     void cycleWeighting();
     void cycleAveraging();
     void cyclePeakHold();
@@ -99,7 +102,7 @@ class RtaScreen : public Component {
     void onDestroyed() override;
 
   private:
-    void rebuildAnalysis(rta::BandResolution resolution);
+    void rebuildAnalysis(rta::BandResolution resolution, std::optional<rta::WindowKind> window);
     void refreshGraph();
     void refreshTrace();
     void refreshLabels();

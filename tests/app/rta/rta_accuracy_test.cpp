@@ -170,5 +170,39 @@ TEST(RtaAccuracyTest, NoiseSpectraAtTheirShape) {
     EXPECT_NEAR(10 * std::log10(sum), 10 * std::log10(0.01), 0.2);
 }
 
+// The narrowband view: a sine on a bin reads its level there through every window; half a bin
+// off, lower by the window's scalloping loss, |W(1/2)| / |W(0)| of its transform (the published
+// figures: rectangular 3.92 dB, Hann 1.42 dB, four-term Blackman-Harris 0.83 dB, flat top under
+// 0.02 dB).
+TEST(RtaAccuracyTest, NarrowbandToneLevelsThroughEachWindow) {
+    struct Case {
+        WindowKind window;
+        double scallopingDb;
+    };
+    const Case cases[] = {{WindowKind::Rectangular, 3.92},
+                          {WindowKind::Hann, 1.42},
+                          {WindowKind::BlackmanHarris, 0.83},
+                          {WindowKind::FlatTop, 0.0}};
+    const double binHz = double(kRate) / double(NarrowbandAnalyzer::kDefaultSize);
+    for (const Case& c : cases) {
+        for (double offset : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(windowName(c.window)) + " offset " + std::to_string(offset));
+            RtaAnalysis rta(kRate, c.window);
+            rta.setAveraging(Averaging::Leq);
+            const double f = (170 + offset) * binHz;  // near 2 kHz
+            const std::vector<float> x = sig::sine(f, 0.25, 0.4, kRate);
+            std::size_t at = 0;
+            feed(rta, x, rta.settlingSeconds(), at);
+            rta.reset();
+            feed(rta, x, 0.3, at);
+            std::size_t band = 0;
+            for (std::size_t i = 0; i < rta.bands().size(); ++i)
+                if (rta.bands()[i].lower <= f) band = i;
+            const double want = sig::sineLevel(0.25) - (offset > 0 ? c.scallopingDb : 0.0);
+            EXPECT_NEAR(rta.levels()[band], want, 0.05) << rta.bands()[band].centre << " Hz";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stagehand::rta
