@@ -100,7 +100,8 @@ void RtaGraph::draw(DrawContext& context, PixelSize screen) {
     const Rect b = box(space);
     const float width = std::floor(b.width), height = b.height;
     if (width < 2 || height < 2) return;
-    const float bottom = difference ? -20.0f : bottomDb, top = difference ? 20.0f : topDb;
+    const float bottom = difference ? -kDifferenceRangeDb : bottomDb,
+                top = difference ? kDifferenceRangeDb : topDb;
     const auto yOf = [&](float db) {
         return std::clamp((db - bottom) / (top - bottom), 0.0f, 1.0f) * height;
     };

@@ -32,6 +32,7 @@ class RtaGraph : public Component, public PointerTarget {
     static constexpr double kMinHz = 16, kMaxHz = 24000;  // the widest view
     static constexpr double kMinOctaves = 1;              // the narrowest
     static constexpr float kMinRangeDb = 20, kMaxRangeDb = 160;
+    static constexpr float kDifferenceRangeDb = 30;  // the difference view: ± this about 0 dB
 
     // Set by the screen: bands and the levels to show (dB), the peaks and a trace at the bands
     // (NaN where there is none).

@@ -262,8 +262,8 @@ void RtaScreen::refreshLabels() {
             }
         }
     }
-    const float bottom = graph->difference ? -20.0f : graph->bottomDb;
-    const float top = graph->difference ? 20.0f : graph->topDb;
+    const float bottom = graph->difference ? -RtaGraph::kDifferenceRangeDb : graph->bottomDb;
+    const float top = graph->difference ? RtaGraph::kDifferenceRangeDb : graph->topDb;
     if (bottom != shownBottomDb_ || top != shownTopDb_) {
         shownBottomDb_ = bottom;
         shownTopDb_ = top;
@@ -414,6 +414,10 @@ void RtaScreen::storeTrace() {
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (levels[i] > rta::kNoLevel)
             trace.points.push_back({analysis_->bands()[i].centre, double(levels[i]), {}, {}});
+    storeAndShow(std::move(trace));
+}
+
+void RtaScreen::storeAndShow(traces::Trace trace) {
     std::string error;
     if (!traces_->add(trace, &error)) {
         log::warning("Analyzer: trace not stored: " + error, &object());
@@ -424,6 +428,42 @@ void RtaScreen::storeTrace() {
     message_ = "Stored " + trace.name + ".";
     refreshTrace();
     refreshButtons();
+}
+
+void RtaScreen::deleteTrace() {
+    if (!traces_ || shownTrace_ < 0 || std::size_t(shownTrace_) >= traces_->size()) {
+        message_ = "No trace shown to delete.";
+        return;
+    }
+    const std::string name = traces_->trace(std::size_t(shownTrace_)).name;
+    std::string error;
+    if (!traces_->remove(std::size_t(shownTrace_), &error)) {
+        log::warning("Analyzer: trace not deleted: " + error, &object());
+        message_ = "Not deleted: " + error;
+        return;
+    }
+    shownTrace_ = -1;
+    message_ = "Deleted " + name + ".";
+    refreshTrace();
+    refreshButtons();
+}
+
+void RtaScreen::averageTraces() {
+    if (!traces_ || traces_->size() < 2) {
+        message_ = "Store two traces or more to average them.";
+        return;
+    }
+    std::vector<const traces::Trace*> all;
+    for (std::size_t i = 0; i < traces_->size(); ++i) all.push_back(&traces_->trace(i));
+    std::optional<traces::Trace> average =
+        traces::averageTraces(all, "Average of " + std::to_string(all.size()));
+    if (!average) return;
+    average->colour = kTraceColours[traces_->size() % std::size(kTraceColours)];
+    storeAndShow(std::move(*average));
+}
+
+void RtaScreen::resetPeaks() {
+    if (analysis_) analysis_->resetPeaks();
 }
 
 void RtaScreen::cycleTrace() {

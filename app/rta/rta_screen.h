@@ -24,7 +24,8 @@ namespace stagehand {
 
 namespace traces {
 class TraceStore;
-}
+struct Trace;
+}  // namespace traces
 class CaptureReader;
 class RtaGraph;
 class TextLabel;
@@ -79,8 +80,14 @@ class RtaScreen : public Component {
     void reset();
     // Stores the shown trace (live levels) as "Trace N".
     void storeTrace();
+    void storeAndShow(traces::Trace trace);
     // The next stored trace over the live one (after the last: none).
     void cycleTrace();
+    // Deletes the trace shown (its file too).
+    void deleteTrace();
+    // Stores the power average of every stored trace as "Average of N" and shows it.
+    void averageTraces();
+    void resetPeaks();
     // Levels, the difference from the trace shown, the spectrogram, in turn.
     void cycleView();
     void setView(View view);

@@ -106,7 +106,16 @@ void buildRtaScene(Scene& scene) {
     control(page, screen, "Export", 5, kColumns, 0,
             onScreen(screen, [](RtaScreen& s) { s.exportShown(); }));
 
-    const float controlsTop = 2 * (kControlHeight + kGap) + kGap;
+    // A third row for the stored traces and the peaks.
+    constexpr std::size_t kWide = 3;
+    control(page, screen, "Delete trace", 0, kWide, 2,
+            onScreen(screen, [](RtaScreen& s) { s.deleteTrace(); }));
+    control(page, screen, "Average traces", 1, kWide, 2,
+            onScreen(screen, [](RtaScreen& s) { s.averageTraces(); }));
+    control(page, screen, "Reset peaks", 2, kWide, 2,
+            onScreen(screen, [](RtaScreen& s) { s.resetPeaks(); }));
+
+    const float controlsTop = 3 * (kControlHeight + kGap) + kGap;
     e.cursor = line(page, "Cursor", controlsTop, kCursorHeight, theme::kText);
     e.cursor->fontSize = 30;
     TextLabel& status = line(page, "Status", 0, kStatusHeight, theme::kAccent);

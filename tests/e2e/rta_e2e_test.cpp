@@ -1,6 +1,7 @@
 // End-to-end: the measuring analyzer opened from the main menu, headless, on a stand-in
 // microphone. A 1 kHz sine reads its level in the 1 kHz band of the exported CSV, a stored
-// trace is a JSON file in the settings folder that the next run shows again, the export hands
+// trace is a JSON file in the settings folder that the next run shows again (an average of two
+// is stored too, a deleted one leaves no file), the export hands
 // the log folder to the file manager and leaves a picture of the screen, and without a
 // microphone the screen stays up and says so.
 #include <gtest/gtest.h>
@@ -64,7 +65,15 @@ TEST_F(RtaRun, MeasuresStoresATraceAndExports) {
         "wait 5\n"
         "dump rta-measured\n"
         "tap \"Export\"\n"
-        "wait 10\n",
+        "wait 10\n"
+        "tap \"Store\"\n"
+        "tap \"Average traces\"\n"
+        "wait 5\n"
+        "expect-text \"Stored Average of 2.\"\n"
+        "tap \"Store\"\n"
+        "tap \"Delete trace\"\n"
+        "wait 5\n"
+        "expect-text \"Deleted Trace 4.\"\n",
         "--mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(textIn("rta-measured", "Unit"), "dB FS");
@@ -77,6 +86,10 @@ TEST_F(RtaRun, MeasuresStoresATraceAndExports) {
     const auto trace = nlohmann::json::parse(fileText(traces / "trace-1.json"), nullptr, false);
     EXPECT_EQ(trace["name"], "Trace 1");
     EXPECT_EQ(trace["kind"], "rta");
+    // The average of the first two stayed; the fourth, deleted, left no file.
+    const auto average = nlohmann::json::parse(fileText(traces / "trace-3.json"), nullptr, false);
+    EXPECT_EQ(average["name"], "Average of 2");
+    EXPECT_FALSE(fs::exists(traces / "trace-4.json"));
 
     // The CSV in the meter's log folder: the 1 kHz band reads the sine, 20·lg(0.5/√2) dB FS.
     const fs::path folder = out / "data" / "stagehand" / "measurements";
