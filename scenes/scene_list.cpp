@@ -9,6 +9,7 @@
 #include "scenes/meter/meter_scene.h"
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/remote/remote_scene.h"
+#include "scenes/rta/rta_scene.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/sound_character/sound_character_scene.h"
 #include "scenes/visuals_demo/visuals_demo_scene.h"
@@ -27,6 +28,7 @@ void registerScenes(World& world) {
     world.scenes().add("Search", buildSearchScreen);
     world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
     world.scenes().add(kRemoteMetersSceneName, buildRemoteMetersScene);
+    world.scenes().add(kRtaSceneName, buildRtaScene);
 }
 
 const char* firstSceneName() {

@@ -25,6 +25,29 @@ double upperBandEdge(int n) {
     return bandCentre(n) * std::pow(10.0, 0.05);
 }
 
+std::array<float, kHalfBandTapCount> halfBandLowPass() {
+    constexpr int m = int(kHalfBandTapCount) / 2;
+    constexpr double beta = 7.857;
+    auto besselI0 = [](double x) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 40; ++k) {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::array<float, kHalfBandTapCount> taps{};
+    for (int i = 0; i < int(kHalfBandTapCount); ++i) {
+        const int n = i - m;
+        const double ideal =
+            n == 0 ? 0.5 : std::sin(std::numbers::pi * n / 2) / (std::numbers::pi * n);
+        const double r = double(n) / m;
+        taps[std::size_t(i)] =
+            float(ideal * besselI0(beta * std::sqrt(1 - r * r)) / besselI0(beta));
+    }
+    return taps;
+}
+
 BandFilter designBandFilter(int n, double sampleRate, int prototypeOrder) {
     using Complex = std::complex<double>;
     const double pi = std::numbers::pi;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "app/meter/biquad.h"
 
@@ -21,6 +22,11 @@ struct BandFilter {
     std::array<Biquad, 4> sections{};
     int order = 0;
 };
+
+// The taps of a Kaiser-windowed half-band low-pass filter (cut-off at a quarter of the rate,
+// 80 dB stop band from 0.29 of the rate); odd, every other tap but the centre is zero.
+inline constexpr std::size_t kHalfBandTapCount = 63;
+std::array<float, kHalfBandTapCount> halfBandLowPass();
 
 // The band filter for band n at this rate from a Butterworth low-pass prototype of 3 or 4 poles
 // (6 or 8 band-pass poles); 0 dB where the analog centre lands.

@@ -23,34 +23,10 @@ using Lanes = float __attribute__((vector_size(16)));
 constexpr int kLanes = 4;                                 // bands a stage can hold
 constexpr double kTopOfStage = 0.41, kTopOfInput = 0.45;  // of the stage's rate
 constexpr int kSections = 4;
-constexpr int kHalfBandTaps = 63;  // odd; every other tap but the centre is zero
+constexpr int kHalfBandTaps = int(kHalfBandTapCount);  // odd; every other tap but the centre is 0
 constexpr std::size_t kOuterTaps = (kHalfBandTaps + 1) / 2;  // 32: the taps of even index
 constexpr std::size_t kHistory = kHalfBandTaps - 1;          // input samples an output reaches back
 constexpr std::size_t kPiece = 1024;                         // the most input samples taken at once
-
-// Kaiser-windowed half-band low-pass (cut-off at a quarter of the rate, 80 dB stop band).
-std::array<float, kHalfBandTaps> halfBandTaps() {
-    constexpr int m = kHalfBandTaps / 2;
-    constexpr double beta = 7.857;
-    auto besselI0 = [](double x) {
-        double sum = 1, term = 1;
-        for (int k = 1; k < 40; ++k) {
-            term *= (x / (2 * k)) * (x / (2 * k));
-            sum += term;
-        }
-        return sum;
-    };
-    std::array<float, kHalfBandTaps> taps{};
-    for (int i = 0; i < kHalfBandTaps; ++i) {
-        const int n = i - m;
-        const double ideal =
-            n == 0 ? 0.5 : std::sin(std::numbers::pi * n / 2) / (std::numbers::pi * n);
-        const double r = double(n) / m;
-        taps[std::size_t(i)] =
-            float(ideal * besselI0(beta * std::sqrt(1 - r * r)) / besselI0(beta));
-    }
-    return taps;
-}
 
 }  // namespace
 
@@ -180,7 +156,7 @@ void ThirdOctaveBank::process(const float* samples, std::size_t count) {
 }
 
 void ThirdOctaveBank::processPiece(const float* samples, std::size_t count) {
-    static const std::array<float, kHalfBandTaps> taps = halfBandTaps();
+    static const std::array<float, kHalfBandTaps> taps = halfBandLowPass();
     static const std::array<Lanes, kOuterTaps / 4> outerTaps = [] {
         std::array<Lanes, kOuterTaps / 4> lanes{};
         for (std::size_t j = 0; j < kOuterTaps; ++j) lanes[j / 4][j % 4] = taps[2 * j];

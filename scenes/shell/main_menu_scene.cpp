@@ -28,6 +28,7 @@ constexpr MenuEntry kTools[] = {
     {"Sound Character", "SoundCharacter"},
     {"Sound Level Meter", "SoundLevelMeter"},
     {"Remote Meters", "RemoteMeters"},
+    {"Spectrum Analyzer", "RTA"},
 };
 
 constexpr MenuEntry kHelp[] = {
