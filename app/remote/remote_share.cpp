@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/meter/live_meter.h"
-#include "app/meter/meter_screen.h"
+#include "app/meter_screen/meter_screen.h"
 #include "app/navigation/stored_settings.h"
 #include "app/remote/broker_settings.h"
 #include "app/remote/remote_dashboard.h"

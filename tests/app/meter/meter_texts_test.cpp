@@ -114,10 +114,13 @@ TEST_F(MeterTexts, TheFaultLineWarnsAboveTheMicrophonesLinearRange) {
         double level, top;
         bool calibrated, warned;
     };
-    const Case cases[] = {{101.9, 102, true, false},     {102, 102, true, false},
-                          {102.1, 102, true, true},      {125, 120, true, true},
+    const Case cases[] = {{101.9, 102, true, false},
+                          {102, 102, true, false},
+                          {102.1, 102, true, true},
+                          {125, 120, true, true},
                           {125, 102, false, false},  // not dB SPL
-                          {-INFINITY, 102, true, false}, {NAN, 102, true, false}};
+                          {double(-INFINITY), 102, true, false},
+                          {double(NAN), 102, true, false}};
     for (const Case& c : cases)
         EXPECT_EQ(linearRangeText(c.level, c.top, c.calibrated).empty(), !c.warned)
             << c.level << " against " << c.top << (c.calibrated ? "" : " uncalibrated");

@@ -1,5 +1,5 @@
 // The sound level meter screen's controller; see meter_screen.h.
-#include "app/meter/meter_screen.h"
+#include "app/meter_screen/meter_screen.h"
 
 #include <algorithm>
 #include <chrono>
