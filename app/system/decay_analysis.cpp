@@ -136,7 +136,10 @@ DecayFigures analyseDecayBand(std::span<const double> ir, double sampleRate) {
         const double ratio = std::pow(10.0, cut.slopeDbPerSample / 10);
         tail = cut.noiseEnergy * ratio / (1 - ratio);
     }
-    const std::span<const double> decay(energy.data() + onset, energy.size() - onset);
+    // The floor's own energy is taken out of what is integrated before the cut as well.
+    std::vector<double> decay(energy.begin() + std::ptrdiff_t(onset), energy.end());
+    for (std::size_t i = 0; i < cut.end - onset; ++i)
+        decay[i] = std::max(decay[i] - cut.noiseEnergy, 0.0);
     const std::vector<double> curve = schroederCurve(decay, cut.end - onset, tail);
 
     // The range: the decay's start (the peak's 10 ms level) down to the noise floor.

@@ -1,7 +1,7 @@
 // Room acoustic figures of an impulse response per octave band, 125 Hz to 8 kHz: the band is
 // filtered as the meter's band filters are (Butterworth, 6 poles), the decay curve is the
-// Schroeder backward integral of its energy, cut where the decay meets the noise floor with the
-// energy beyond made up from the fitted decay, and
+// Schroeder backward integral of its energy less the noise floor's, cut where the decay meets
+// the floor with the energy beyond made up from the fitted decay, and
 //   EDT from 0 to -10 dB, T20 from -5 to -25 dB, T30 from -5 to -35 dB (least-squares line,
 //   extrapolated to 60 dB), C50 and C80 (early to late energy, from the arrival of the sound:
 //   the first sample within 20 dB of the peak).

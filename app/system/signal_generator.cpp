@@ -73,7 +73,7 @@ double SignalGenerator::next() {
             return uniform(random_) * std::sqrt(3.0);  // unit RMS
         case SignalKind::Pink: {
             // White noise through a sum of first-order low-passes, flat to within 0.05 dB of
-            // -3 dB per octave above 10 Hz at 44.1–48 kHz; scaled to about unit RMS.
+            // -3 dB per octave above 10 Hz at 44.1–48 kHz; scaled to unit RMS (within 0.1 dB).
             const double w = uniform(random_);
             double* b = pink_;
             b[0] = 0.99886 * b[0] + w * 0.0555179;
@@ -84,7 +84,7 @@ double SignalGenerator::next() {
             b[5] = -0.7616 * b[5] - w * 0.0168980;
             const double pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362;
             b[6] = w * 0.115926;
-            return pink * 0.2;
+            return pink * 0.539;
         }
         case SignalKind::PeriodicPink:
             return period_.empty() ? 0.0 : double(period_[position_ % period_.size()]);
