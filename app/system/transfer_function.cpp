@@ -13,6 +13,7 @@ TransferFunction::TransferFunction(int fftSize, double sampleRate)
     for (std::size_t i = 0; i < n; ++i)
         window_[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
     referenceHistory_.assign(n, 0.0f);
+    delayLine_.assign(n / 2, 0.0f);
     measurementHistory_.assign(n, 0.0f);
     gxx_.assign(bins, 0.0);
     gyy_.assign(bins, 0.0);
@@ -36,6 +37,12 @@ void TransferFunction::setAveraging(Averaging averaging, int frames) {
 
 void TransferFunction::setSmoothing(Smoothing smoothing) {
     smoother_.configure(bins(), smoothing);
+}
+
+void TransferFunction::setDelayCompensation(double seconds) {
+    delay_ = std::clamp(seconds, 0.0, maxDelay());
+    delaySamples_ = std::size_t(std::floor(delay_ * sampleRate_ + 0.5));
+    reset();
 }
 
 void TransferFunction::reset() {
@@ -64,7 +71,12 @@ int TransferFunction::write(const float* reference, const float* measurement, st
                   referenceHistory_.begin());
         std::copy(measurementHistory_.begin() + std::ptrdiff_t(take), measurementHistory_.end(),
                   measurementHistory_.begin());
-        std::copy_n(reference + at, take, referenceHistory_.begin() + std::ptrdiff_t(keep));
+        const std::size_t ring = delayLine_.size();
+        for (std::size_t i = 0; i < take; ++i) {
+            delayLine_[delayAt_] = reference[at + i];
+            referenceHistory_[keep + i] = delayLine_[(delayAt_ + ring - delaySamples_) % ring];
+            delayAt_ = (delayAt_ + 1) % ring;
+        }
         std::copy_n(measurement + at, take, measurementHistory_.begin() + std::ptrdiff_t(keep));
         at += take;
         if (filled_ < n) {
@@ -128,8 +140,9 @@ void TransferFunction::accumulate() {
 
 void TransferFunction::update() {
     const auto bins = gxx_.size();
-    // The cross spectrum turned back by the delay: e^{+j 2π f τ}.
-    const double turn = 2 * std::numbers::pi * delay_ * sampleRate_ / fft_.size();
+    // The cross spectrum turned back by what the delay line left: e^{+j 2π f τ}.
+    const double rest = delay_ - double(delaySamples_) / sampleRate_;
+    const double turn = 2 * std::numbers::pi * rest * sampleRate_ / fft_.size();
     for (std::size_t k = 0; k < bins; ++k) {
         const std::complex<double> c = gxy_[k] * std::polar(1.0, turn * double(k));
         smoothRe_[k] = c.real();

@@ -1,9 +1,11 @@
 // The dual-channel transfer function between a reference (what goes into the system) and a
 // measurement (what the microphone hears): Hann-windowed frames of fftSize samples at 75 %
 // overlap, averaged auto and cross spectra Gxx, Gyy, Gxy (over a number of frames, or
-// exponentially), then H1 = Gxy / Gxx and the coherence γ² = |Gxy|² / (Gxx Gyy). Before
-// smoothing, the cross spectrum is turned back by the compensated delay so that the phase shows
-// the system without its travel time and a fractional-octave mean does not cancel it out.
+// exponentially), then H1 = Gxy / Gxx and the coherence γ² = |Gxy|² / (Gxx Gyy). The delay
+// compensation holds the reference back by the whole samples of the delay, so that each frame of
+// the measurement meets the reference that caused it (else the frames share less and the
+// coherence drops); the fraction of a sample left turns the cross spectrum back before
+// smoothing, so the phase shows the system without its travel time.
 //
 //     TransferFunction tf(16384, 48000);
 //     tf.write(reference, measurement, count);   // any block sizes, aligned streams
@@ -38,8 +40,10 @@ class TransferFunction {
     // Both clear the averages.
     void setAveraging(Averaging averaging, int frames);
     void setSmoothing(Smoothing smoothing);
-    // The delay taken out of the phase, in seconds.
-    void setDelayCompensation(double seconds) { delay_ = seconds; }
+    // The delay taken out, in seconds (0 up to maxDelay()); clears the averages, the frames
+    // after it are aligned.
+    void setDelayCompensation(double seconds);
+    double maxDelay() const { return double(delayLine_.size() - 1) / sampleRate_; }
     double delayCompensation() const { return delay_; }
     // Forgets the averages and any samples waiting for a frame.
     void reset();
@@ -75,6 +79,11 @@ class TransferFunction {
     int frames_ = 16;
     int framesAveraged_ = 0;
     double delay_ = 0;
+    std::size_t delaySamples_ = 0;
+
+    // The reference's delay line: a ring of half a frame.
+    std::vector<float> delayLine_;
+    std::size_t delayAt_ = 0;
 
     // Stream buffering: the last fftSize samples of each channel, and how many are new.
     std::vector<float> referenceHistory_, measurementHistory_;

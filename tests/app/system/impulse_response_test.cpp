@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "app/meter/band_filter_design.h"
 #include "app/system/decay_analysis.h"
 #include "app/system/delay_finder.h"
 #include "app/system/log_sweep.h"
@@ -18,16 +17,6 @@ namespace stagehand::system {
 namespace {
 
 constexpr double kRate = 48000;
-
-std::vector<double> octaveBand(std::vector<double> h, double centre) {
-    const double exact =
-        1000 * std::pow(10.0, std::round(10 * std::log10(centre / 1000) / 3) * 0.3);
-    auto filter =
-        meter::designBandPass(exact / std::pow(10.0, 0.15), exact * std::pow(10.0, 0.15), kRate, 3);
-    for (int s = 0; s < filter.order; ++s)
-        filter.sections[std::size_t(s)].run(h.data(), h.data(), h.size());
-    return h;
-}
 
 // The whole chain on a reverberant room (the tail 10 dB above the direct sound, as far from a
 // speaker), with noise at -60 dBFS.
@@ -54,10 +43,12 @@ TEST(ImpulseResponse, SweepGivesTheRoomsDelayAndDecayFigures) {
     ASSERT_EQ(figures.size(), kDecayBands.size());
     for (const DecayFigures& band : figures) {
         SCOPED_TRACE(band.centreHz);
-        const auto reference = testing::referenceFigures(octaveBand(room, band.centreHz), kRate);
+        const auto reference =
+            testing::referenceFigures(testing::octaveBand(room, band.centreHz, kRate), kRate);
         ASSERT_TRUE(band.edt && band.t30 && band.c80);
-        if (band.centreHz >= 250 && band.centreHz <= 4000)
+        if (band.centreHz >= 250 && band.centreHz <= 4000) {
             EXPECT_NEAR(*band.t30, spec.decaySeconds, 0.05 * spec.decaySeconds);
+        }
         EXPECT_NEAR(*band.edt, reference.edt, 0.1 * reference.edt);
         EXPECT_NEAR(*band.c80, reference.c80, 0.5);
     }
@@ -87,8 +78,12 @@ TEST_P(DecayRange, CorrectsForTheFloorOrSaysTheRangeIsTooShort) {
     const DecayFigures figures = analyseDecayBand(ir, kRate);
     EXPECT_EQ(figures.t30.has_value(), t30);
     EXPECT_EQ(figures.edt.has_value(), edt);
-    if (figures.t30) EXPECT_NEAR(*figures.t30, decay, 0.05 * decay);
-    if (figures.edt) EXPECT_NEAR(*figures.edt, decay, 0.1 * decay);
+    if (figures.t30) {
+        EXPECT_NEAR(*figures.t30, decay, 0.05 * decay);
+    }
+    if (figures.edt) {
+        EXPECT_NEAR(*figures.edt, decay, 0.1 * decay);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, DecayRange,

@@ -8,7 +8,20 @@
 #include <cmath>
 #include <vector>
 
+#include "app/meter/band_filter_design.h"
+
 namespace stagehand::system::testing {
+
+// The response in a base-ten octave band (nominal centre), filtered as the meter's bands are.
+inline std::vector<double> octaveBand(std::vector<double> h, double centre, double rate) {
+    const double exact =
+        1000 * std::pow(10.0, std::round(10 * std::log10(centre / 1000) / 3) * 0.3);
+    auto filter =
+        meter::designBandPass(exact / std::pow(10.0, 0.15), exact * std::pow(10.0, 0.15), rate, 3);
+    for (int s = 0; s < filter.order; ++s)
+        filter.sections[std::size_t(s)].run(h.data(), h.data(), h.size());
+    return h;
+}
 
 struct ReferenceFigures {
     double edt = 0, t30 = 0, c80 = 0;

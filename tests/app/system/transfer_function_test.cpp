@@ -54,13 +54,17 @@ TEST(TransferFunction, FindsTheRoomsDelayFilterAndPhaseWithPinkNoise) {
     EXPECT_EQ(tf.write(x.data(), y.data(), count), 24);
 
     DelayFinder finder(kFft);
-    for (const DelayMethod method : {DelayMethod::ImpulsePeak, DelayMethod::CrossCorrelation}) {
+    double found = 0;
+    for (const DelayMethod method : {DelayMethod::CrossCorrelation, DelayMethod::ImpulsePeak}) {
         const DelayEstimate delay =
             finder.find(tf.referencePower(), tf.crossSpectrum(), kRate, method);
         ASSERT_TRUE(delay.found);
         EXPECT_NEAR(delay.seconds * 1000, 12.345, 0.02) << int(method);
-        if (method == DelayMethod::ImpulsePeak) tf.setDelayCompensation(delay.seconds);
+        found = delay.seconds;
     }
+    tf.setDelayCompensation(found);
+    // The same signals again, the reference now held back by the delay.
+    tf.write(x.data(), y.data(), count);
     tf.update();
 
     const auto filter = testing::roomFilter(spec);

@@ -42,6 +42,7 @@ TEST(TwoChannel, DrumStemGivesTheRoomsFilterWhereCoherent) {
     ASSERT_TRUE(delay.found);
     EXPECT_NEAR(delay.seconds * 1000, 12.345, 0.02);
     tf.setDelayCompensation(delay.seconds);
+    tf.write(x.data(), y.data(), count);
     tf.update();
 
     const auto filter = testing::roomFilter(spec);
