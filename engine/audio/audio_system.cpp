@@ -33,7 +33,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device,
                                                  context_->sampleRate())) {
     feed_.renderer = &context_->renderer();
     if (capture_)
-        capture_->setOutputMonitor(&context_->renderer().outputTap(), device_->bufferFrames());
+        capture_->setOutputMonitor(&context_->renderer().outputTap(), device_->bufferFrames(),
+                                   context_->sampleRate());
     // Without an audio thread the main thread applies the commands itself.
     if (!running_ || device_->frameDriven())
         context_->link().setDrain([this] { applyCommandsHere(); });

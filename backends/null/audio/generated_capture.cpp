@@ -87,7 +87,7 @@ std::unique_ptr<realtime::CaptureInput> GeneratedCapture::open(const std::string
             return FileInput::open(input_.path, sampleRate);
         case Kind::Room:
             return RoomInput::open(input_.path, sampleRate, input_.noiseDbfs, output_,
-                                   bufferFrames_);
+                                   bufferFrames_, outputRate_);
         case Kind::Silence:
         case Kind::Platform:
         case Kind::None:

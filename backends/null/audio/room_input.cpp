@@ -36,9 +36,15 @@ std::vector<float> resampledResponse(const std::vector<float>& in, int fromRate,
 
 std::unique_ptr<RoomInput> RoomInput::open(const std::filesystem::path& file, int sampleRate,
                                            float noiseDbfs, const realtime::SampleTap* output,
-                                           int bufferFrames) {
+                                           int bufferFrames, int outputRate) {
     if (!output) {
         log::error("Room microphone has no output to hear; there is no microphone");
+        return nullptr;
+    }
+    if (sampleRate != outputRate) {
+        log::error("Room microphone cannot capture at " + std::to_string(sampleRate) +
+                   " Hz: it hears the output at " + std::to_string(outputRate) +
+                   " Hz; there is no microphone");
         return nullptr;
     }
     auto clip = readSoundFile(file, file.filename().string());

@@ -24,11 +24,12 @@ class SampleTap;
 
 class RoomInput final : public realtime::CaptureInput {
   public:
-    // Null, with a log line, when the file cannot be read, holds no samples or there is no
-    // output to hear; a response at another rate is resampled (and said so).
+    // Null, with a log line, when the file cannot be read, holds no samples, there is no
+    // output to hear or the capture is not at the output's rate (it hears the output sample for
+    // sample); a response at another rate is resampled (and said so).
     static std::unique_ptr<RoomInput> open(const std::filesystem::path& file, int sampleRate,
                                            float noiseDbfs, const realtime::SampleTap* output,
-                                           int bufferFrames);
+                                           int bufferFrames, int outputRate);
     RoomInput(const std::vector<float>& response, float noiseDbfs,
               const realtime::SampleTap& output, int bufferFrames);
 

@@ -205,6 +205,15 @@ TEST(RoomPath, BadResponseFilesLeaveNoMicrophoneAndSaySo) {
     }
 }
 
+TEST(RoomPath, ACaptureAtAnotherRateThanTheOutputIsRefused) {
+    const stagehand::testing::TempFolder dir;
+    const auto file = writeRoom(dir, std::vector<double>{1.0}, kRate);
+    stagehand::testing::OfflineAudio audio({MicrophoneInput::Kind::Room, 0, 0, file.string(), -60});
+    CaptureReader reader;
+    EXPECT_FALSE(reader.start(*audio.system, 44100, 1));
+    EXPECT_TRUE(audio.logs.contains("cannot capture at 44100 Hz"));
+}
+
 TEST(RoomPath, AResponseAtAnotherRateIsResampledAndSaidSo) {
     const stagehand::testing::TempFolder dir;
     std::vector<float> pulse(441, 0.0f);
