@@ -2,7 +2,8 @@
 // 75 % overlap, counted averaging, 1/24-octave smoothing, coherence) with its heap allocations
 // counted on this thread; the room convolution of a 2 s response per second of audio (as a
 // share of one core: the time per second of 48 kHz audio); the impulse response and decay
-// figures of a 10 s sweep. Single-threaded.
+// figures of a 10 s sweep (with the sweep's inverse filter made beforehand, as when the sweep
+// starts playing, and made afresh). Single-threaded.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -90,6 +91,24 @@ void sweepImpulseResponseAndDecay(benchmark::State& state) {
     }
 }
 BENCHMARK(sweepImpulseResponseAndDecay)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minStatistic);
+
+// The same with the sweep's inverse filter made afresh each time (its first analysis).
+void sweepImpulseResponseAndDecayFirstTime(benchmark::State& state) {
+    SweepSettings settings;
+    settings.seconds = 10;
+    std::vector<float> recording = LogSweep(settings, kRate).samples();
+    recording.resize(recording.size() + std::size_t(2 * kRate), 0.0f);
+    for (auto _ : state) {
+        const LogSweep sweep(settings, kRate);
+        const auto response = sweep.impulseResponse(recording, std::int64_t(2 * kRate));
+        const auto figures = analyseDecay(response.ir, kRate);
+        benchmark::DoNotOptimize(figures.data());
+    }
+}
+BENCHMARK(sweepImpulseResponseAndDecayFirstTime)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", minStatistic);
