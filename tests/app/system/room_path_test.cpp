@@ -13,6 +13,7 @@
 #include "app/capture/capture_reader.h"
 #include "app/system/decay_analysis.h"
 #include "app/system/delay_finder.h"
+#include "app/system/generator_feed.h"
 #include "app/system/log_sweep.h"
 #include "app/system/room_convolver.h"
 #include "app/system/signal_generator.h"
@@ -46,15 +47,16 @@ struct Heard {
     int latency = 0;  // the room microphone's own lag
 };
 
-Heard playThroughRoom(const std::filesystem::path& room, float noiseDbfs, std::vector<float> signal,
-                      double seconds) {
+Heard playThroughRoom(const std::filesystem::path& room, float noiseDbfs,
+                      std::shared_ptr<GeneratorFeed> signal, double seconds) {
     stagehand::testing::OfflineAudio audio(
         {MicrophoneInput::Kind::Room, 0, 0, room.string(), noiseDbfs});
     CaptureReader reader;
     EXPECT_TRUE(reader.start(*audio.system, kRate, 10));
     const auto& tap = audio.system->context()->renderer().outputTap();
     std::uint64_t next = tap.framesWritten();  // the capture's first sample hears from here on
-    auto& source = audio.source(std::make_shared<SoundClip>("signal", std::move(signal), 1, kRate));
+    SoundSource& source = audio.world.createObject("Generator").add<SoundSource>();
+    source.setSignal(std::move(signal));
     source.play();
     Heard heard;
     heard.latency = 512 + RoomConvolver::kBlock;  // the offline device's buffer and the block
@@ -90,10 +92,7 @@ TEST(RoomPath, PinkNoiseThroughTheRoomMicrophone) {
     const auto file = writeRoom(dir, testing::knownRoom(spec), kRate);
     GeneratorSettings settings;
     settings.levelDbfs = -12;
-    SignalGenerator generator(settings, kRate);
-    std::vector<float> pink(std::size_t(5 * kRate));
-    generator.render(pink.data(), pink.size());
-    const auto heard = playThroughRoom(file, -60, pink, 5);
+    const auto heard = playThroughRoom(file, -60, std::make_shared<GeneratorFeed>(settings, kRate), 5);
 
     // From past the generator's ramp-up.
     const auto from = std::size_t(SignalGenerator::kRampUpSeconds * kRate);
@@ -148,13 +147,11 @@ TEST(RoomPath, SweepThroughTheRoomMicrophone) {
     settings.kind = SignalKind::Sweep;
     settings.levelDbfs = -6;
     settings.sweep.seconds = 2;
-    SignalGenerator generator(settings, kRate);
-    std::vector<float> played(std::size_t(2 * kRate));
-    generator.render(played.data(), played.size());
-    const auto heard = playThroughRoom(file, -60, played, 4);
+    auto feed = std::make_shared<GeneratorFeed>(settings, kRate);
+    const auto heard = playThroughRoom(file, -60, feed, 4);
 
     // Each channel's own response to the sweep: the reference's peak is when the sweep left.
-    const LogSweep& sweep = *generator.sweep();
+    const LogSweep& sweep = *feed->sweep();
     const auto irLength = std::int64_t(heard.measurement.size()) - sweep.length();
     const auto left = sweep.impulseResponse(heard.reference, irLength);
     const auto arrived = sweep.impulseResponse(heard.measurement, irLength);
@@ -225,10 +222,8 @@ TEST(RoomPath, AResponseAtAnotherRateIsResampledAndSaidSo) {
     settings.kind = SignalKind::Sine;
     settings.levelDbfs = -6;
     settings.sineHz = 1000;
-    SignalGenerator generator(settings, kRate);
-    std::vector<float> sine(std::size_t(3 * kRate));
-    generator.render(sine.data(), sine.size());
-    const auto heard = playThroughRoom(file, -200, sine, 3);
+    const auto heard =
+        playThroughRoom(file, -200, std::make_shared<GeneratorFeed>(settings, kRate), 3);
     EXPECT_TRUE(logs.contains("resampled"));
     // The level through the resampled pulse stays the output's (within the linear
     // interpolation's loss at 1 kHz).
