@@ -10,6 +10,7 @@
 #include "scenes/mixer/mixer_scene.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/sound_character/sound_character_scene.h"
+#include "scenes/system/system_scene.h"
 #include "scenes/visuals_demo/visuals_demo_scene.h"
 
 namespace stagehand {
@@ -25,6 +26,7 @@ void registerScenes(World& world) {
     registerAnalyzerScenes(world);
     world.scenes().add("Search", buildSearchScreen);
     world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
+    world.scenes().add(kSystemSceneName, buildSystemScene);
 }
 
 const char* firstSceneName() {

@@ -70,6 +70,10 @@ LogSweep::Response LogSweep::impulseResponse(std::span<const float> recording,
     return response;
 }
 
+void LogSweep::prepareFor(std::int64_t irLength) const {
+    prepare(powerOfTwoAtLeast(long(2 * length_ + std::max<std::int64_t>(irLength, 1))));
+}
+
 void LogSweep::prepare(int size) const {
     if (fft_ && fft_->size() == size) return;
     fft_ = std::make_unique<RealFft>(size);

@@ -48,6 +48,9 @@ class LogSweep {
         bool tailCut = false;
     };
     Response impulseResponse(std::span<const float> recording, std::int64_t irLength) const;
+    // Makes the inverse filter's spectrum for responses of irLength now, so that the response
+    // itself, when the recording is done, costs only the convolution.
+    void prepareFor(std::int64_t irLength) const;
 
   private:
     void prepare(int size) const;

@@ -28,7 +28,7 @@ class StreamFeeder;
 namespace realtime {
 class SignalFeed;
 class Voice;
-}
+}  // namespace realtime
 
 class SoundSource : public Component {
     STAGEHAND_COMPONENT(SoundSource)

@@ -27,6 +27,7 @@ constexpr MenuEntry kTools[] = {
     {"Mixer", "Mixer"},
     {"Sound Character", "SoundCharacter"},
     {"Sound Level Meter", "SoundLevelMeter"},
+    {"System Measurement", "System"},
 };
 
 constexpr MenuEntry kHelp[] = {

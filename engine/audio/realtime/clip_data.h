@@ -1,7 +1,7 @@
 // What the audio thread needs of a clip: its interleaved samples (or the stream it is decoded
-// into, or the feed that computes it), channel count, length and rate. A view into a SoundClip's storage; the main thread keeps
-// the clip (and the stream) alive while the audio thread may use the view. Capture writes into
-// the samples on the audio thread.
+// into, or the feed that computes it), channel count, length and rate. A view into a SoundClip's
+// storage; the main thread keeps the clip (and the stream) alive while the audio thread may use the
+// view. Capture writes into the samples on the audio thread.
 #pragma once
 
 #include <cstddef>

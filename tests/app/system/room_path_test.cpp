@@ -92,7 +92,8 @@ TEST(RoomPath, PinkNoiseThroughTheRoomMicrophone) {
     const auto file = writeRoom(dir, testing::knownRoom(spec), kRate);
     GeneratorSettings settings;
     settings.levelDbfs = -12;
-    const auto heard = playThroughRoom(file, -60, std::make_shared<GeneratorFeed>(settings, kRate), 5);
+    const auto heard =
+        playThroughRoom(file, -60, std::make_shared<GeneratorFeed>(settings, kRate), 5);
 
     // From past the generator's ramp-up.
     const auto from = std::size_t(SignalGenerator::kRampUpSeconds * kRate);

@@ -1,0 +1,79 @@
+// End-to-end: the system measurement screen opened from the main menu, headless, on a room
+// microphone whose response the test builds (a known delay, a peaking filter and a decaying
+// tail, written to a WAV file). The screen shows the delay of pink noise through the room and,
+// after a sweep, the reverberation time of each octave band; without a microphone it says so.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_run.h"
+#include "engine/audio/sound_file.h"
+#include "known_room.h"
+
+namespace stagehand {
+namespace {
+
+class SystemScreenRun : public AppRun {
+  protected:
+    std::string textIn(const std::string& dump, const std::string& name) {
+        const auto json = readJson(dump + ".json");
+        for (const auto& scene : json["scenes"])
+            if (const auto* o = find(scene["objects"], name))
+                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
+        return "<no " + name + ">";
+    }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+};
+
+// The room microphone hears the output one offline buffer (512) and one convolution block (256)
+// late; the screen shows the whole delay between output and microphone.
+constexpr double kMicrophoneLagMs = (512 + 256) / 48.0;
+
+TEST_F(SystemScreenRun, ShowsTheRoomsDelayAndDecay) {
+    system::testing::RoomSpec spec;
+    spec.tailDb = 0;
+    spec.lengthSeconds = 1.5;
+    const auto room = system::testing::knownRoom(spec);
+    const fs::path file = out / "room.wav";
+    ASSERT_TRUE(writeWavFile(file, std::vector<float>(room.begin(), room.end()), 1, 48000));
+    const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/system_screen.txt' --mic 'room:" +
+                            file.string() + ":-60'");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const double expectedMs = spec.delaySeconds * 1000 + kMicrophoneLagMs;
+    const std::string delay = textIn("system-delay", "Delay");
+    ASSERT_NE(delay.find(" ms"), std::string::npos) << delay;
+    EXPECT_NEAR(std::stod(delay), expectedMs, 0.02) << delay;
+    EXPECT_NE(textIn("system-delay", "Delay Metres").find(" m"), std::string::npos);
+    EXPECT_NE(textIn("system-transfer", "Transfer Info").find("frames averaged"),
+              std::string::npos);
+    EXPECT_EQ(textIn("system-applied", "Delay Info").rfind("In use: " + delay.substr(0, 5), 0), 0u)
+        << textIn("system-applied", "Delay Info");
+
+    // T30 of each band: 250 Hz to 4 kHz within 5 % of the tail's.
+    const auto bands = lines(textIn("system-impulse", "Decay Band"));
+    const auto t30 = lines(textIn("system-impulse", "Decay T30"));
+    ASSERT_EQ(bands.size(), 8u) << textIn("system-impulse", "Decay Band");
+    ASSERT_EQ(t30.size(), bands.size());
+    for (std::size_t i = 2; i <= 6; ++i) {
+        SCOPED_TRACE(bands[i]);
+        EXPECT_NEAR(std::stod(t30[i]), spec.decaySeconds, 0.05 * spec.decaySeconds);
+    }
+}
+
+TEST_F(SystemScreenRun, WithoutAMicrophoneSaysSoAndNothingWaits) {
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/system_screen_no_mic.txt' --mic none");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("System measurement: no microphone"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace stagehand
