@@ -12,8 +12,7 @@ SystemMeasurement::SystemMeasurement(double sampleRate)
     transfer_.setSmoothing(Smoothing::Octave12);
 }
 
-void SystemMeasurement::write(const float* reference, const float* measurement,
-                              std::size_t count) {
+void SystemMeasurement::write(const float* reference, const float* measurement, std::size_t count) {
     transfer_.write(reference, measurement, count);
     if (!recordingSweep()) return;
     const std::size_t take = std::min(count, sweepWanted_ - sweepReference_.size());
@@ -46,8 +45,9 @@ DelayEstimate SystemMeasurement::findDelay() {
     // The compensation already taken out is added back: the delay is the system's.
     DelayEstimate found = finder_.find(transfer_.referencePower(), transfer_.crossSpectrum(),
                                        sampleRate_, DelayMethod::ImpulsePeak);
-    if (found.found) found.seconds += double(std::llround(transfer_.delayCompensation() *
-                                                          sampleRate_)) / sampleRate_;
+    if (found.found)
+        found.seconds +=
+            double(std::llround(transfer_.delayCompensation() * sampleRate_)) / sampleRate_;
     return delay_ = found;
 }
 

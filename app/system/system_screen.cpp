@@ -59,11 +59,16 @@ std::string fixed(double value, int decimals) {
 
 const char* signalName(SignalKind kind) {
     switch (kind) {
-        case SignalKind::Pink: return "Pink noise";
-        case SignalKind::White: return "White noise";
-        case SignalKind::PeriodicPink: return "Periodic pink";
-        case SignalKind::Sweep: return "Sweep";
-        case SignalKind::Sine: return "Sine 1 kHz";
+        case SignalKind::Pink:
+            return "Pink noise";
+        case SignalKind::White:
+            return "White noise";
+        case SignalKind::PeriodicPink:
+            return "Periodic pink";
+        case SignalKind::Sweep:
+            return "Sweep";
+        case SignalKind::Sine:
+            return "Sine 1 kHz";
     }
     return "";
 }
@@ -112,8 +117,7 @@ void SystemScreen::onStart() {
     heard_ = output_ && microphone_->start(*audio, rate_, kClipSeconds);
     if (heard_) referenceNext_ = audio->context()->renderer().outputTap().framesWritten();
     if (!output_) {
-        log::warning("System measurement: no audio output; the generator cannot play",
-                     &object());
+        log::warning("System measurement: no audio output; the generator cannot play", &object());
         say("No audio output: the generator cannot play, so nothing is measured.");
     } else if (!heard_) {
         log::warning("System measurement: no microphone to measure with", &object());
@@ -190,7 +194,8 @@ void SystemScreen::selectView(SystemView view) {
 }
 
 void SystemScreen::nextSignal() {
-    const auto at = std::size_t(std::find(kSignals.begin(), kSignals.end(), kind_) - kSignals.begin());
+    const auto at =
+        std::size_t(std::find(kSignals.begin(), kSignals.end(), kind_) - kSignals.begin());
     kind_ = kSignals[(at + 1) % kSignals.size()];
     if (playing_) stop();
     refreshButtons();
@@ -212,17 +217,18 @@ void SystemScreen::askStart() {
         return;
     }
     const std::string level = fixed(levelDbfs_, 0) + " dBFS";
-    MessageBox::Show(world(),
-                     std::string(signalName(kind_)) + " at " + level +
-                         " will play through the output, rising over the first " +
-                         fixed(system::SignalGenerator::kRampUpSeconds, 0) +
-                         " s. Turn the amplifiers down before you start, so nobody blows a "
-                         "tweeter. Start now?",
-                     theme::accented("Loud signal"),
-                     [ref = Ref<SystemScreen>(*this)](DialogResult r) {
-                         if (SystemScreen* s = ref.get(); s && r == DialogResult::Yes) s->start();
-                     },
-                     MessageBoxButtons::YesNo);
+    MessageBox::Show(
+        world(),
+        std::string(signalName(kind_)) + " at " + level +
+            " will play through the output, rising over the first " +
+            fixed(system::SignalGenerator::kRampUpSeconds, 0) +
+            " s. Turn the amplifiers down before you start, so nobody blows a "
+            "tweeter. Start now?",
+        theme::accented("Loud signal"),
+        [ref = Ref<SystemScreen>(*this)](DialogResult r) {
+            if (SystemScreen* s = ref.get(); s && r == DialogResult::Yes) s->start();
+        },
+        MessageBoxButtons::YesNo);
 }
 
 void SystemScreen::start() {
@@ -333,7 +339,8 @@ void SystemScreen::exportMeasurement() {
             failed = true;
     };
     if (measurement_->transfer().framesAveraged() > 0)
-        note(system::exportTransferFunctionCsv(measurement_->transfer(), exportFolder_ / (stem + ".csv")),
+        note(system::exportTransferFunctionCsv(measurement_->transfer(),
+                                               exportFolder_ / (stem + ".csv")),
              stem + ".csv");
     if (!measurement_->impulseResponse().empty())
         note(system::exportImpulseResponseWav(measurement_->impulseResponse(), rate_,
@@ -344,9 +351,9 @@ void SystemScreen::exportMeasurement() {
         exported_.push_back(stem + ".png");
     }
     if (failed) {
-        log::warning("System measurement: an export could not be written in " +
-                         exportFolder_.string(),
-                     &object());
+        log::warning(
+            "System measurement: an export could not be written in " + exportFolder_.string(),
+            &object());
         say("An export could not be written in " + exportFolder_.string());
     }
     if (exported_.empty()) {
@@ -424,8 +431,8 @@ void SystemScreen::refreshTransfer() {
     for (int i = 0; i < kPlotColumns; ++i) {
         const float x = float(i) / float(kPlotColumns - 1);
         const double hz = kLowHz * std::pow(kHighHz / kLowHz, double(x));
-        const int bin = std::clamp(int(std::lround(hz * tf.fftSize() / tf.sampleRate())), 1,
-                                   tf.bins() - 1);
+        const int bin =
+            std::clamp(int(std::lround(hz * tf.fftSize() / tf.sampleRate())), 1, tf.bins() - 1);
         const auto k = std::size_t(bin);
         const double c = tf.coherence()[k];
         const bool dim = !(c >= threshold);
@@ -440,7 +447,8 @@ void SystemScreen::refreshTransfer() {
         ph.points.push_back({x, wraps ? NAN : float(p)});
         ph.dim.push_back(dim);
     }
-    setText(elements.transferInfo, std::to_string(tf.framesAveraged()) + " frames averaged; dim: coherence under " +
+    setText(elements.transferInfo, std::to_string(tf.framesAveraged()) +
+                                       " frames averaged; dim: coherence under " +
                                        fixed(threshold, 1));
 }
 
@@ -483,7 +491,8 @@ void SystemScreen::refreshImpulse() {
     // and the energy-time curve their mean energy.
     const std::size_t columns2 = std::min<std::size_t>(shown, std::size_t(kPlotColumns));
     for (std::size_t c = 0; c < columns2; ++c) {
-        const std::size_t from = c * shown / columns2, to = std::max(from + 1, (c + 1) * shown / columns2);
+        const std::size_t from = c * shown / columns2,
+                          to = std::max(from + 1, (c + 1) * shown / columns2);
         double largest = 0, energy = 0;
         for (std::size_t i = from; i < to; ++i) {
             if (std::abs(ir[i]) > std::abs(largest)) largest = ir[i];
@@ -507,8 +516,8 @@ void SystemScreen::refreshImpulse() {
 void SystemScreen::refreshDelay() {
     if (!measurement_) return;
     const double celsius = measurement_->temperature;
-    setText(elements.temperature, fixed(celsius, 0) + " °C, " +
-                                      fixed(system::speedOfSound(celsius), 1) + " m/s");
+    setText(elements.temperature,
+            fixed(celsius, 0) + " °C, " + fixed(system::speedOfSound(celsius), 1) + " m/s");
     // A sweep's delay comes from its response; the live one from the averaged spectra.
     const bool sweepShown = kind_ == SignalKind::Sweep && measurement_->sweepDelay().found;
     if (!sweepShown && playing_) measurement_->findDelay();

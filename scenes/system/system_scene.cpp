@@ -68,8 +68,8 @@ Button& button(SceneObject& parent, const std::string& name, const std::string& 
 enum class Corner { TopLeft, TopRight };
 
 // A button of one row's height at a top corner of its parent.
-Button& cornerButton(SceneObject& parent, const std::string& name, const std::string& text,
-                     Vec2 at, float width, UiAction action, Ref<TextLabel>* caption = nullptr,
+Button& cornerButton(SceneObject& parent, const std::string& name, const std::string& text, Vec2 at,
+                     float width, UiAction action, Ref<TextLabel>* caption = nullptr,
                      Corner corner = Corner::TopLeft) {
     Button& b = button(parent, name, text, std::move(action), caption);
     const float x = corner == Corner::TopRight ? 1.0f : 0.0f;
@@ -137,8 +137,8 @@ void buildImpulsePage(SceneObject& p, SystemScreen& screen) {
     anchor(etc.object(), {0, 0}, {1, 0.45f}, {0, 0}, {0, 0}, {-table - kGap, 0});
     e.energyTime = etc;
     TextLabel& legend =
-        label(p, "Impulse Legend", "Impulse response (above), energy-time curve 0 to -80 dB",
-              24, TextAlignment::TopLeft, theme::kDimText);
+        label(p, "Impulse Legend", "Impulse response (above), energy-time curve 0 to -80 dB", 24,
+              TextAlignment::TopLeft, theme::kDimText);
     anchor(legend.object(), {0, 1}, {1, 1}, {0, 1}, {kGap, -kGap}, {-table - 3 * kGap, 40});
     SceneObject& side = makeUiObject(p, "Decay");
     anchor(side, {1, 0}, {1, 1}, {1, 1}, {0, 0}, {table, 0});
@@ -175,8 +175,8 @@ void buildDelayPage(SceneObject& p, SystemScreen& screen) {
     ms.wordWrap = false;
     anchor(ms.object(), {0, 1}, {0.6f, 1}, {0, 1}, {kGap, -70}, {0, 150});
     e.delayMs = ms;
-    TextLabel& metres = label(p, "Delay Metres", "-- m", 80, TextAlignment::MiddleLeft,
-                              theme::kAccent);
+    TextLabel& metres =
+        label(p, "Delay Metres", "-- m", 80, TextAlignment::MiddleLeft, theme::kAccent);
     metres.wordWrap = false;
     anchor(metres.object(), {0.6f, 1}, {1, 1}, {0, 1}, {0, -70}, {-kGap, 150});
     e.delayMetres = metres;
@@ -210,16 +210,14 @@ void buildGenerator(SceneObject& safe, SystemScreen& screen) {
     };
     add("Signal", "Pink noise", 240, onScreen(screen, [](SystemScreen& s) { s.nextSignal(); }),
         &e.signalButton);
-    add("Level Down", "−", 80, onScreen(screen, [](SystemScreen& s) {
-            s.changeLevel(-SystemScreen::kLevelStepDb);
-        }));
+    add("Level Down", "−", 80,
+        onScreen(screen, [](SystemScreen& s) { s.changeLevel(-SystemScreen::kLevelStepDb); }));
     TextLabel& level = label(row, "Level", "", 34, TextAlignment::Middle);
     level.object().find<UiRect>()->place({0, 0}, {0, 0}, {x, 0}, {150, kRow});
     e.levelText = level;
     x += 150 + kGap;
-    add("Level Up", "+", 80, onScreen(screen, [](SystemScreen& s) {
-            s.changeLevel(SystemScreen::kLevelStepDb);
-        }));
+    add("Level Up", "+", 80,
+        onScreen(screen, [](SystemScreen& s) { s.changeLevel(SystemScreen::kLevelStepDb); }));
     add("Start", "Start", 170, onScreen(screen, [](SystemScreen& s) { s.askStart(); }),
         &e.startButton);
     add("Mute", "Mute", 160, onScreen(screen, [](SystemScreen& s) { s.toggleMute(); }),
@@ -245,11 +243,10 @@ void buildSystemScene(Scene& scene) {
     const char* views[kSystemViewCount] = {"Transfer", "Impulse", "Delay"};
     const char* pages[kSystemViewCount] = {"Transfer Page", "Impulse Page", "Delay Page"};
     for (std::size_t i = 0; i < kSystemViewCount; ++i) {
-        Button& tab = cornerButton(safe, std::string("View ") + views[i], views[i],
-                                   {kGap + float(i) * (240 + kGap), -(kHeader + kGap)}, 240,
-                                   onScreen(screen, [i](SystemScreen& s) {
-                                       s.selectView(SystemView(i));
-                                   }));
+        Button& tab =
+            cornerButton(safe, std::string("View ") + views[i], views[i],
+                         {kGap + float(i) * (240 + kGap), -(kHeader + kGap)}, 240,
+                         onScreen(screen, [i](SystemScreen& s) { s.selectView(SystemView(i)); }));
         screen.elements.viewButtons[i] = tab.object().find<UiImage>();
         screen.elements.pages[i] = page(safe, pages[i]);
     }

@@ -4,6 +4,9 @@
 // after a sweep, the reverberation time of each octave band; without a microphone it says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,15 @@ namespace {
 
 class SystemScreenRun : public AppRun {
   protected:
+    SystemScreenRun() {
+        // A stand-in file manager on the PATH that records the folder it was handed.
+        fs::create_directories(out / "bin");
+        std::ofstream(out / "bin" / "xdg-open")
+            << "#!/bin/sh\necho \"$1\" > '" << (out / "opened").string() << "'\n";
+        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
+    }
     std::string textIn(const std::string& dump, const std::string& name) {
         const auto json = readJson(dump + ".json");
         for (const auto& scene : json["scenes"])
@@ -43,8 +55,9 @@ TEST_F(SystemScreenRun, ShowsTheRoomsDelayAndDecay) {
     const auto room = system::testing::knownRoom(spec);
     const fs::path file = out / "room.wav";
     ASSERT_TRUE(writeWavFile(file, std::vector<float>(room.begin(), room.end()), 1, 48000));
-    const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/system_screen.txt' --mic 'room:" +
-                            file.string() + ":-60'");
+    const AppResult r =
+        run("--script '" STAGEHAND_E2E_SCRIPTS "/system_screen.txt' --mic 'room:" + file.string() +
+            ":-60'");
     ASSERT_EQ(r.status, 0) << r.output;
 
     const double expectedMs = spec.delaySeconds * 1000 + kMicrophoneLagMs;
@@ -66,6 +79,20 @@ TEST_F(SystemScreenRun, ShowsTheRoomsDelayAndDecay) {
         SCOPED_TRACE(bands[i]);
         EXPECT_NEAR(std::stod(t30[i]), spec.decaySeconds, 0.05 * spec.decaySeconds);
     }
+
+    // The export: the transfer function, the response and the screen, beside the meter's logs,
+    // and that folder opened.
+    const fs::path folder = out / "data" / "stagehand" / "measurements";
+    std::vector<std::string> kinds;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().stem().string().rfind("system-", 0) == 0 && fs::file_size(entry) > 0)
+            kinds.push_back(entry.path().extension().string());
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{".csv", ".png", ".wav"}));
+    std::ifstream opened(out / "opened");
+    std::string openedFolder;
+    std::getline(opened, openedFolder);
+    EXPECT_EQ(fs::path(openedFolder), folder);
 }
 
 TEST_F(SystemScreenRun, WithoutAMicrophoneSaysSoAndNothingWaits) {
