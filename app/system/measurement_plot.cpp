@@ -41,8 +41,8 @@ void MeasurementPlot::draw(PixelSize screen) {
     if (width < 2 || height < 2) return;
 
     draw::pushMatrix();
-    // Values upwards from the bottom edge.
-    draw::setMatrix(Mat4::translation({box.x, box.y + height, 0}) * Mat4::scale({1, -1, 1}));
+    // The overlay's y runs upwards from the box's bottom edge, as the values do.
+    draw::setMatrix(Mat4::translation({box.x, box.y, 0}));
     DrawGL::Rect({0, 0, width, height}, true, groundColor);
     const float range = top - bottom;
     const auto yOf = [&](float v) { return std::clamp((v - bottom) / range, 0.0f, 1.0f) * height; };

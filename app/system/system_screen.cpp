@@ -456,7 +456,7 @@ void SystemScreen::refreshImpulse() {
     if (!measurement_) return;
     const auto ir = measurement_->impulseResponse();
     const auto& bands = measurement_->decay();
-    std::array<std::string, 6> columns = {"Band", "EDT s", "T20 s", "T30 s", "C50 dB", "C80 dB"};
+    std::array<std::string, 6> columns = {"Band", "EDT", "T20", "T30", "C50", "C80"};
     for (const system::DecayFigures& b : bands) {
         columns[0] += "\n" + (b.centreHz >= 1000 ? fixed(b.centreHz / 1000, 0) + " kHz"
                                                  : fixed(b.centreHz, 0) + " Hz");
@@ -508,7 +508,9 @@ void SystemScreen::refreshImpulse() {
     std::string info = "Delay from the sweep: ";
     const system::DelayEstimate& d = measurement_->sweepDelay();
     info += d.found ? fixed(d.seconds * 1000, 3) + " ms" : "none";
-    info += "; \"short\": the decay range is too short for a figure.";
+    info +=
+        ". EDT, T20, T30 in s, C50, C80 in dB; \"short\": the decay range is too short "
+        "for a figure.";
     if (measurement_->sweepIncomplete()) info += " The response was cut off.";
     setText(elements.impulseInfo, info);
 }
