@@ -1,11 +1,12 @@
 // The measurement generator played by a sound source through the offline output: the level and
 // the mute set on the main thread reach the output, the mute ramps instead of clicking, and a
-// restart ramps up again from silence.
+// restart ramps up again from silence; rendering, as the audio thread does, allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
+#include "allocation_counter.h"
 #include "app/system/generator_feed.h"
 #include "offline_audio.h"
 
@@ -56,6 +57,30 @@ TEST(GeneratorFeed, LevelAndMuteFromTheMainThreadReachTheOutput) {
     audio.frames(1);
     EXPECT_LT(dbfs(stagehand::testing::rms(audio.output(stagehand::testing::kFrameSamples))), -40);
     EXPECT_EQ(feed->played(), stagehand::testing::kFrameSamples);
+}
+
+TEST(GeneratorFeed, RenderingAllocatesNothingForAnySignal) {
+    for (const SignalKind kind : {SignalKind::Pink, SignalKind::White, SignalKind::PeriodicPink,
+                                  SignalKind::Sweep, SignalKind::Sine}) {
+        SCOPED_TRACE(int(kind));
+        GeneratorSettings settings;
+        settings.kind = kind;
+        settings.sweep.seconds = 1;
+        GeneratorFeed feed(settings, kRate);
+        float block[64];
+        long counted = 0;
+        {
+            stagehand::testing::CountAllocations counting;
+            for (int i = 0; i < 200; ++i) {
+                if (i == 50) feed.setLevelDbfs(-10);
+                if (i == 100) feed.setMuted(true);
+                if (i == 150) feed.restart();
+                feed.render(block, 64);
+            }
+            counted = counting.count();
+        }
+        EXPECT_EQ(counted, 0);
+    }
 }
 
 }  // namespace
