@@ -102,5 +102,62 @@ TEST_F(SystemScreenRun, WithoutAMicrophoneSaysSoAndNothingWaits) {
     EXPECT_NE(r.output.find("System measurement: no microphone"), std::string::npos) << r.output;
 }
 
+struct Box {
+    double x, y, width, height;
+};
+
+class SystemScreenShape : public SystemScreenRun,
+                          public ::testing::WithParamInterface<const char*> {};
+
+// Every control of the first view and the generator's row lies on the screen, none covers
+// another, and each is large enough for a finger (9 mm at 96 dpi).
+TEST_P(SystemScreenShape, FitsWithRoomForAFinger) {
+    constexpr double kMinimumPixels = 9 / 25.4 * 96;
+    ASSERT_EQ(runScript("wait 0.5s\ndump layout\n",
+                        "--scene System --size " + std::string(GetParam()) + " --mic none")
+                  .status,
+              0);
+    const auto layout = readJson("layout.json");
+    const auto& objects = layout["scenes"][0]["objects"];
+    const auto* canvas = find(objects, "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const double width = (*canvas)["screen"]["width"], height = (*canvas)["screen"]["height"];
+    const auto box = [&](const std::string& name) -> Box {
+        const auto* o = find(objects, name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return {0, 0, 0, 0};
+        const auto& r = (*o)["screen"];
+        return {r["x"], r["y"], r["width"], r["height"]};
+    };
+    const std::vector<std::string> buttons{
+        "Back",      "View Transfer", "View Impulse", "View Delay", "Export",
+        "Signal",    "Level Down",    "Level Up",     "Start",      "Mute",
+        "Smoothing", "Averaging",     "Threshold"};
+    std::vector<std::pair<std::string, Box>> placed;
+    for (const std::string& name : buttons) placed.emplace_back(name, box(name));
+    for (const char* name : {"Magnitude", "Phase", "Level", "Status"})
+        placed.emplace_back(name, box(name));
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, b] = placed[i];
+        EXPECT_GE(b.x, -0.5) << name;
+        EXPECT_GE(b.y, -0.5) << name;
+        EXPECT_LE(b.x + b.width, width + 0.5) << name;
+        EXPECT_LE(b.y + b.height, height + 0.5) << name;
+        if (i < buttons.size()) {
+            EXPECT_GE(std::min(b.width, b.height), kMinimumPixels) << name;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const Box& o = placed[j].second;
+            const bool apart = b.x + b.width <= o.x + 0.5 || o.x + o.width <= b.x + 0.5 ||
+                               b.y + b.height <= o.y + 0.5 || o.y + o.height <= b.y + 0.5;
+            EXPECT_TRUE(apart) << name << " covers " << placed[j].first;
+        }
+    }
+}
+
+// The smallest and the widest landscape screens, and a 4:3 tablet both ways.
+INSTANTIATE_TEST_SUITE_P(Shapes, SystemScreenShape,
+                         ::testing::Values("800x480", "2400x1080", "2048x1536", "1536x2048"));
+
 }  // namespace
 }  // namespace stagehand
