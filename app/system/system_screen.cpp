@@ -166,6 +166,11 @@ void SystemScreen::takeStreams() {
     referenceNext_ = written;
     for (std::size_t i = 0; i + 1 < stereo_.size(); i += 2)
         reference_.push_back(0.5f * (stereo_[i] + stereo_[i + 1]));
+    // A side that stalls (a capture that delivers nothing) must not make the other pile up: past
+    // a clip's length the oldest samples go.
+    const auto most = std::size_t(kClipSeconds) * std::size_t(rate_);
+    for (std::vector<float>* side : {&reference_, &measured_})
+        if (side->size() > most) side->erase(side->begin(), side->end() - std::ptrdiff_t(most));
     const std::size_t paired = std::min(reference_.size(), measured_.size());
     if (paired > 0) {
         measurement_->write(reference_.data(), measured_.data(), paired);
