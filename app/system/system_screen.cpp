@@ -43,6 +43,7 @@ constexpr std::array<Smoothing, 6> kSmoothings = {Smoothing::None,     Smoothing
 constexpr std::array<int, 4> kAverages = {4, 16, 64, 0};  // 0: exponential over 16 frames
 constexpr std::array<double, 4> kThresholds = {0.3, 0.5, 0.7, 0.9};
 constexpr std::array<double, 4> kZoomSeconds = {0.05, 0.2, 0.5, 2.0};
+constexpr std::array<double, 5> kSweepSeconds = {1, 2, 5, 10, 20};
 constexpr double kLowestDbfs = -60;
 constexpr double kLowHz = 20, kHighHz = 20000;
 
@@ -303,6 +304,14 @@ void SystemScreen::nextZoom() {
     refreshImpulse();
 }
 
+void SystemScreen::nextSweepLength() {
+    const auto at =
+        std::size_t(std::find(kSweepSeconds.begin(), kSweepSeconds.end(), sweep.seconds) -
+                    kSweepSeconds.begin());
+    sweep.seconds = kSweepSeconds[(at + 1) % kSweepSeconds.size()];
+    refreshButtons();
+}
+
 void SystemScreen::changeTemperature(double stepCelsius) {
     if (!measurement_) return;
     measurement_->temperature = std::clamp(measurement_->temperature + stepCelsius, -20.0, 50.0);
@@ -383,6 +392,7 @@ void SystemScreen::refreshButtons() {
     setText(elements.thresholdButton, "Coherence > " + fixed(kThresholds[threshold_], 1));
     setText(elements.scaleButton, dbScale_ ? "dB" : "Linear");
     setText(elements.zoomButton, fixed(kZoomSeconds[zoom_] * 1000, 0) + " ms");
+    setText(elements.sweepLengthButton, "Sweep " + fixed(sweep.seconds, 0) + " s");
     const bool tracking = measurement_ && measurement_->tracking();
     setText(elements.trackButton, tracking ? "Tracking on" : "Tracking off");
 }

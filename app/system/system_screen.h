@@ -50,7 +50,7 @@ struct SystemScreenElements {
     Ref<TextLabel> smoothingButton, averagingButton, thresholdButton, transferInfo;
     // Impulse response.
     Ref<MeasurementPlot> impulse, energyTime;
-    Ref<TextLabel> scaleButton, zoomButton, impulseInfo;
+    Ref<TextLabel> scaleButton, zoomButton, sweepLengthButton, impulseInfo;
     std::array<Ref<TextLabel>, 6> decayColumns;  // band, EDT, T20, T30, C50, C80
     // Delay.
     Ref<TextLabel> delayMs, delayMetres, temperature, trackButton, delayInfo;
@@ -88,6 +88,8 @@ class SystemScreen : public Component {
     void nextThreshold();
     void toggleScale();
     void nextZoom();
+    // The sweep's next length (1, 2, 5, 10, 20 s), for the next start.
+    void nextSweepLength();
     void changeTemperature(double stepCelsius);
     // Finds the delay in the current averages and takes it out of the phase.
     void applyDelay();

@@ -142,11 +142,14 @@ void buildImpulsePage(SceneObject& p, SystemScreen& screen) {
     anchor(legend.object(), {0, 1}, {1, 1}, {0, 1}, {kGap, -kGap}, {-table - 3 * kGap, 40});
     SceneObject& side = makeUiObject(p, "Decay");
     anchor(side, {1, 0}, {1, 1}, {1, 1}, {0, 0}, {table, 0});
-    cornerButton(side, "Scale", "dB", {0, 0}, (table - kGap) / 2,
+    constexpr float third = (table - 2 * kGap) / 3;
+    cornerButton(side, "Scale", "dB", {0, 0}, third,
                  onScreen(screen, [](SystemScreen& s) { s.toggleScale(); }), &e.scaleButton);
-    cornerButton(side, "Zoom", "200 ms", {0, 0}, (table - kGap) / 2,
-                 onScreen(screen, [](SystemScreen& s) { s.nextZoom(); }), &e.zoomButton,
-                 Corner::TopRight);
+    cornerButton(side, "Zoom", "200 ms", {third + kGap, 0}, third,
+                 onScreen(screen, [](SystemScreen& s) { s.nextZoom(); }), &e.zoomButton);
+    cornerButton(side, "Sweep Length", "Sweep 2 s", {0, 0}, third,
+                 onScreen(screen, [](SystemScreen& s) { s.nextSweepLength(); }),
+                 &e.sweepLengthButton, Corner::TopRight);
     const char* names[6] = {"Band", "EDT", "T20", "T30", "C50", "C80"};
     constexpr float widths[6] = {110, 90, 90, 90, 90, 90};
     float x = 0;
