@@ -47,7 +47,7 @@ const char* appUsage() {
            "  --audio speakers|offline|null\n"
            "                        the sound output (headless runs default to offline)\n"
            "  --audio-rate HZ, --audio-buffer FRAMES\n"
-           "  --mic sine:HZ:AMP|noise:AMP|file:PATH|silence|none\n"
+           "  --mic sine:HZ:AMP|noise:AMP|file:PATH|room:IR.WAV[:NOISE_DBFS]|silence|none\n"
            "                        what the microphone hears (default: the system's\n"
            "                        microphone with the speakers; silence headless, with\n"
            "                        --audio offline|null, or where there is no sound)\n"

@@ -12,6 +12,7 @@
 #include "scenes/rta/rta_scene.h"
 #include "scenes/shell/shell_scenes.h"
 #include "scenes/sound_character/sound_character_scene.h"
+#include "scenes/system/system_scene.h"
 #include "scenes/visuals_demo/visuals_demo_scene.h"
 
 namespace stagehand {
@@ -29,6 +30,7 @@ void registerScenes(World& world) {
     world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
     world.scenes().add(kRemoteMetersSceneName, buildRemoteMetersScene);
     world.scenes().add(kRtaSceneName, buildRtaScene);
+    world.scenes().add(kSystemSceneName, buildSystemScene);
 }
 
 const char* firstSceneName() {

@@ -49,11 +49,16 @@ std::array<float, kHalfBandTapCount> halfBandLowPass() {
 }
 
 BandFilter designBandFilter(int n, double sampleRate, int prototypeOrder) {
+    return designBandPass(lowerBandEdge(n), upperBandEdge(n), sampleRate, prototypeOrder);
+}
+
+BandFilter designBandPass(double lowerEdge, double upperEdge, double sampleRate,
+                          int prototypeOrder) {
     using Complex = std::complex<double>;
     const double pi = std::numbers::pi;
     const double k = 2 * sampleRate;
     auto prewarp = [&](double f) { return k * std::tan(pi * f / sampleRate); };
-    const double w1 = prewarp(lowerBandEdge(n)), w2 = prewarp(upperBandEdge(n));
+    const double w1 = prewarp(lowerEdge), w2 = prewarp(upperEdge);
     const double w0 = std::sqrt(w1 * w2), bandwidth = w2 - w1;
 
     // Each Butterworth low-pass pole p becomes two band-pass poles, the roots of

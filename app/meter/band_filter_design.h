@@ -31,5 +31,8 @@ std::array<float, kHalfBandTapCount> halfBandLowPass();
 // The band filter for band n at this rate from a Butterworth low-pass prototype of 3 or 4 poles
 // (6 or 8 band-pass poles); 0 dB where the analog centre lands.
 BandFilter designBandFilter(int n, double sampleRate, int prototypeOrder);
+// The same design between any two band edges (an octave band, for instance).
+BandFilter designBandPass(double lowerEdge, double upperEdge, double sampleRate,
+                          int prototypeOrder);
 
 }  // namespace stagehand::meter

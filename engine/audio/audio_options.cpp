@@ -50,7 +50,9 @@ void report(const std::string& problem, std::string* error, const std::string& i
 
 void badMicrophone(std::string_view text, std::string_view why, std::string* error) {
     report("--mic " + std::string(text) + ": " + std::string(why) +
-               " (use sine:HZ:AMPLITUDE, noise:AMPLITUDE, file:PATH, silence or none)",
+               " (use sine:HZ:AMPLITUDE, noise:AMPLITUDE, file:PATH, room:IR.WAV[:NOISE_DBFS], "
+               "silence "
+               "or none)",
            error);
 }
 
@@ -92,6 +94,23 @@ std::optional<MicrophoneInput> parseMicrophone(std::string_view text, std::strin
         in.path = std::string(rest);
         return in;
     }
+    if (kind == "room") {
+        // A last ":number" is the noise level; anything else belongs to the path.
+        std::string_view path = rest;
+        const std::size_t last = rest.rfind(':');
+        float noise = 0;
+        if (last != std::string_view::npos && numberIn(rest.substr(last + 1), -200, 0, noise)) {
+            path = rest.substr(0, last);
+            in.noiseDbfs = noise;
+        }
+        if (path.empty()) {
+            badMicrophone(text, "no impulse response file given", error);
+            return std::nullopt;
+        }
+        in.kind = MicrophoneInput::Kind::Room;
+        in.path = std::string(path);
+        return in;
+    }
     if (kind == "noise") {
         if (!numberIn(rest, 0, 1, in.amplitude)) {
             badMicrophone(text, "the amplitude must be a number from 0 to 1", error);
@@ -129,7 +148,8 @@ AudioOptions parseAudioOptions(std::span<const std::string_view> args, std::stri
             auto mic = parseMicrophone(*v, error);
             if (!mic) continue;
             // Refused here when the caller refuses bad values; else the capture says so at start.
-            if (error && mic->kind == MicrophoneInput::Kind::File) {
+            if (error && (mic->kind == MicrophoneInput::Kind::File ||
+                          mic->kind == MicrophoneInput::Kind::Room)) {
                 if (const std::string why = unreadableFileReason(mic->path); !why.empty())
                     report("--mic " + std::string(*v) + ": the file cannot be read (" + why + ")",
                            error);

@@ -9,6 +9,8 @@
 //   --mic sine:HZ:AMPLITUDE         the microphone hears a sine (amplitude 0 .. 1, peak)
 //   --mic noise:AMPLITUDE           pink noise with the RMS level of a sine of that amplitude
 //   --mic file:PATH                 a sound file, looped (mixed to mono)
+//   --mic room:IR.WAV[:NOISE_DBFS]  the app's own output as heard in a room: convolved with the
+//                                   impulse response in the file, plus white noise at that level
 //   --mic silence                   a microphone that hears nothing
 //   --mic none                      no capture device at all
 // Without --mic the platform's microphones are used with the speakers; with the offline or null
@@ -26,11 +28,12 @@ namespace stagehand {
 enum class AudioOutput { Speakers, Offline, Null };
 
 struct MicrophoneInput {
-    enum class Kind { Platform, Sine, Noise, File, Silence, None };
+    enum class Kind { Platform, Sine, Noise, File, Room, Silence, None };
     Kind kind = Kind::Platform;
-    float frequency = 0;  // Hz, Sine
-    float amplitude = 0;  // Sine, Noise
-    std::string path;     // File
+    float frequency = 0;     // Hz, Sine
+    float amplitude = 0;     // Sine, Noise
+    std::string path;        // File, Room (the impulse response)
+    float noiseDbfs = -200;  // Room: the white noise's RMS level
 };
 
 struct AudioOptions {

@@ -32,6 +32,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device,
       recorder_(std::make_unique<OutputRecorder>(context_->renderer().outputTap(),
                                                  context_->sampleRate())) {
     feed_.renderer = &context_->renderer();
+    if (capture_)
+        capture_->setOutputMonitor(&context_->renderer().outputTap(), device_->bufferFrames(),
+                                   context_->sampleRate());
     // Without an audio thread the main thread applies the commands itself.
     if (!running_ || device_->frameDriven())
         context_->link().setDrain([this] { applyCommandsHere(); });

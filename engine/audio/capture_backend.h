@@ -9,6 +9,10 @@
 
 #include "engine/audio/realtime/capture_input.h"
 
+namespace stagehand::realtime {
+class SampleTap;
+}
+
 namespace stagehand {
 
 class CaptureBackend {
@@ -20,6 +24,10 @@ class CaptureBackend {
     // a log line, when it cannot be opened.
     virtual std::unique_ptr<realtime::CaptureInput> open(const std::string& device,
                                                          int sampleRate) = 0;
+    // The app's total output, the device's buffer length and rate, for a stand-in microphone
+    // that hears it; given by the audio system before any open. Ignored by real devices.
+    virtual void setOutputMonitor(const realtime::SampleTap* /*output*/, int /*bufferFrames*/,
+                                  int /*outputRate*/) {}
 };
 
 }  // namespace stagehand

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_context.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/number_text.h"
+#include "engine/audio/realtime/signal_feed.h"
 #include "engine/audio/stream_feeder.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -82,6 +83,7 @@ void SoundSource::disconnect() {
     if (auto context = context_.lock()) {
         context->removeVoice(voice_);
         if (clip_) context->link().retire(clip_);
+        if (signal_) context->link().retire(signal_);
         if (decoder_) context->link().retire(std::move(decoder_));
     }
     decoder_.reset();
@@ -104,6 +106,11 @@ void SoundSource::sendClip() {
     c.voice = voice_.get();
     std::shared_ptr<StreamDecoder> old = std::move(decoder_);
     if (clip_) c.clip = clip_->data();
+    if (signal_) {
+        c.clip.signal = signal_.get();
+        c.clip.channels = 1;
+        c.clip.sampleRate = context->sampleRate();
+    }
     if (clip_ && clip_->streamed()) {
         decoder_ = std::make_shared<StreamDecoder>(clip_);
         if (auto streams = streams_.lock()) streams->add(decoder_);
@@ -120,11 +127,33 @@ void SoundSource::sendClip() {
 }
 
 void SoundSource::setClip(std::shared_ptr<SoundClip> clip) {
-    if (clip == clip_) return;
+    if (clip == clip_ && !signal_) return;
     std::shared_ptr<SoundClip> old = std::move(clip_);
+    std::shared_ptr<realtime::SignalFeed> oldSignal = std::move(signal_);
     clip_ = std::move(clip);
     sendClip();
-    if (auto context = context_.lock(); context && old) context->link().retire(std::move(old));
+    if (auto context = context_.lock()) {
+        if (old) context->link().retire(std::move(old));
+        if (oldSignal) context->link().retire(std::move(oldSignal));
+    }
+}
+
+void SoundSource::setSignal(std::shared_ptr<realtime::SignalFeed> signal) {
+    if (signal == signal_) return;
+    std::shared_ptr<SoundClip> oldClip = std::move(clip_);
+    std::shared_ptr<realtime::SignalFeed> old = std::move(signal_);
+    signal_ = std::move(signal);
+    sendClip();
+    if (auto context = context_.lock()) {
+        if (oldClip) context->link().retire(std::move(oldClip));
+        if (old) context->link().retire(std::move(old));
+    }
+}
+
+bool SoundSource::playable() const {
+    if (clip_ || signal_) return true;
+    log::warning("Sound source has no clip; nothing plays", where());
+    return false;
 }
 
 void SoundSource::setLoop(bool loop) {
@@ -208,18 +237,12 @@ void SoundSource::sendTransport(Transport t, std::int64_t delayFrames) {
 }
 
 void SoundSource::play() {
-    if (!clip_) {
-        log::warning("Sound source has no clip; nothing plays", where());
-        return;
-    }
+    if (!playable()) return;
     sendTransport(Transport::Play);
 }
 
 void SoundSource::playDelayed(float seconds) {
-    if (!clip_) {
-        log::warning("Sound source has no clip; nothing plays", where());
-        return;
-    }
+    if (!playable()) return;
     if (!(seconds >= 0)) {
         log::warning("Sound source delay " + numberText(double(seconds)) + " s; playing at once",
                      where());
@@ -259,8 +282,10 @@ std::int64_t SoundSource::position() const {
 }
 
 double SoundSource::positionSeconds() const {
-    if (!clip_ || clip_->sampleRate() <= 0) return 0;
-    return double(position()) / clip_->sampleRate();
+    auto context = context_.lock();
+    const int rate = clip_ ? clip_->sampleRate() : signal_ && context ? context->sampleRate() : 0;
+    if (rate <= 0) return 0;
+    return double(position()) / rate;
 }
 
 bool SoundSource::outputSamples(std::span<float> out, int channel) const {

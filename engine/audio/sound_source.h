@@ -26,8 +26,9 @@ class AudioContext;
 class StreamDecoder;
 class StreamFeeder;
 namespace realtime {
+class SignalFeed;
 class Voice;
-}
+}  // namespace realtime
 
 class SoundSource : public Component {
     STAGEHAND_COMPONENT(SoundSource)
@@ -41,6 +42,11 @@ class SoundSource : public Component {
     // A new clip stops playback. Null: no clip.
     void setClip(std::shared_ptr<SoundClip> clip);
     const std::shared_ptr<SoundClip>& clip() const { return clip_; }
+    // A signal computed while it plays (mono, at the output's rate, endless) instead of a clip;
+    // it replaces the clip (and a clip replaces it), and stops playback. Null: none. A feed is
+    // one voice's: a copy of the source has no signal.
+    void setSignal(std::shared_ptr<realtime::SignalFeed> signal);
+    const std::shared_ptr<realtime::SignalFeed>& signal() const { return signal_; }
     void setLoop(bool loop);
     bool loop() const { return loop_; }
     // Linear volume 0 .. 1 (clamped).
@@ -96,7 +102,11 @@ class SoundSource : public Component {
     void sendTransport(Transport t, std::int64_t delayFrames = 0);
     void pushSettings();
 
+    // Whether there is anything to play (a clip or a signal); logs when not.
+    bool playable() const;
+
     std::shared_ptr<SoundClip> clip_;
+    std::shared_ptr<realtime::SignalFeed> signal_;
     bool loop_ = false;
     float volume_ = 1;
     float pan_ = 0;

@@ -29,6 +29,7 @@ constexpr MenuEntry kTools[] = {
     {"Sound Level Meter", "SoundLevelMeter"},
     {"Remote Meters", "RemoteMeters"},
     {"Spectrum Analyzer", "RTA"},
+    {"System Measurement", "System"},
 };
 
 constexpr MenuEntry kHelp[] = {

@@ -63,6 +63,7 @@ const ScreenRow kScreens[] = {
     {"Sound Level Meter self-test", "SoundLevelMeter", {"Self-test"}, false, "480x800 800x480"},
     {"Remote Meters", "RemoteMeters", {}, false, "480x800 800x480"},
     {"Spectrum Analyzer", "RTA", {}, false, "480x800 800x480"},
+    {"System Measurement", "System", {}, false, "480x800 800x480"},
     {"Search", "Search", {}, false, "480x800 800x480"},
     {"Tips", "TipsList", {}, false, "480x800 800x480"},
     {"Glossary", "Glossary", {}, false, "480x800 800x480"},

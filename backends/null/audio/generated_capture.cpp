@@ -6,6 +6,7 @@
 
 #include "backends/null/audio/file_input.h"
 #include "backends/null/audio/pink_noise_input.h"
+#include "backends/null/audio/room_input.h"
 #include "backends/null/audio/sine_input.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
@@ -35,6 +36,8 @@ std::string nameOf(const MicrophoneInput& in) {
             return text;
         case Kind::File:
             return "File " + std::filesystem::path(in.path).filename().string();
+        case Kind::Room:
+            return "Room " + std::filesystem::path(in.path).filename().string();
         case Kind::Silence:
         case Kind::Platform:
             return "Silence";
@@ -48,10 +51,11 @@ std::string nameOf(const MicrophoneInput& in) {
 
 GeneratedCapture::GeneratedCapture(MicrophoneInput input)
     : input_(std::move(input)), deviceName_(nameOf(input_)) {
-    if (input_.kind == MicrophoneInput::Kind::File) {
+    if (input_.kind == MicrophoneInput::Kind::File || input_.kind == MicrophoneInput::Kind::Room) {
         if (const std::string why = unreadableFileReason(input_.path); !why.empty()) {
-            log::error("Microphone file '" + input_.path + "' cannot be read (" + why +
-                       "); there is no microphone");
+            log::error((input_.kind == MicrophoneInput::Kind::Room ? "Room impulse response '"
+                                                                   : "Microphone file '") +
+                       input_.path + "' cannot be read (" + why + "); there is no microphone");
             deviceName_.clear();
         }
     }
@@ -81,6 +85,9 @@ std::unique_ptr<realtime::CaptureInput> GeneratedCapture::open(const std::string
             return std::make_unique<PinkNoiseInput>(input_.amplitude);
         case Kind::File:
             return FileInput::open(input_.path, sampleRate);
+        case Kind::Room:
+            return RoomInput::open(input_.path, sampleRate, input_.noiseDbfs, output_,
+                                   bufferFrames_, outputRate_);
         case Kind::Silence:
         case Kind::Platform:
         case Kind::None:

@@ -20,10 +20,19 @@ class GeneratedCapture final : public CaptureBackend {
     std::vector<std::string> deviceNames() override;
     std::unique_ptr<realtime::CaptureInput> open(const std::string& device,
                                                  int sampleRate) override;
+    void setOutputMonitor(const realtime::SampleTap* output, int bufferFrames,
+                          int outputRate) override {
+        output_ = output;
+        bufferFrames_ = bufferFrames;
+        outputRate_ = outputRate;
+    }
 
   private:
     MicrophoneInput input_;
     std::string deviceName_;  // empty: no device
+    const realtime::SampleTap* output_ = nullptr;
+    int bufferFrames_ = 0;
+    int outputRate_ = 0;
 };
 
 }  // namespace stagehand

@@ -55,6 +55,7 @@ void Voice::rewind() {
     loops_ = 0;
     delay_ = 0;
     if (stream_) stream_->restart();
+    if (clip_.signal) clip_.signal->restart();
 }
 
 void Voice::targetGains() {
@@ -119,7 +120,9 @@ void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept 
         f = wait;
         if (delay_ == 0) state_ = State::Playing;
     }
-    if (state_ == State::Playing && clip_.frames > 0) {
+    if (state_ == State::Playing && clip_.signal) {
+        f = renderSignal(out, offset, f, frames);
+    } else if (state_ == State::Playing && clip_.frames > 0) {
         if (step_ != 1.0)
             f = renderResampled(out, offset, f, frames);
         else if (!gainLeft_.moving() && !gainRight_.moving())
@@ -168,6 +171,21 @@ std::size_t Voice::renderSteady(float* out, std::size_t f, std::size_t frames) n
     }
     cursor_ = double(at);
     return f;
+}
+
+std::size_t Voice::renderSignal(float* out, std::size_t offset, std::size_t f,
+                                std::size_t frames) noexcept {
+    // The mono samples go first into the right half of the stereo scratch, then spread out from
+    // the left, so each frame is read before it is written over.
+    float* mono = out + frames;
+    clip_.signal->render(mono + f, frames - f);
+    for (std::size_t i = f; i < frames; ++i) {
+        const float s = mono[i];
+        out[2 * i] = s * gainLeft_.at(offset + i);
+        out[2 * i + 1] = s * gainRight_.at(offset + i);
+    }
+    cursor_ += double(frames - f);
+    return frames;
 }
 
 std::size_t Voice::renderGeneral(float* out, std::size_t offset, std::size_t f,
@@ -299,6 +317,7 @@ std::size_t Voice::renderResampled(float* out, std::size_t offset, std::size_t f
 }
 
 std::int64_t Voice::heardPosition() const noexcept {
+    if (clip_.signal) return static_cast<std::int64_t>(cursor_);
     const auto length = std::int64_t(clip_.frames);
     auto heard = static_cast<std::int64_t>(cursor_) - reach_;
     if (heard < 0) heard = looped_ && length > 0 ? heard + length : 0;

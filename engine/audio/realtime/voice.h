@@ -13,6 +13,7 @@
 #include "engine/audio/realtime/clip_data.h"
 #include "engine/audio/realtime/clip_stream.h"
 #include "engine/audio/realtime/sample_tap.h"
+#include "engine/audio/realtime/signal_feed.h"
 #include "engine/audio/realtime/smoothed_value.h"
 
 namespace stagehand::realtime {
@@ -58,6 +59,9 @@ class Voice {
     // Render frames [f, frames) of the chunk into out; return where the clip stopped (frames when
     // it plays on).
     std::size_t renderSteady(float* out, std::size_t f, std::size_t frames) noexcept;
+    // A computed signal: mono at the output's rate, endless.
+    std::size_t renderSignal(float* out, std::size_t offset, std::size_t f,
+                             std::size_t frames) noexcept;
     std::size_t renderGeneral(float* out, std::size_t offset, std::size_t f,
                               std::size_t frames) noexcept;
     // A clip at another rate than the output's, through the band-limited kernel. The kernel

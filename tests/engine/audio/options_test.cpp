@@ -31,6 +31,28 @@ TEST(AudioOptions, MicrophoneInputs) {
     }
 }
 
+TEST(AudioOptions, RoomMicrophoneTakesANoiseLevelAfterItsPath) {
+    struct Case {
+        const char* text;
+        const char* path;
+        float noiseDbfs;
+    };
+    for (const Case c :
+         {Case{"room:ir.wav", "ir.wav", -200}, Case{"room:ir.wav:-60", "ir.wav", -60},
+          Case{"room:some/a:b.wav:-12.5", "some/a:b.wav", -12.5f},
+          Case{"room:ir.wav:5", "ir.wav:5", -200}}) {
+        auto in = parseMicrophoneInput(c.text);
+        ASSERT_TRUE(in.has_value()) << c.text;
+        EXPECT_EQ(in->kind, Kind::Room) << c.text;
+        EXPECT_EQ(in->path, c.path) << c.text;
+        EXPECT_EQ(in->noiseDbfs, c.noiseDbfs) << c.text;
+    }
+    LogCapture logs;
+    for (const char* text : {"room:", "room::-60"})
+        EXPECT_FALSE(parseMicrophoneInput(text)) << text;
+    EXPECT_EQ(logs.count(LogLevel::Error), 2u);
+}
+
 TEST(AudioOptions, BadMicrophoneInputsAreLoggedAndRefused) {
     LogCapture logs;
     for (const char* text : {"", "sine", "sine:440", "sine:-5:0.5", "sine:440:2", "sine:abc:0.5",

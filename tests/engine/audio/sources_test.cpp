@@ -1,12 +1,25 @@
 // A sound source's life: it joins the audio system when created, a copy gets a voice of its own,
 // destroying it frees what the audio thread held once it has let go, and without an audio system
-// it logs once and stays silent.
+// it logs once and stays silent. A computed signal plays like a mono clip.
 #include <gtest/gtest.h>
 
+#include "engine/audio/realtime/signal_feed.h"
 #include "offline_audio.h"
 
 namespace stagehand::testing {
 namespace {
+
+// Counts its samples from 1 (in 65536ths), so a sample tells which one it was; restart goes back.
+class CountingFeed : public realtime::SignalFeed {
+  public:
+    void render(float* out, std::size_t frames) noexcept override {
+        for (std::size_t i = 0; i < frames; ++i) out[i] = float(++next_) / 65536.0f;
+    }
+    void restart() noexcept override { next_ = 0; }
+
+  private:
+    std::uint64_t next_ = 0;
+};
 
 TEST(Sources, ACopyPlaysOnItsOwn) {
     OfflineAudio audio;
@@ -58,6 +71,42 @@ TEST(Sources, ReplacedClipsAreHeldUntilTheAudioThreadLetsGo) {
     s.play();
     audio.frames(1);
     EXPECT_EQ(audio.output(1)[0], 0.5f);
+}
+
+TEST(Sources, ASignalPlaysLikeAMonoClipAndGivesWayToAClip) {
+    OfflineAudio audio;
+    SceneObject& o = audio.world.createObject("Signal");
+    auto& s = o.add<SoundSource>();
+    auto feed = std::make_shared<CountingFeed>();
+    s.setSignal(feed);
+    s.setPan(-1);  // all to the left: the mono pan law at its end
+    s.play();
+    audio.frames(1);
+    // Every sample in order from the start, and the position counts them.
+    const auto left = audio.output(kFrameSamples, 0);
+    for (std::size_t i : {std::size_t(0), std::size_t(1), kFrameSamples - 1})
+        EXPECT_EQ(left[i], float(i + 1) / 65536.0f) << i;
+    EXPECT_EQ(rms(audio.output(kFrameSamples, 1)), 0.0);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.position(), std::int64_t(kFrameSamples));
+    EXPECT_DOUBLE_EQ(s.positionSeconds(), double(kFrameSamples) / 48000);
+    // Playing again starts the signal again.
+    s.play();
+    audio.frames(1);
+    EXPECT_EQ(audio.output(kFrameSamples, 0)[0], 1.0f / 65536.0f);
+    // A copy does not share the feed; a clip replaces it, and the feed is let go later.
+    SceneObject& copy = audio.world.copyTree(o);
+    EXPECT_EQ(copy.find<SoundSource>()->signal(), nullptr);
+    s.setClip(constantClip(0.5f, 48000, 1));
+    EXPECT_EQ(s.signal(), nullptr);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(feed.use_count(), 2);  // ours and the one held for the audio thread
+    audio.frames(2);
+    EXPECT_EQ(feed.use_count(), 1);
+    s.setPan(0);
+    s.play();
+    audio.frames(1);
+    EXPECT_NEAR(audio.output(1, 1)[0], 0.5f * std::sqrt(0.5f), 1e-6f);
 }
 
 TEST(Sources, WithoutAnAudioSystemASourceLogsOnceAndStaysSilent) {
