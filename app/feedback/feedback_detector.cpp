@@ -43,6 +43,10 @@ constexpr float kMatchBins = 1.5f;
 // twice the window. Pushed past its margin, a loop of a few ms grows by tens of dB/s; an electric
 // piano's held notes swell and throb by up to about 4 dB/s over the window.
 constexpr float kMinGrowth = 6;
+// ... or, pushed far past its margin at once, a loop is at the limit of the system before it could
+// be seen growing: a lone, persistent peak this loud (12 dB below full scale) is a howl whether it
+// grows or not. Music seldom puts one partial this high without its harmonics.
+constexpr float kHowlingLevel = -12;
 constexpr float kMinRecentShare = 0.5f;
 // A new report within this of a listed candidate renews it instead (1/24 octave).
 constexpr double kSameFrequencyRatio = 1.0293;
@@ -259,6 +263,7 @@ void FeedbackDetector::follow(std::size_t peakCount) {
         const bool growing = growth >= kMinGrowth &&
                              growthOf(t, kRecentFrames) >= kMinRecentShare * growth &&
                              (!longer || growthOf(t, kHistoryFrames) >= kMinRecentShare * growth);
+        const bool howling = t.hit[slot] && t.level[slot] >= kHowlingLevel;
         if (t.candidate >= 0) {
             FeedbackCandidate& c = candidates_[std::size_t(t.candidate)];
             c.ringing = true;
@@ -267,7 +272,7 @@ void FeedbackDetector::follow(std::size_t peakCount) {
                 c.level = t.level[slot];
                 c.lastSeen = seconds();
             }
-        } else if (persistent && growing && t.hit[slot]) {
+        } else if (persistent && (growing || howling) && t.hit[slot]) {
             report(t, slot);
         }
     }
