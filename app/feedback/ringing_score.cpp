@@ -2,6 +2,7 @@
 #include "app/feedback/ringing_score.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/feedback/feedback_detector.h"
@@ -17,8 +18,8 @@ constexpr float kListenSeconds = 1.0f;
 constexpr float kStageNoise = 0.00316f;
 constexpr std::size_t kBlock = 800;
 
-// Runs the loop at one fader setting; the frequency the finder reported, or 0.
-double ringsAt(const RoomModel& room, const StripEq& strip, float fader) {
+// Runs the loop at one fader setting; what the finder reported first, if anything.
+std::optional<FeedbackCandidate> ringsAt(const RoomModel& room, const StripEq& strip, float fader) {
     FeedbackLoop loop(room);
     for (std::size_t i = 0; i < StripEq::kNotches; ++i) loop.strip().setNotch(i, strip.notch(i));
     loop.setFader(fader);
@@ -30,9 +31,9 @@ double ringsAt(const RoomModel& room, const StripEq& strip, float fader) {
         noise.fill(source, kStageNoise);
         loop.process(source, out);
         detector.process(out);
-        if (!detector.candidates().empty()) return detector.candidates().front().frequency;
+        if (!detector.candidates().empty()) return detector.candidates().front();
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -40,16 +41,21 @@ double ringsAt(const RoomModel& room, const StripEq& strip, float fader) {
 GainBeforeFeedback measureGainBeforeFeedback(const RoomModel& room, const StripEq& strip) {
     float quiet = kLowestFader, loud = kHighestFader;
     GainBeforeFeedback result;
-    result.frequency = ringsAt(room, strip, loud);
-    if (result.frequency == 0) {
+    const auto heard = [&result](const FeedbackCandidate& c) {
+        result.frequency = c.frequency;
+        result.notch = c.notch;
+    };
+    if (const auto ring = ringsAt(room, strip, loud)) {
+        heard(*ring);
+    } else {
         result.fader = loud;
         return result;
     }
     while (loud - quiet > kFaderResolution) {
         const float middle = 0.5f * (quiet + loud);
-        if (const double f = ringsAt(room, strip, middle); f > 0) {
+        if (const auto ring = ringsAt(room, strip, middle)) {
             loud = middle;
-            result.frequency = f;
+            heard(*ring);
         } else {
             quiet = middle;
         }

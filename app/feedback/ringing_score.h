@@ -7,14 +7,16 @@
 
 #include <cstddef>
 
+#include "app/feedback/notch_suggestion.h"
 #include "app/feedback/room_model.h"
 #include "app/feedback/strip_eq.h"
 
 namespace stagehand {
 
 struct GainBeforeFeedback {
-    float fader = 0;       // dB: the highest setting found not to ring
-    double frequency = 0;  // Hz: where it rang one step above (0 when it never rang)
+    float fader = 0;        // dB: the highest setting found not to ring
+    double frequency = 0;   // Hz: where it rang one step above (0 when it never rang)
+    NotchSuggestion notch;  // the finder's suggestion for that ring
 };
 
 struct RingOutScore {

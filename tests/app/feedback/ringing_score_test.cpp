@@ -54,5 +54,32 @@ TEST(RingingScoreTest, ScriptedRunsScoreInTheOrderOfHowWellTheyRangOut) {
     EXPECT_NEAR(scores[2], 0.0f, 1e-6f);  // no notch: nothing won, nothing lost
 }
 
+// The scripted user rings the vocal mic out: raises the fader until the finder hears a ring, takes
+// the finder's notch, and again, three times. Each notch wins gain and the score rises.
+TEST(RingingScoreTest, RingingOutWithTheFindersThreeNotchesRaisesTheScoreEachTime) {
+    for (const std::uint32_t seed : {5u, 6u}) {
+        SCOPED_TRACE(seed);
+        const RoomModel room = drawRoom(seed);
+        StripEq strip(room.sampleRate);
+        const GainBeforeFeedback untouched = measureGainBeforeFeedback(room, strip);
+        ASSERT_GT(untouched.frequency, 0);
+        GainBeforeFeedback ring = untouched;
+        float score = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            strip.setNotch(i, {true, ring.notch.frequency, ring.notch.depth, ring.notch.q});
+            ring = measureGainBeforeFeedback(room, strip);
+            const RingOutScore s = scoreRingOut(untouched, ring, strip);
+            std::printf(
+                "seed %u notch %zu at %.0f Hz %.1f dB Q %.0f: gained %.2f dB, lost %.2f dB, "
+                "score %.2f\n",
+                seed, i + 1, strip.notch(i).frequency, double(strip.notch(i).depth),
+                double(strip.notch(i).q), double(s.gained), double(s.toneLost), double(s.score));
+            EXPECT_GT(s.score, score) << "notch " << i + 1;
+            EXPECT_EQ(s.notches, i + 1);
+            score = s.score;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stagehand::testing
