@@ -36,23 +36,48 @@ void FeedbackLoop::reset() {
 void FeedbackLoop::process(std::span<const float> source, std::span<float> out) noexcept {
     const std::size_t count = std::min(source.size(), out.size());
     const std::size_t delay = std::size_t(room_.delaySamples);
-    for (std::size_t n = 0; n < count; ++n) {
-        // Back from the PA through the room.
-        const double heard = sent_[(write_ - delay) & mask_];
-        double back = room_.leak * heard;
-        for (std::size_t i = 0; i < RoomModel::kResonances; ++i)
-            back += room_.resonances[i].gain * resonances_[i].step(heard);
-        // Through the strip to the PA, under the ceiling: the gain drops at once to what keeps
-        // the sample under it and recovers over the release time.
-        const double x = fader_ * strip_.process(double(source[n]) + back);
-        const double size = std::fabs(x);
-        const double allowed = size > double(kCeiling) ? double(kCeiling) / size : 1.0;
-        limiterGain_ = std::min(allowed, limiterGain_ + (1 - limiterGain_) * release_);
-        const double y = x * limiterGain_;
-        sent_[write_ & mask_] = y;
-        ++write_;
-        out[n] = float(y);
+    // In pieces no longer than the delay: what comes back from the room during a piece left the
+    // PA before it, so the room's part and the strip's each run over the whole piece.
+    const std::size_t piece = std::min(delay, kPiece);
+    // Local copies, so nothing the loop writes can alias them and they stay in registers.
+    std::array<meter::Biquad, RoomModel::kResonances> room = resonances_;
+    std::array<double, RoomModel::kResonances> gains{};
+    for (std::size_t r = 0; r < RoomModel::kResonances; ++r) gains[r] = room_.resonances[r].gain;
+    const double leak = room_.leak, fader = fader_, release = release_;
+    double limiter = limiterGain_;
+    std::size_t write = write_;
+    double* sent = sent_.data();
+    for (std::size_t at = 0; at < count; at += piece) {
+        const std::size_t n = std::min(piece, count - at);
+        // Back from the PA through the room, on top of the singer.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double heard = sent[(write + i - delay) & mask_];
+            double back = leak * heard;
+            for (std::size_t r = 0; r < RoomModel::kResonances; ++r)
+                back += gains[r] * room[r].step(heard);
+            mic_[i] = double(source[at + i]) + back;
+        }
+        strip_.process(mic_.data(), n);
+        // Fader, then the ceiling: the gain drops at once to what keeps the sample under it and
+        // recovers over the release time.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = fader * mic_[i];
+            const double size = std::fabs(x);
+            // At rest (nothing over the ceiling, fully recovered) it has nothing to do.
+            if (limiter < 1 || size > double(kCeiling)) {
+                const double allowed = size > double(kCeiling) ? double(kCeiling) / size : 1.0;
+                limiter = std::min(allowed, limiter + (1 - limiter) * release);
+                if (limiter > 1 - 1e-9) limiter = 1;
+            }
+            const double y = x * limiter;
+            sent[write & mask_] = y;
+            ++write;
+            out[at + i] = float(y);
+        }
     }
+    resonances_ = room;
+    limiterGain_ = limiter;
+    write_ = write;
 }
 
 }  // namespace stagehand

@@ -9,6 +9,7 @@
 // the thread that owns the loop.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -43,6 +44,8 @@ class FeedbackLoop {
     RoomModel room_;
     StripEq strip_;
     std::array<meter::Biquad, RoomModel::kResonances> resonances_{};
+    static constexpr std::size_t kPiece = 64;  // samples worked on together
+    std::array<double, kPiece> mic_{};
     std::vector<double> sent_;  // what the PA played, a ring at least a delay long
     std::size_t mask_ = 0, write_ = 0;
     float faderDb_ = -20;

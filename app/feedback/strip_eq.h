@@ -24,6 +24,8 @@ class StripEq {
     static constexpr double kHighPassHz = 80;  // a vocal strip's usual high-pass
 
     explicit StripEq(int sampleRate = 48000);
+    StripEq(const StripEq& other);
+    StripEq& operator=(const StripEq& other);
 
     // 0 turns the high-pass off.
     void setHighPass(double frequency);
@@ -34,10 +36,12 @@ class StripEq {
     int sampleRate() const { return sampleRate_; }
 
     double process(double x) {
-        if (highPassOn_) x = highPass_.step(x);
-        for (std::size_t i = 0; i < active_; ++i) x = sections_[order_[i]].step(x);
+        for (std::size_t i = 0; i < stageCount_; ++i) x = stages_[i]->step(x);
         return x;
     }
+    // The same over a block, in place. The sections run skewed (each a sample behind the one
+    // before it), so their recursions overlap instead of waiting on each other.
+    void process(double* block, std::size_t count);
     void clear();
     // The notches' and high-pass's response at a frequency.
     std::complex<double> response(double frequency) const;
@@ -52,6 +56,10 @@ class StripEq {
     std::array<meter::Biquad, kNotches> sections_{};
     std::array<std::size_t, kNotches> order_{};  // the notches that are on
     std::size_t active_ = 0;
+    // The high-pass (when on) and the notches that are on, in the order they run.
+    std::array<meter::Biquad*, kNotches + 1> stages_{};
+    std::size_t stageCount_ = 0;
+    void gatherStages();
 };
 
 }  // namespace stagehand

@@ -1,0 +1,85 @@
+// The feedback finder's and the ringing trainer's costs. The detector's frame: 800 new samples and
+// one 8,192-point analysis of pink noise with a howl growing in it, with heap allocations counted
+// on this thread (none are expected). The trainer's console: a second of the vocal strip with its
+// loop through the room, untouched and with all six notches set, as a real-time factor (seconds
+// of signal per second of work). Single-threaded. Repetitions report min and median.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "app/feedback/feedback_detector.h"
+#include "app/feedback/feedback_loop.h"
+#include "app/feedback/pink_noise.h"
+#include "bench/support/min_statistic.h"
+
+namespace {
+
+using namespace stagehand;
+
+constexpr int kRate = 48000;
+constexpr std::size_t kBlock = 512;  // an audio device's buffer
+
+void BM_DetectorFrame(benchmark::State& state) {
+    // Ten seconds of signal, taken 800 samples at a time round and round.
+    std::vector<float> signal(std::size_t(10 * kRate));
+    PinkNoise noise(3);
+    noise.fill(signal, 0.05f);
+    for (std::size_t n = 0; n < signal.size(); ++n)
+        signal[n] += 0.1f * float(std::sin(2 * std::numbers::pi * 1234.5 * double(n) / kRate));
+    FeedbackDetector detector(kRate);
+    detector.process(signal);  // every track and candidate slot in use once
+    std::size_t at = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        stagehand::testing::CountAllocations counting;
+        detector.process(std::span<const float>(signal).subspan(at, FeedbackDetector::kHop));
+        allocations += counting.count();
+        at = (at + FeedbackDetector::kHop) % (signal.size() - FeedbackDetector::kHop);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+    benchmark::DoNotOptimize(detector.candidates().data());
+}
+BENCHMARK(BM_DetectorFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minStatistic);
+
+// Argument: the number of notches set (0 or 6).
+void BM_ConsoleWithLoop(benchmark::State& state) {
+    FeedbackLoop loop(drawRoom(2, kRate));
+    for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
+        loop.strip().setNotch(i, {true, 300.0 * double(i + 1), -6, 20});
+    loop.setFader(-3);
+    const auto second = std::size_t(kRate);
+    std::vector<float> source(second), out(second);
+    PinkNoise noise(5);
+    noise.fill(source, 0.1f);
+    long allocations = 0;
+    for (auto _ : state) {
+        stagehand::testing::CountAllocations counting;
+        for (std::size_t at = 0; at < second; at += kBlock) {
+            const std::size_t n = std::min(kBlock, second - at);
+            loop.process(std::span<const float>(source).subspan(at, n),
+                         std::span<float>(out).subspan(at, n));
+        }
+        allocations += counting.count();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x real time"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/s"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_ConsoleWithLoop)
+    ->Arg(0)
+    ->Arg(6)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minStatistic);
+
+}  // namespace
