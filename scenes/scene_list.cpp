@@ -5,6 +5,7 @@
 #include "scenes/analyzer/analyzer_scenes.h"
 #include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/feedback/feedback_scene.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/meter/meter_scene.h"
 #include "scenes/mixer/mixer_scene.h"
@@ -25,6 +26,7 @@ void registerScenes(World& world) {
     registerAnalyzerScenes(world);
     world.scenes().add("Search", buildSearchScreen);
     world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
+    world.scenes().add(kFeedbackSceneName, buildFeedbackScene);
 }
 
 const char* firstSceneName() {

@@ -24,6 +24,7 @@ struct MenuEntry {
 
 constexpr MenuEntry kTools[] = {
     {"Analyzer", "FFT"},
+    {"Feedback Finder", "FeedbackFinder"},
     {"Mixer", "Mixer"},
     {"Sound Character", "SoundCharacter"},
     {"Sound Level Meter", "SoundLevelMeter"},
