@@ -100,7 +100,6 @@ void FeedbackDetector::analyse() {
     std::copy(ring_.begin(), ring_.begin() + std::ptrdiff_t(write_),
               frame_.begin() + std::ptrdiff_t(head));
     analyzer_.computeFromSamples(frame_, magnitude_, SpectrumWindow::BlackmanHarris);
-    for (std::size_t k = 0; k < kBins; ++k) level_[k] = decibels(magnitude_[k]);
     follow(findPeaks());
     ++frameIndex_;
 }
@@ -108,9 +107,9 @@ void FeedbackDetector::analyse() {
 float FeedbackDetector::strongestNear(float bin, float halfWidth) const {
     const long from = std::max(1L, long(std::floor(bin - halfWidth)));
     const long to = std::min(long(kBins) - 1, long(std::ceil(bin + halfWidth)));
-    float strongest = -200;
-    for (long k = from; k <= to; ++k) strongest = std::max(strongest, level_[std::size_t(k)]);
-    return strongest;
+    float strongest = 0;
+    for (long k = from; k <= to; ++k) strongest = std::max(strongest, magnitude_[std::size_t(k)]);
+    return decibels(strongest);
 }
 
 bool FeedbackDetector::harmonicAround(float bin, float level) const {
@@ -152,21 +151,24 @@ std::size_t FeedbackDetector::findPeaks() {
         const double p = double(magnitude_[k]) * double(magnitude_[k]);
         if (p <= 10 * plain) rest += p, ++restCount;
     }
-    const float average =
-        decibels(float(std::sqrt(rest / double(std::max<std::size_t>(restCount, 1)))));
+    // Most bins fail the level and average tests: those are made on magnitudes, and only the
+    // bins that pass are turned into decibels.
+    const float average = float(std::sqrt(rest / double(std::max<std::size_t>(restCount, 1))));
+    const float floor = std::max(std::pow(10.0f, kMinLevel / 20),
+                                 average * std::pow(10.0f, kMinPeakToAverage / 20));
 
     std::size_t count = 0;
     for (std::size_t k = lo; k <= hi; ++k) {
-        const float b = level_[k];
-        if (b < kMinLevel || b - average < kMinPeakToAverage) continue;
-        if (!(b > level_[k - 1] && b >= level_[k + 1])) continue;
-        float neighbours = -200;
-        for (int m = kNearestNeighbour; m <= kFarthestNeighbour; ++m)
-            neighbours =
-                std::max({neighbours, level_[k - std::size_t(m)], level_[k + std::size_t(m)]});
+        const float m = magnitude_[k];
+        if (m < floor || !(m > magnitude_[k - 1] && m >= magnitude_[k + 1])) continue;
+        float loudest = 0;
+        for (int d = kNearestNeighbour; d <= kFarthestNeighbour; ++d)
+            loudest =
+                std::max({loudest, magnitude_[k - std::size_t(d)], magnitude_[k + std::size_t(d)]});
+        const float b = decibels(m), neighbours = decibels(loudest);
         if (b - neighbours < kMinPeakToNeighbours) continue;
         // Quadratic through the three bins (in dB): vertex position, height and -3 dB width.
-        const float a = level_[k - 1], c = level_[k + 1];
+        const float a = decibels(magnitude_[k - 1]), c = decibels(magnitude_[k + 1]);
         const float curvature = a - 2 * b + c;  // negative at a maximum
         const float offset = curvature < 0 ? 0.5f * (a - c) / curvature : 0.0f;
         Peak p;

@@ -105,7 +105,6 @@ class FeedbackDetector {
     std::array<float, kAnalysisSize> ring_{};
     std::array<float, kAnalysisSize> frame_{};
     std::array<float, kBins> magnitude_{};
-    std::array<float, kBins> level_{};
     std::size_t write_ = 0;       // next place in ring_
     std::size_t sinceFrame_ = 0;  // samples since the last analysis
     std::uint64_t taken_ = 0;
