@@ -39,10 +39,19 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
     // In pieces no longer than the delay: what comes back from the room during a piece left the
     // PA before it, so the room's part and the strip's each run over the whole piece.
     const std::size_t piece = std::min(delay, kPiece);
-    // Local copies, so nothing the loop writes can alias them and they stay in registers.
-    std::array<meter::Biquad, RoomModel::kResonances> room = resonances_;
-    std::array<double, RoomModel::kResonances> gains{};
-    for (std::size_t r = 0; r < RoomModel::kResonances; ++r) gains[r] = room_.resonances[r].gain;
+    // Local copies, so nothing the loop writes can alias them and they stay in registers; the
+    // resonances side by side (one array per coefficient), so they run as vectors.
+    constexpr std::size_t R = RoomModel::kResonances;
+    std::array<double, R> b0, b2, a1, a2, s1, s2, gains;
+    for (std::size_t r = 0; r < R; ++r) {
+        b0[r] = resonances_[r].b0;  // a band-pass: b1 = 0, b2 = -b0
+        b2[r] = resonances_[r].b2;
+        a1[r] = resonances_[r].a1;
+        a2[r] = resonances_[r].a2;
+        s1[r] = resonances_[r].s1;
+        s2[r] = resonances_[r].s2;
+        gains[r] = room_.resonances[r].gain;
+    }
     const double leak = room_.leak, fader = fader_, release = release_;
     double limiter = limiterGain_;
     std::size_t write = write_;
@@ -52,9 +61,14 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
         // Back from the PA through the room, on top of the singer.
         for (std::size_t i = 0; i < n; ++i) {
             const double heard = sent[(write + i - delay) & mask_];
+            std::array<double, R> y;
+            for (std::size_t r = 0; r < R; ++r) {
+                y[r] = b0[r] * heard + s1[r];
+                s1[r] = -a1[r] * y[r] + s2[r];
+                s2[r] = b2[r] * heard - a2[r] * y[r];
+            }
             double back = leak * heard;
-            for (std::size_t r = 0; r < RoomModel::kResonances; ++r)
-                back += gains[r] * room[r].step(heard);
+            for (std::size_t r = 0; r < R; ++r) back += gains[r] * y[r];
             mic_[i] = double(source[at + i]) + back;
         }
         strip_.process(mic_.data(), n);
@@ -75,7 +89,10 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
             out[at + i] = float(y);
         }
     }
-    resonances_ = room;
+    for (std::size_t r = 0; r < R; ++r) {
+        resonances_[r].s1 = s1[r];
+        resonances_[r].s2 = s2[r];
+    }
     limiterGain_ = limiter;
     write_ = write;
 }

@@ -1,8 +1,9 @@
 // The feedback finder's and the ringing trainer's costs. The detector's frame: 800 new samples and
 // one 8,192-point analysis of pink noise with a howl growing in it, with heap allocations counted
 // on this thread (none are expected). The trainer's console: a second of the vocal strip with its
-// loop through the room, untouched and with all six notches set, as a real-time factor (seconds
-// of signal per second of work). Single-threaded. Repetitions report min and median.
+// loop through the room, untouched and with all six notches set, below its margin and howling,
+// as a real-time factor (seconds of signal per second of work). Single-threaded. Repetitions report
+// min and median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,12 +50,14 @@ BENCHMARK(BM_DetectorFrame)
     ->Repetitions(5)
     ->ComputeStatistics("min", minStatistic);
 
-// Argument: the number of notches set (0 or 6).
+// Arguments: the number of notches set (0 or 6), and whether the loop howls (its fader 1 dB over
+// the margin, the limiter at work all the time) or not (3 dB under it: the trainer's usual state).
 void BM_ConsoleWithLoop(benchmark::State& state) {
+    // This room's loop reaches 1 at a fader of -3.7 dB; the notches are away from its ring.
     FeedbackLoop loop(drawRoom(2, kRate));
     for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
-        loop.strip().setNotch(i, {true, 300.0 * double(i + 1), -6, 20});
-    loop.setFader(-3);
+        loop.strip().setNotch(i, {true, 1000.0 + 300.0 * double(i), -6, 20});
+    loop.setFader(state.range(1) ? -2.7f : -6.7f);
     const auto second = std::size_t(kRate);
     std::vector<float> source(second), out(second);
     PinkNoise noise(5);
@@ -76,8 +79,10 @@ void BM_ConsoleWithLoop(benchmark::State& state) {
         benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 BENCHMARK(BM_ConsoleWithLoop)
-    ->Arg(0)
-    ->Arg(6)
+    ->Args({0, 0})
+    ->Args({6, 0})
+    ->Args({0, 1})
+    ->Args({6, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", minStatistic);
