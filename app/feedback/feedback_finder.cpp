@@ -78,7 +78,7 @@ void FeedbackFinder::refresh() {
     for (std::size_t i = 0; i < FeedbackDetector::kMaxCandidates; ++i) {
         const bool shown = i < list.size();
         if (TextLabel* row = elements.rows[i].get()) row->text = shown ? rowText(list[i]) : "";
-        if (SceneObject* button = elements.notchButtons[i].get()) button->setActive(shown);
+        if (SceneObject* entry = elements.entries[i].get()) entry->setActive(shown);
     }
 }
 

@@ -20,7 +20,8 @@ class TextLabel;
 
 struct FeedbackFinderElements {
     std::array<Ref<TextLabel>, FeedbackDetector::kMaxCandidates> rows;
-    std::array<Ref<SceneObject>, FeedbackDetector::kMaxCandidates> notchButtons;
+    // Each row's object with its text and its "Notch", shown while it has a candidate.
+    std::array<Ref<SceneObject>, FeedbackDetector::kMaxCandidates> entries;
     Ref<TextLabel> status;
 };
 
