@@ -27,6 +27,7 @@ void registerScenes(World& world) {
     world.scenes().add("Search", buildSearchScreen);
     world.scenes().add(kSoundLevelMeterSceneName, buildSoundLevelMeterScene);
     world.scenes().add(kFeedbackSceneName, buildFeedbackScene);
+    world.scenes().add(kRingOutSceneName, buildRingOutScene);
 }
 
 const char* firstSceneName() {

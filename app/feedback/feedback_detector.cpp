@@ -48,6 +48,9 @@ constexpr float kMinGrowth = 6;
 // grows or not. Music seldom puts one partial this high without its harmonics.
 constexpr float kHowlingLevel = -12;
 constexpr float kMinRecentShare = 0.5f;
+// A candidate 20 dB below the loudest it rang has been tamed: it no longer counts as ringing,
+// though its peak may still stand in the spectrum.
+constexpr float kQuietDrop = 20;
 // A new report within this of a listed candidate renews it instead (1/24 octave).
 constexpr double kSameFrequencyRatio = 1.0293;
 
@@ -268,12 +271,13 @@ void FeedbackDetector::follow(std::size_t peakCount) {
         const bool howling = t.hit[slot] && t.level[slot] >= kHowlingLevel;
         if (t.candidate >= 0) {
             FeedbackCandidate& c = candidates_[std::size_t(t.candidate)];
-            c.ringing = true;
             c.growth = growth;
             if (t.hit[slot]) {
                 c.level = t.level[slot];
+                c.loudest = std::max(c.loudest, c.level);
                 c.lastSeen = seconds();
             }
+            c.ringing = c.level >= c.loudest - kQuietDrop;
         } else if (persistent && (growing || howling) && t.hit[slot]) {
             report(t, slot);
         }
@@ -283,7 +287,7 @@ void FeedbackDetector::follow(std::size_t peakCount) {
 void FeedbackDetector::report(Track& track, std::size_t slot) {
     FeedbackCandidate c;
     c.frequency = double(track.bin) * binHz_;
-    c.level = track.level[slot];
+    c.level = c.loudest = track.level[slot];
     c.growth = growthOf(track, kWindowFrames);
     c.height = track.height;
     c.firstSeen = c.lastSeen = seconds();
@@ -296,6 +300,7 @@ void FeedbackDetector::report(Track& track, std::size_t slot) {
         if (ratio < kSameFrequencyRatio && ratio > 1.0 / kSameFrequencyRatio) {
             c.firstSeen = old.firstSeen;
             c.height = std::max(c.height, old.height);
+            c.loudest = std::max(c.loudest, old.loudest);
             c.notch = suggestNotch(c.frequency, c.height, double(track.width) * binHz_);
             old = c;
             track.candidate = int(i);

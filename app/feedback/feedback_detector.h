@@ -38,7 +38,8 @@ struct FeedbackCandidate {
     float height = 0;       // dB above the bins beside the peak, at its strongest
     double firstSeen = 0;   // seconds of signal analysed when it was first reported
     double lastSeen = 0;    // ... and when it was last found
-    bool ringing = false;   // found in the recent frames
+    float loudest = 0;      // dB: the loudest it rang
+    bool ringing = false;   // found in the recent frames, within 20 dB of its loudest
     NotchSuggestion notch;  // what would take it out
 };
 

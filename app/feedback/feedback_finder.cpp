@@ -64,6 +64,14 @@ void FeedbackFinder::hear(std::span<const float> samples) {
     refresh();
 }
 
+FeedbackFinder::RowOrder FeedbackFinder::rowOrder(std::span<const FeedbackCandidate> list) {
+    RowOrder order;
+    for (const bool ringing : {true, false})
+        for (std::size_t i = 0; i < list.size() && order.shown < order.index.size(); ++i)
+            if (list[i].ringing == ringing) order.index[order.shown++] = i;
+    return order;
+}
+
 std::string FeedbackFinder::rowText(const FeedbackCandidate& c) {
     char text[128];
     std::snprintf(text, sizeof text, "%.0f Hz  %.0f dB  %+.0f dB/s%s\ncut %.1f dB, Q %.0f",
@@ -75,9 +83,11 @@ std::string FeedbackFinder::rowText(const FeedbackCandidate& c) {
 void FeedbackFinder::refresh() {
     sinceRefresh_ = 0;
     const auto list = detector_->candidates();
+    const RowOrder order = rowOrder(list);
     for (std::size_t i = 0; i < FeedbackDetector::kMaxCandidates; ++i) {
-        const bool shown = i < list.size();
-        if (TextLabel* row = elements.rows[i].get()) row->text = shown ? rowText(list[i]) : "";
+        const bool shown = i < order.shown;
+        if (TextLabel* row = elements.rows[i].get())
+            row->text = shown ? rowText(list[order.index[i]]) : "";
         if (SceneObject* entry = elements.entries[i].get()) entry->setActive(shown);
     }
 }
@@ -88,8 +98,9 @@ void FeedbackFinder::say(const std::string& text) {
 
 bool FeedbackFinder::notch(std::size_t row) {
     const auto list = detector_->candidates();
-    if (row >= list.size()) return false;
-    const std::string text = notchText(list[row].notch);
+    const RowOrder order = rowOrder(list);
+    if (row >= order.shown) return false;
+    const std::string text = notchText(list[order.index[row]].notch);
     const bool copied = platform::copyToClipboard(text);
     say(copied ? "Copied: " + text : text + " (no clipboard here)");
     return copied;

@@ -1,7 +1,7 @@
 // The feedback finder screen's controller: feeds the howling detector from the meter's gap-free
-// microphone reader every frame and shows the candidates, newest first, one row each (frequency,
-// level, growth, the suggested notch), with a "Notch" button that copies the notch as text to the
-// clipboard. Main thread only; the scene owns the elements it links to.
+// microphone reader every frame and shows the candidates, those ringing first, one row each
+// (frequency, level, growth, the suggested notch), with a "Notch" button that copies the notch as
+// text to the clipboard. Main thread only; the scene owns the elements it links to.
 #pragma once
 
 #include <array>
@@ -47,6 +47,13 @@ class FeedbackFinder : public Component {
     void hear(std::span<const float> samples);
     const FeedbackDetector& detector() const { return *detector_; }
 
+    // The order the rows show the candidates in: those still ringing first, then the rest, each
+    // part newest first as the detector keeps them. Indices into list; count of them in `shown`.
+    struct RowOrder {
+        std::array<std::size_t, FeedbackDetector::kMaxCandidates> index{};
+        std::size_t shown = 0;
+    };
+    static RowOrder rowOrder(std::span<const FeedbackCandidate> list);
     // One row's text, two lines: "1234 Hz  -18 dB  +12 dB/s" and "cut -6.0 dB, Q 30".
     static std::string rowText(const FeedbackCandidate& c);
 

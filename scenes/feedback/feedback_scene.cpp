@@ -1,33 +1,45 @@
-// Building the feedback finder screen. Main thread only.
+// Building the feedback finder screen and the ringing trainer's screen. Main thread only.
 #include "scenes/feedback/feedback_scene.h"
 
 #include <string>
 
 #include "app/feedback/feedback_finder.h"
+#include "app/feedback/ring_out_trainer.h"
 #include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
+#include "app/navigation/state_selector.h"
 #include "engine/core/scene.h"
 #include "engine/ui/label.h"
-#include "engine/ui/layout/layout_size.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_rect.h"
+#include "scenes/feedback/ring_list.h"
 #include "scenes/frame/screen_frame.h"
 
 namespace stagehand {
 namespace {
 
-constexpr float kMargin = 24;
-constexpr float kStatusHeight = 110;
-constexpr float kRowHeight = 120;  // a row and its "Notch": well over 48 dp on any screen
-constexpr float kButtonWidth = 220;
+constexpr float kLineHeight = 70;
 
-// Anchored to the top edge, spanning the width between the margins.
-void alongTop(UiRect& rect, float top, float height) {
+// Anchored to the top edge, spanning the width between the margins (less rightInset).
+TextLabel& lineAlongTop(SceneObject& safe, const char* name, float top, float height,
+                        float rightInset = 0) {
+    TextLabel& label = makeLabel(safe, name, "", 36);
+    label.color = theme::kDimText;
+    label.alignment = TextAlignment::MiddleLeft;
+    UiRect& rect = *label.object().find<UiRect>();
     rect.anchorMin = {0, 1};
     rect.anchorMax = {1, 1};
     rect.pivot = {0, 1};
-    rect.position = {kMargin, -top};
-    rect.size = {-2 * kMargin, height};
+    rect.position = {kRingMargin, -top};
+    rect.size = {-2 * kRingMargin - rightInset, height};
+    return label;
+}
+
+SceneObject& header(ScreenFrame& frame, const char* title) {
+    SceneObject& h = makeScreenHeader(frame.safeArea, frame.states, theme::kHeaderHeight);
+    h.find<setTitle>()->title = {};
+    h.find<RichTextLabel>()->text = title;
+    return h;
 }
 
 }  // namespace
@@ -35,50 +47,56 @@ void alongTop(UiRect& rect, float top, float height) {
 void buildFeedbackScene(Scene& scene) {
     ScreenFrame frame = makeScreenFrame(scene);
     SceneObject& safe = frame.safeArea;
-    SceneObject& header = makeScreenHeader(safe, frame.states, theme::kHeaderHeight);
-    header.find<setTitle>()->title = {};
-    header.find<RichTextLabel>()->text = "Feedback Finder";
+    SceneObject& top = header(frame, "Feedback Finder");
+    Button& trainer =
+        makeButton(*top.parent(), "Trainer", "Trainer", [s = Ref<StateSelector>(frame.states)] {
+            if (StateSelector* states = s.get()) states->selectState(kRingOutSceneName);
+        });
+    trainer.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {240, 120});
 
     FeedbackFinder& finder = safe.add<FeedbackFinder>();
-    TextLabel& status = makeLabel(safe, "Status", "", 36);
-    status.color = theme::kDimText;
-    status.alignment = TextAlignment::MiddleLeft;
-    alongTop(*status.object().find<UiRect>(), theme::kHeaderHeight + 10, kStatusHeight);
-    finder.elements.status = &status;
+    constexpr float kStatusHeight = 110;
+    finder.elements.status =
+        &lineAlongTop(safe, "Status", theme::kHeaderHeight + 10, kStatusHeight);
+    const RingRows rows = makeRingList(safe, theme::kHeaderHeight + 20 + kStatusHeight,
+                                       [f = Ref<FeedbackFinder>(finder)](std::size_t i) {
+                                           if (FeedbackFinder* found = f.get()) found->notch(i);
+                                       });
+    finder.elements.rows = rows.rows;
+    finder.elements.entries = rows.entries;
+}
 
-    // The rings in a scroll list under the status line, so all eight fit a short landscape
-    // screen too.
-    const float listTop = theme::kHeaderHeight + 20 + kStatusHeight;
-    SceneObject& listArea = makeUiObject(safe, "Rings");
-    UiRect& area = *listArea.find<UiRect>();
-    area.anchorMin = {0, 0};
-    area.anchorMax = {1, 1};
-    area.size = {-2 * kMargin, -listTop - kMargin};
-    area.position = {0, -(listTop - kMargin) / 2};
-    ScrollList list = makeScrollList(listArea, "Ring List", 10);
+void buildRingOutScene(Scene& scene) {
+    ScreenFrame frame = makeScreenFrame(scene);
+    SceneObject& safe = frame.safeArea;
+    header(frame, "Ring Out the Vocal Mic");
+    RingOutTrainer& trainer = safe.add<RingOutTrainer>();
+    RingOutElements& e = trainer.elements;
 
-    for (std::size_t i = 0; i < FeedbackDetector::kMaxCandidates; ++i) {
-        SceneObject& entry = makeUiObject(list.content, "Ring " + std::to_string(i + 1));
-        entry.add<LayoutSize>().preferredHeight = kRowHeight;
-        TextLabel& row = makeLabel(entry, "Ring Text", "", 34);
-        row.color = theme::kText;
-        row.alignment = TextAlignment::MiddleLeft;
-        UiRect& text = *row.object().find<UiRect>();
-        text.anchorMin = {0, 0};
-        text.anchorMax = {1, 1};
-        text.pivot = {0, 0.5f};
-        text.position = {0, 0};
-        text.size = {-kButtonWidth - kMargin, 0};
-        finder.elements.rows[i] = &row;
-
-        Button& notch = makeButton(entry, "Notch", "Notch", [f = Ref<FeedbackFinder>(finder), i] {
-            if (FeedbackFinder* found = f.get()) found->notch(i);
+    // The fader with its two steps at the right.
+    float y = theme::kHeaderHeight + 10;
+    constexpr float kStepWidth = 200;
+    e.fader = &lineAlongTop(safe, "Fader", y, 110, 2 * kStepWidth + 2 * kRingMargin);
+    const auto step = [&](const char* text, float by, float fromRight) {
+        Button& b = makeButton(safe, text, text, [t = Ref<RingOutTrainer>(trainer), by] {
+            if (RingOutTrainer* found = t.get()) found->raiseFader(by);
         });
-        notch.object().find<UiRect>()->place({1, 0.5f}, {1, 0.5f}, {0, 0},
-                                             {kButtonWidth, kRowHeight});
-        entry.setActive(false);
-        finder.elements.entries[i] = &entry;
-    }
+        b.object().find<UiRect>()->place({1, 1}, {1, 1}, {-fromRight, -y}, {kStepWidth, 110});
+    };
+    step("-1 dB", -RingOutTrainer::kFaderStep, kRingMargin + kStepWidth + kRingMargin);
+    step("+1 dB", RingOutTrainer::kFaderStep, kRingMargin);
+    y += 120;
+    e.output = &lineAlongTop(safe, "PA", y, kLineHeight);
+    y += kLineHeight;
+    e.score = &lineAlongTop(safe, "Score", y, kLineHeight);
+    y += kLineHeight;
+    e.notches = &lineAlongTop(safe, "Notches", y, kLineHeight);
+    y += kLineHeight + 10;
+    const RingRows rows = makeRingList(safe, y, [t = Ref<RingOutTrainer>(trainer)](std::size_t i) {
+        if (RingOutTrainer* found = t.get()) found->notch(i);
+    });
+    e.rows = rows.rows;
+    e.entries = rows.entries;
 }
 
 }  // namespace stagehand

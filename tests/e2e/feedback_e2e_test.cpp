@@ -1,6 +1,7 @@
 // End-to-end: the feedback finder screen, headless, with a sound file as the microphone. Three
 // howls growing out of quiet noise are listed at their frequencies, newest first, each with a
 // notch, and "Notch" copies one as text; the vocal stem, sung without feedback, lists nothing.
+// And the ringing trainer, rung out with three notches.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +81,34 @@ TEST_F(FeedbackRun, TheVocalStemSungWithoutFeedbackListsNothing) {
     const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/feedback_music.txt' --mic 'file:" +
                             std::string(STAGEHAND_RESOURCE_DIR) + "/audio/Mixer/Vocals.ogg'");
     ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// The ringing trainer: the scripted user rings the vocal mic out with three of the finder's
+// notches. Each lands on another ring, each leaves the score above the untouched strip's 0, the
+// score after the third is above the first's, and the best is kept.
+TEST_F(FeedbackRun, RingingOutWithThreeNotchesRaisesTheScore) {
+    const AppResult r = run("--script '" STAGEHAND_E2E_SCRIPTS "/ring_out.txt'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<double> frequencies, scores;
+    const std::string mark = "Ring out: notch ";
+    for (std::size_t at = r.output.find(mark); at != std::string::npos;
+         at = r.output.find(mark, at + 1)) {
+        const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+        frequencies.push_back(std::stod(line.substr(line.find(" at ") + 4)));
+        scores.push_back(std::stod(line.substr(line.find("score ") + 6)));
+    }
+    ASSERT_EQ(scores.size(), 3u) << r.output;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(scores[i], 0) << "notch " << i + 1;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::fabs(std::log2(frequencies[i] / frequencies[j])), 1.0 / 24)
+                << "notches " << j + 1 << " and " << i + 1 << " on one ring";
+    }
+    EXPECT_GT(scores[2], scores[0]);
+    bool best = false;
+    for (const std::string& t : texts("ring-out-dump"))
+        best = best || t.find("(best ") != std::string::npos;
+    EXPECT_TRUE(best);
 }
 
 }  // namespace
