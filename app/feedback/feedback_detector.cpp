@@ -198,7 +198,7 @@ float FeedbackDetector::growthOf(const Track& track, std::size_t frames) const {
     for (std::size_t i = 0; i < frames && i < kHistoryFrames; ++i) {
         const std::size_t slot = (frameIndex_ + kHistoryFrames - i) % kHistoryFrames;
         if (!track.hit[slot]) continue;
-        const double x = -double(i), y = track.level[slot];
+        const double x = -double(i), y = double(track.level[slot]);
         n += 1;
         sx += x;
         sy += y;

@@ -71,7 +71,7 @@ float toneLost(const StripEq& strip) {
     PinkNoise noise(0x70e1);
     double plain = 0, kept = 0;
     for (int n = 0; n < strip.sampleRate(); ++n) {  // a second of it
-        const double x = noise.next();
+        const double x = double(noise.next());
         const double y = notches.process(x);
         plain += x * x;
         kept += y * y;

@@ -98,8 +98,8 @@ void StripEq::setNotch(std::size_t index, const NotchSetting& notch) {
     n.depth = std::min(n.depth, 0.0f);
     notches_[index] = n;
     const meter::Biquad old = sections_[index];
-    sections_[index] =
-        n.on ? peakingSection(n.frequency, n.q, n.depth, sampleRate_) : meter::Biquad{};
+    sections_[index] = n.on ? peakingSection(n.frequency, double(n.q), double(n.depth), sampleRate_)
+                            : meter::Biquad{};
     // A notch moved while it plays keeps its state, so the change does not click.
     sections_[index].s1 = old.s1;
     sections_[index].s2 = old.s2;

@@ -47,7 +47,7 @@ inline std::complex<double> loopGain(const RoomModel& room, const StripEq& strip
     std::complex<double> eq = highPass(f, rate, StripEq::kHighPassHz);
     for (std::size_t i = 0; i < StripEq::kNotches; ++i) {
         const NotchSetting& n = strip.notch(i);
-        if (n.on) eq *= peak(f, rate, n.frequency, n.q, n.depth);
+        if (n.on) eq *= peak(f, rate, n.frequency, double(n.q), double(n.depth));
     }
     return path * eq;
 }
