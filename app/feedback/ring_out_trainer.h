@@ -17,8 +17,8 @@
 
 #include "app/feedback/feedback_detector.h"
 #include "app/feedback/feedback_loop.h"
-#include "app/feedback/pink_noise.h"
 #include "app/feedback/ringing_score.h"
+#include "engine/audio/realtime/pink_noise.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -66,7 +66,7 @@ class RingOutTrainer : public Component {
 
     std::unique_ptr<FeedbackLoop> loop_;
     std::unique_ptr<FeedbackDetector> detector_;
-    PinkNoise noise_{0x5ea9e};
+    realtime::PinkNoise noise_{0x5ea9e};
     std::vector<float> source_, out_;
     GainBeforeFeedback untouched_;
     RingOutScore score_;

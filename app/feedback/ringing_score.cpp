@@ -7,7 +7,7 @@
 
 #include "app/feedback/feedback_detector.h"
 #include "app/feedback/feedback_loop.h"
-#include "app/feedback/pink_noise.h"
+#include "engine/audio/realtime/pink_noise.h"
 
 namespace stagehand {
 
@@ -24,7 +24,7 @@ std::optional<FeedbackCandidate> ringsAt(const RoomModel& room, const StripEq& s
     for (std::size_t i = 0; i < StripEq::kNotches; ++i) loop.strip().setNotch(i, strip.notch(i));
     loop.setFader(fader);
     FeedbackDetector detector(room.sampleRate);
-    PinkNoise noise(0x51a9e);
+    realtime::PinkNoise noise(0x51a9e);
     std::vector<float> source(kBlock), out(kBlock);
     const auto blocks = std::size_t(kListenSeconds * float(room.sampleRate) / float(kBlock));
     for (std::size_t b = 0; b < blocks; ++b) {
@@ -68,7 +68,7 @@ float toneLost(const StripEq& strip) {
     StripEq notches(strip.sampleRate());
     notches.setHighPass(0);
     for (std::size_t i = 0; i < StripEq::kNotches; ++i) notches.setNotch(i, strip.notch(i));
-    PinkNoise noise(0x70e1);
+    realtime::PinkNoise noise(0x70e1);
     double plain = 0, kept = 0;
     for (int n = 0; n < strip.sampleRate(); ++n) {  // a second of it
         const double x = double(noise.next());

@@ -14,8 +14,8 @@
 #include "allocation_counter.h"
 #include "app/feedback/feedback_detector.h"
 #include "app/feedback/feedback_loop.h"
-#include "app/feedback/pink_noise.h"
 #include "bench/support/min_statistic.h"
+#include "engine/audio/realtime/pink_noise.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr std::size_t kBlock = 512;  // an audio device's buffer
 void BM_DetectorFrame(benchmark::State& state) {
     // Ten seconds of signal, taken 800 samples at a time round and round.
     std::vector<float> signal(std::size_t(10 * kRate));
-    PinkNoise noise(3);
+    realtime::PinkNoise noise(3);
     noise.fill(signal, 0.05f);
     for (std::size_t n = 0; n < signal.size(); ++n)
         signal[n] += 0.1f * float(std::sin(2 * std::numbers::pi * 1234.5 * double(n) / kRate));
@@ -60,7 +60,7 @@ void BM_ConsoleWithLoop(benchmark::State& state) {
     loop.setFader(state.range(1) ? -2.7f : -6.7f);
     const auto second = std::size_t(kRate);
     std::vector<float> source(second), out(second);
-    PinkNoise noise(5);
+    realtime::PinkNoise noise(5);
     noise.fill(source, 0.1f);
     long allocations = 0;
     for (auto _ : state) {

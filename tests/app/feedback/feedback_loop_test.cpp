@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/feedback/feedback_loop.h"
-#include "app/feedback/pink_noise.h"
+#include "engine/audio/realtime/pink_noise.h"
 #include "loop_reference.h"
 
 namespace stagehand::testing {
@@ -23,7 +23,7 @@ constexpr std::uint32_t kSeeds[] = {1, 2, 3};
 std::vector<float> run(FeedbackLoop& loop, double seconds, double burstSeconds, float rms,
                        std::uint32_t seed = 11) {
     std::vector<float> source(std::size_t(seconds * kRate), 0.0f), out(source.size());
-    PinkNoise noise(seed);
+    realtime::PinkNoise noise(seed);
     noise.fill(std::span<float>(source).first(std::size_t(burstSeconds * kRate)), rms);
     for (std::size_t at = 0; at < source.size(); at += 512) {
         const std::size_t n = std::min<std::size_t>(512, source.size() - at);

@@ -1,13 +1,15 @@
 // Seeded pink noise; see pink_noise.h.
-#include "app/feedback/pink_noise.h"
+#include "engine/audio/realtime/pink_noise.h"
 
-namespace stagehand {
+namespace stagehand::realtime {
 
-float PinkNoise::next() {
+float PinkNoise::next() noexcept {
+    // xorshift32 white noise, uniform in -1 .. 1.
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     const float white = float(state_) * (2.0f / 4294967296.0f) - 1.0f;
+    // Pole/zero bank accurate to about 0.05 dB above 10 Hz at 44.1 kHz.
     b_[0] = 0.99886f * b_[0] + white * 0.0555179f;
     b_[1] = 0.99332f * b_[1] + white * 0.0750759f;
     b_[2] = 0.96900f * b_[2] + white * 0.1538520f;
@@ -20,8 +22,8 @@ float PinkNoise::next() {
     return pink * (1.0f / 1.764f);
 }
 
-void PinkNoise::fill(std::span<float> out, float rms) {
+void PinkNoise::fill(std::span<float> out, float rms) noexcept {
     for (float& x : out) x = rms * next();
 }
 
-}  // namespace stagehand
+}  // namespace stagehand::realtime
