@@ -7,6 +7,8 @@
 
 #include "app/feedback/feedback_finder.h"
 #include "app/navigation/stored_settings.h"
+#include "engine/audio/realtime/sample_tap.h"
+#include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/settings_store.h"
@@ -17,7 +19,6 @@ namespace stagehand {
 
 namespace {
 
-constexpr float kStageNoise = 0.00316f;  // -50 dB of full scale
 constexpr float kRefreshSeconds = 0.2f;
 
 std::string decibelText(const char* what, float db) {
@@ -44,11 +45,21 @@ float RingOutTrainer::bestScore() const {
 }
 
 void RingOutTrainer::onStart() {
+    SoundSource* source = object().find<SoundSource>();
+    if (!source) {
+        log::error("Ring out: no sound source for the vocal mic; the exercise does not run",
+                   &object());
+        return;
+    }
+    source_ = Ref<SoundSource>(*source);
     const RoomModel room = drawRoom(exercise, 48000);
-    loop_ = std::make_unique<FeedbackLoop>(room);
-    loop_->setFader(kStartFader);
+    mic_ = std::make_shared<VocalMicInsert>(room);
+    mic_->setFader(kStartFader);
     detector_ = std::make_unique<FeedbackDetector>(room.sampleRate);
-    untouched_ = measureGainBeforeFeedback(room, loop_->strip());
+    untouched_ = measureGainBeforeFeedback(room, mic_->strip());
+    // From here on the loop runs on the audio thread; the finder hears what it plays from now.
+    source->setInsert(mic_);
+    heard_ = source->outputFrames();
     log::info("Ring out: exercise " + std::to_string(exercise) + " rings first near " +
                   std::to_string(int(std::lround(untouched_.frequency))) + " Hz",
               &object());
@@ -57,31 +68,44 @@ void RingOutTrainer::onStart() {
 }
 
 void RingOutTrainer::onFrame() {
-    if (!loop_) return;
-    const float seconds = world().clock().frameSeconds;
-    const auto count = std::size_t(std::lround(double(seconds) * loop_->room().sampleRate));
-    source_.resize(count);
-    out_.resize(count);
-    noise_.fill(source_, kStageNoise);
-    loop_->process(source_, out_);
-    detector_->process(out_);
-    for (float x : out_) peak_ = std::max(peak_, std::fabs(x));
-    sinceRefresh_ += seconds;
+    if (!mic_) return;
+    listen();
+    sinceRefresh_ += world().clock().frameSeconds;
     if (sinceRefresh_ >= kRefreshSeconds) refresh();
 }
 
+void RingOutTrainer::listen() {
+    const SoundSource* source = source_.get();
+    if (!source) return;
+    const std::uint64_t written = source->outputFrames();
+    // After a stall longer than the source keeps, the finder goes on from what it still holds.
+    constexpr std::uint64_t kKept = realtime::SampleTap::kCapacity / 2;
+    const std::uint64_t first = std::max(heard_, written > kKept ? written - kKept : 0);
+    if (written <= first) return;
+    const auto count = std::size_t(written - first);
+    frames_.resize(2 * count);
+    pa_.resize(count);
+    source->copyOutput(first, count, frames_.data());
+    for (std::size_t i = 0; i < count; ++i) {
+        pa_[i] = frames_[2 * i];
+        peak_ = std::max(peak_, std::fabs(pa_[i]));
+    }
+    detector_->process(pa_);
+    heard_ = written;
+}
+
 void RingOutTrainer::raiseFader(float decibels) {
-    if (!loop_) return;
-    loop_->setFader(std::clamp(loop_->fader() + decibels, -40.0f, kFaderTop));
+    if (!mic_) return;
+    mic_->setFader(std::clamp(mic_->fader() + decibels, -40.0f, kFaderTop));
     refresh();
 }
 
 bool RingOutTrainer::notch(std::size_t row) {
-    if (!loop_) return false;
+    if (!mic_) return false;
     const auto list = detector_->candidates();
     const FeedbackFinder::RowOrder order = FeedbackFinder::rowOrder(list);
     if (row >= order.shown) return false;
-    StripEq& strip = loop_->strip();
+    const StripEq& strip = mic_->strip();
     std::size_t slot = 0;
     while (slot < StripEq::kNotches && strip.notch(slot).on) ++slot;
     if (slot == StripEq::kNotches) {
@@ -89,7 +113,7 @@ bool RingOutTrainer::notch(std::size_t row) {
         return false;
     }
     const NotchSuggestion& n = list[order.index[row]].notch;
-    strip.setNotch(slot, {true, n.frequency, n.depth, n.q});
+    if (!mic_->setNotch(slot, {true, n.frequency, n.depth, n.q})) return false;
     measure();
     char text[128];
     std::snprintf(text, sizeof text,
@@ -101,8 +125,8 @@ bool RingOutTrainer::notch(std::size_t row) {
 }
 
 void RingOutTrainer::measure() {
-    const GainBeforeFeedback now = measureGainBeforeFeedback(loop_->room(), loop_->strip());
-    score_ = scoreRingOut(untouched_, now, loop_->strip());
+    const GainBeforeFeedback now = measureGainBeforeFeedback(mic_->room(), mic_->strip());
+    score_ = scoreRingOut(untouched_, now, mic_->strip());
     if (score_.score > bestScore()) storedSettings().setFloat(bestKey(exercise), score_.score);
 }
 
@@ -115,17 +139,17 @@ void RingOutTrainer::refresh() {
         show(elements.rows[i], shown ? FeedbackFinder::rowText(list[order.index[i]]) : "");
         if (SceneObject* entry = elements.entries[i].get()) entry->setActive(shown);
     }
-    show(elements.fader, decibelText("Fader", loop_->fader()));
+    show(elements.fader, decibelText("Fader", mic_->fader()));
     char text[128];
     std::snprintf(text, sizeof text, "Score %.1f dB (best %.1f)   won %+.1f dB, tone lost %.2f dB",
                   double(score_.score), double(bestScore()), double(score_.gained),
                   double(score_.toneLost));
     show(elements.score, text);
     std::snprintf(text, sizeof text, "Rings found %zu   notches set %zu of %zu", list.size(),
-                  loop_->strip().notchesOn(), StripEq::kNotches);
+                  mic_->strip().notchesOn(), StripEq::kNotches);
     show(elements.notches, text);
     show(elements.output, decibelText("PA peak", peak_ > 0 ? 20 * std::log10(peak_) : -120.0f) +
-                              (loop_->limiterGain() < 0.99f ? "  (limiter holding)" : ""));
+                              (mic_->limiterGain() < 0.99f ? "  (limiter holding)" : ""));
     peak_ = 0;
 }
 

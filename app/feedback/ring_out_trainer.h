@@ -5,8 +5,9 @@
 // the strip's six), and again. The score (gain before feedback won minus the tone lost) is
 // measured after each notch; the best per exercise is kept in the settings store.
 //
-// The loop runs here, a frame's worth of samples each frame, on quiet stage noise. Main thread
-// only; the scene owns the elements it links to.
+// The loop runs on the audio thread, heard: the trainer sets a VocalMicInsert on the SoundSource
+// of its object (the vocal strip) and reads the PA's output back from the source, gap-free, for
+// the finder. Main thread only; the scene owns the elements it links to.
 #pragma once
 
 #include <array>
@@ -16,15 +17,15 @@
 #include <vector>
 
 #include "app/feedback/feedback_detector.h"
-#include "app/feedback/feedback_loop.h"
 #include "app/feedback/ringing_score.h"
-#include "engine/audio/realtime/pink_noise.h"
+#include "app/feedback/vocal_mic_insert.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
 namespace stagehand {
 
 class SceneObject;
+class SoundSource;
 class TextLabel;
 
 struct RingOutElements {
@@ -54,7 +55,8 @@ class RingOutTrainer : public Component {
     // empty or all six are set.
     bool notch(std::size_t row);
 
-    const FeedbackLoop* loop() const { return loop_.get(); }
+    // The vocal mic on the audio thread (null before the start or without a sound source).
+    const VocalMicInsert* mic() const { return mic_.get(); }
     const RingOutScore& score() const { return score_; }
     float bestScore() const;
     // The settings key of an exercise's best score.
@@ -64,10 +66,14 @@ class RingOutTrainer : public Component {
     void refresh();
     void measure();
 
-    std::unique_ptr<FeedbackLoop> loop_;
+    // What the source played since the last frame, into the finder.
+    void listen();
+
+    Ref<SoundSource> source_;
+    std::shared_ptr<VocalMicInsert> mic_;
     std::unique_ptr<FeedbackDetector> detector_;
-    realtime::PinkNoise noise_{0x5ea9e};
-    std::vector<float> source_, out_;
+    std::uint64_t heard_ = 0;  // the source's output frames the finder has had
+    std::vector<float> frames_, pa_;
     GainBeforeFeedback untouched_;
     RingOutScore score_;
     float peak_ = 0;  // of the PA over the last refresh

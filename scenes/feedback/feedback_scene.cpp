@@ -8,6 +8,7 @@
 #include "app/look/theme.h"
 #include "app/navigation/screen_setup.h"
 #include "app/navigation/state_selector.h"
+#include "engine/audio/sound_source.h"
 #include "engine/core/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_builder.h"
@@ -70,6 +71,8 @@ void buildRingOutScene(Scene& scene) {
     ScreenFrame frame = makeScreenFrame(scene);
     SceneObject& safe = frame.safeArea;
     header(frame, "Ring Out the Vocal Mic");
+    // The vocal strip: the trainer's loop plays through this source on the audio thread.
+    safe.add<SoundSource>();
     RingOutTrainer& trainer = safe.add<RingOutTrainer>();
     RingOutElements& e = trainer.elements;
 
