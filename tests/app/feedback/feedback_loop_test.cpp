@@ -11,6 +11,7 @@
 #include "app/feedback/feedback_loop.h"
 #include "engine/audio/realtime/pink_noise.h"
 #include "loop_reference.h"
+#include "tone_measure.h"
 
 namespace stagehand::testing {
 namespace {
@@ -34,27 +35,11 @@ std::vector<float> run(FeedbackLoop& loop, double seconds, double burstSeconds, 
 }
 
 double rmsOfLast(const std::vector<float>& v, double seconds) {
-    const auto n = std::min(v.size(), std::size_t(seconds * kRate));
-    double sum = 0;
-    for (std::size_t i = v.size() - n; i < v.size(); ++i) sum += double(v[i]) * double(v[i]);
-    return std::sqrt(sum / double(n));
+    return testing::rmsOfLast(std::span<const float>(v), std::size_t(seconds * kRate));
 }
 
-// The frequency of a nearly pure tone from its rising zero crossings (interpolated) over the
-// last `seconds`.
 double toneFrequency(const std::vector<float>& v, double seconds) {
-    const std::size_t from = v.size() - std::size_t(seconds * kRate);
-    double first = -1, last = -1;
-    int periods = -1;
-    for (std::size_t i = from + 1; i < v.size(); ++i) {
-        if (v[i - 1] < 0 && v[i] >= 0) {
-            const double t = double(i - 1) + double(v[i - 1]) / double(v[i - 1] - v[i]);
-            if (first < 0) first = t;
-            last = t;
-            ++periods;
-        }
-    }
-    return periods > 0 ? periods * kRate / (last - first) : 0;
+    return testing::toneFrequency(std::span<const float>(v), std::size_t(seconds * kRate), kRate);
 }
 
 TEST(FeedbackLoopTest, BelowTheMarginABurstDiesAway) {
