@@ -8,6 +8,11 @@
 
 namespace stagehand {
 
+namespace {
+// Two lanes of doubles: two of the room's resonances step together.
+typedef double Lanes __attribute__((vector_size(16)));
+}  // namespace
+
 FeedbackLoop::FeedbackLoop(const RoomModel& room) : room_(room), strip_(room.sampleRate) {
     room_.delaySamples = std::max(room_.delaySamples, 1);
     std::size_t size = 1;
@@ -40,18 +45,22 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
     // PA before it, so the room's part and the strip's each run over the whole piece.
     const std::size_t piece = std::min(delay, kPiece);
     // Local copies, so nothing the loop writes can alias them and they stay in registers; the
-    // resonances side by side (one array per coefficient), so they run as vectors.
+    // resonances two to a pair of lanes (the last pair's second lane idle, all zero), each lane
+    // doing what one resonance's step does, so they run as vectors.
     constexpr std::size_t R = RoomModel::kResonances;
-    std::array<double, R> b0, b2, a1, a2, s1, s2, gains;
-    for (std::size_t r = 0; r < R; ++r) {
-        b0[r] = resonances_[r].b0;  // a band-pass: b1 = 0, b2 = -b0
-        b2[r] = resonances_[r].b2;
-        a1[r] = resonances_[r].a1;
-        a2[r] = resonances_[r].a2;
-        s1[r] = resonances_[r].s1;
-        s2[r] = resonances_[r].s2;
-        gains[r] = room_.resonances[r].gain;
+    constexpr std::size_t P = (R + 1) / 2;
+    Lanes b0[P], b2[P], na1[P], a2[P], s1[P], s2[P];
+    for (std::size_t r = 0; r < 2 * P; ++r) {
+        const bool on = r < R;
+        b0[r / 2][r % 2] = on ? resonances_[r].b0 : 0;  // a band-pass: b1 = 0, b2 = -b0
+        b2[r / 2][r % 2] = on ? resonances_[r].b2 : 0;
+        na1[r / 2][r % 2] = on ? -resonances_[r].a1 : 0;
+        a2[r / 2][r % 2] = on ? resonances_[r].a2 : 0;
+        s1[r / 2][r % 2] = on ? resonances_[r].s1 : 0;
+        s2[r / 2][r % 2] = on ? resonances_[r].s2 : 0;
     }
+    std::array<double, R> gains;
+    for (std::size_t r = 0; r < R; ++r) gains[r] = room_.resonances[r].gain;
     const double leak = room_.leak, fader = fader_, release = release_;
     double limiter = limiterGain_;
     std::size_t write = write_;
@@ -61,14 +70,15 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
         // Back from the PA through the room, on top of the singer.
         for (std::size_t i = 0; i < n; ++i) {
             const double heard = sent[(write + i - delay) & mask_];
-            std::array<double, R> y;
-            for (std::size_t r = 0; r < R; ++r) {
-                y[r] = b0[r] * heard + s1[r];
-                s1[r] = -a1[r] * y[r] + s2[r];
-                s2[r] = b2[r] * heard - a2[r] * y[r];
+            const Lanes h = {heard, heard};
+            Lanes y[P];
+            for (std::size_t p = 0; p < P; ++p) {
+                y[p] = b0[p] * h + s1[p];
+                s1[p] = na1[p] * y[p] + s2[p];
+                s2[p] = b2[p] * h - a2[p] * y[p];
             }
             double back = leak * heard;
-            for (std::size_t r = 0; r < R; ++r) back += gains[r] * y[r];
+            for (std::size_t r = 0; r < R; ++r) back += gains[r] * y[r / 2][r % 2];
             mic_[i] = double(source[at + i]) + back;
         }
         strip_.process(mic_.data(), n);
@@ -90,8 +100,8 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
         }
     }
     for (std::size_t r = 0; r < R; ++r) {
-        resonances_[r].s1 = s1[r];
-        resonances_[r].s2 = s2[r];
+        resonances_[r].s1 = s1[r / 2][r % 2];
+        resonances_[r].s2 = s2[r / 2][r % 2];
     }
     limiterGain_ = limiter;
     write_ = write;
