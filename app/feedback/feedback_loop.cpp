@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/feedback/sections.h"
 
@@ -65,39 +66,58 @@ void FeedbackLoop::process(std::span<const float> source, std::span<float> out) 
     double limiter = limiterGain_;
     std::size_t write = write_;
     double* sent = sent_.data();
-    for (std::size_t at = 0; at < count; at += piece) {
-        const std::size_t n = std::min(piece, count - at);
-        // Back from the PA through the room, on top of the singer.
-        for (std::size_t i = 0; i < n; ++i) {
-            const double heard = sent[(write + i - delay) & mask_];
-            const Lanes h = {heard, heard};
-            Lanes y[P];
-            for (std::size_t p = 0; p < P; ++p) {
-                y[p] = b0[p] * h + s1[p];
-                s1[p] = na1[p] * y[p] + s2[p];
-                s2[p] = b2[p] * h - a2[p] * y[p];
-            }
-            double back = leak * heard;
-            for (std::size_t r = 0; r < R; ++r) back += gains[r] * y[r / 2][r % 2];
-            mic_[i] = double(source[at + i]) + back;
+    // The room's part for the sample the PA will send at `w`: what comes back from the PA through
+    // the room, on top of the singer.
+    const auto room = [&](std::size_t w, float singer) {
+        const double heard = sent[(w - delay) & mask_];
+        const Lanes h = {heard, heard};
+        Lanes y[P];
+        for (std::size_t p = 0; p < P; ++p) {
+            y[p] = b0[p] * h + s1[p];
+            s1[p] = na1[p] * y[p] + s2[p];
+            s2[p] = b2[p] * h - a2[p] * y[p];
         }
-        strip_.process(mic_.data(), n);
-        // Fader, then the ceiling: the gain drops at once to what keeps the sample under it and
-        // recovers over the release time.
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = fader * mic_[i];
-            const double size = std::fabs(x);
-            // At rest (nothing over the ceiling, fully recovered) it has nothing to do.
-            if (limiter < 1 || size > double(kCeiling)) {
-                const double allowed = size > double(kCeiling) ? double(kCeiling) / size : 1.0;
-                limiter = std::min(allowed, limiter + (1 - limiter) * release);
-                if (limiter > 1 - 1e-9) limiter = 1;
-            }
-            const double y = x * limiter;
-            sent[write & mask_] = y;
-            ++write;
-            out[at + i] = float(y);
+        double back = leak * heard;
+        for (std::size_t r = 0; r < R; ++r) back += gains[r] * y[r / 2][r % 2];
+        return double(singer) + back;
+    };
+    // Fader, then the ceiling: the gain drops at once to what keeps the sample under it and
+    // recovers over the release time. What the PA sends at `w`.
+    const auto send = [&](double strip, std::size_t w) {
+        const double x = fader * strip;
+        const double size = std::fabs(x);
+        // At rest (nothing over the ceiling, fully recovered) it has nothing to do.
+        if (limiter < 1 || size > double(kCeiling)) {
+            const double allowed = size > double(kCeiling) ? double(kCeiling) / size : 1.0;
+            limiter = std::min(allowed, limiter + (1 - limiter) * release);
+            if (limiter > 1 - 1e-9) limiter = 1;
         }
+        const double y = x * limiter;
+        sent[w & mask_] = y;
+        return float(y);
+    };
+    // Piece by piece: the room's part of a piece, the strip over it, then the PA's samples. The
+    // room's part of the next piece runs beside the PA's samples of this one (it hears only what
+    // the PA sent a delay or more before, which is sent by then), so the limiter's recursion and
+    // the resonances' overlap.
+    double* now = mic_[0].data();
+    double* next = mic_[1].data();
+    std::size_t n = std::min(piece, count);
+    for (std::size_t i = 0; i < n; ++i) now[i] = room(write + i, source[i]);
+    for (std::size_t at = 0; at < count;) {
+        strip_.process(now, n);
+        const std::size_t nextAt = at + n;
+        const std::size_t nextN = std::min(piece, count - nextAt);  // never longer than this one
+        std::size_t i = 0;
+        for (; i < nextN; ++i) {
+            out[at + i] = send(now[i], write + i);
+            next[i] = room(write + n + i, source[nextAt + i]);
+        }
+        for (; i < n; ++i) out[at + i] = send(now[i], write + i);
+        write += n;
+        at = nextAt;
+        n = nextN;
+        std::swap(now, next);
     }
     for (std::size_t r = 0; r < R; ++r) {
         resonances_[r].s1 = s1[r / 2][r % 2];

@@ -44,8 +44,8 @@ class FeedbackLoop {
     RoomModel room_;
     StripEq strip_;
     std::array<meter::Biquad, RoomModel::kResonances> resonances_{};
-    static constexpr std::size_t kPiece = 64;  // samples worked on together
-    std::array<double, kPiece> mic_{};
+    static constexpr std::size_t kPiece = 64;          // samples worked on together
+    std::array<std::array<double, kPiece>, 2> mic_{};  // this piece and the next
     std::vector<double> sent_;  // what the PA played, a ring at least a delay long
     std::size_t mask_ = 0, write_ = 0;
     float faderDb_ = -20;
