@@ -2,8 +2,10 @@
 // one 8,192-point analysis of pink noise with a howl growing in it, with heap allocations counted
 // on this thread (none are expected). The trainer's console: a second of the vocal strip with its
 // loop through the room, untouched and with all six notches set, below its margin and howling,
-// as a real-time factor (seconds of signal per second of work). Single-threaded. Repetitions report
-// min and median.
+// as a real-time factor (seconds of signal per second of work); and the whole mixer trainer's
+// render with it, as the audio thread plays it: the three stems through their channel groups and
+// the vocal mic's loop howling through all six notches, on the offline device. Single-threaded.
+// Repetitions report min and median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +16,17 @@
 #include "allocation_counter.h"
 #include "app/feedback/feedback_detector.h"
 #include "app/feedback/feedback_loop.h"
+#include "app/feedback/vocal_mic_insert.h"
+#include "backends/null/audio/generated_capture.h"
+#include "backends/null/audio/offline_device.h"
 #include "bench/support/min_statistic.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/realtime/pink_noise.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "tests/engine/audio/trainer_load.h"
 
 namespace {
 
@@ -83,6 +94,43 @@ BENCHMARK(BM_ConsoleWithLoop)
     ->Args({6, 0})
     ->Args({0, 1})
     ->Args({6, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minStatistic);
+
+void BM_TrainerConsoleWithVocalMic(benchmark::State& state) {
+    resources::setRoot(STAGEHAND_RESOURCE_DIR);
+    World world;
+    auto device = std::make_unique<OfflineDevice>(kRate, 512);
+    OfflineDevice& offline = *device;
+    AudioSystem& system = world.addService(std::make_unique<AudioSystem>(
+        std::move(device), std::make_unique<GeneratedCapture>(MicrophoneInput{})));
+    if (!system.loadMixer("Mixers/Trainer")) {
+        state.SkipWithError("no trainer layout");
+        return;
+    }
+    const double bases[] = {110, 220, 330};
+    for (int ch = 1; ch <= 3; ++ch) {
+        const std::string n = "CH" + std::to_string(ch);
+        stagehand::testing::setTrainerChannel(system.mixer(), ch);
+        auto& s = world.createObject(n).add<SoundSource>();
+        s.setClip(stagehand::testing::trainerStem(bases[ch - 1], 10 * kRate));  // ten seconds
+        s.setOutputGroup(n);
+        s.setLoop(true);
+        s.play();
+    }
+    // The same room and settings as the howling six-notch console above.
+    auto mic = std::make_shared<VocalMicInsert>(drawRoom(2, kRate));
+    for (std::size_t i = 0; i < StripEq::kNotches; ++i)
+        mic->setNotch(i, {true, 1000.0 + 300.0 * double(i), -6, 20});
+    mic->setFader(-2.7f);
+    world.createObject("Vocal mic").add<SoundSource>().setInsert(mic);
+    offline.renderFrames(kRate);                       // settled, and howling
+    for (auto _ : state) offline.renderFrames(kRate);  // one second of audio
+    state.counters["x real time"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TrainerConsoleWithVocalMic)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", minStatistic);
