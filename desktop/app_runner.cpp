@@ -13,6 +13,7 @@
 
 #include "app/common/app_session.h"
 #include "backends/bullet/bullet_physics.h"
+#include "backends/sdl2/input/sdl_clipboard.h"
 #include "backends/sdl2/input/sdl_event_source.h"
 #include "backends/sdl2/input/sdl_text_entry.h"
 #include "backends/sdl2/input/sdl_vibrator.h"
@@ -156,6 +157,7 @@ bool AppRunner::start() {
     // After the window: SDL's video start turns text input on, which waits for a text field.
     platform::useTextEntryKeyboard(std::make_unique<sdl2::SdlTextEntry>());
     platform::useVibrator(std::make_unique<sdl2::SdlVibrator>());
+    platform::useClipboard(std::make_unique<sdl2::SdlClipboard>());
     startScript();
 
     AppSession::of(*world_).showFrameRate = options_.showFrameRate;

@@ -5,6 +5,7 @@
 #include "scenes/analyzer/analyzer_scenes.h"
 #include "scenes/analyzer_demo/analyzer_demo_scene.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/feedback/feedback_scene.h"
 #include "scenes/lists/list_scenes.h"
 #include "scenes/meter/meter_scene.h"
 #include "scenes/mixer/mixer_scene.h"
@@ -31,6 +32,8 @@ void registerScenes(World& world) {
     world.scenes().add(kRemoteMetersSceneName, buildRemoteMetersScene);
     world.scenes().add(kRtaSceneName, buildRtaScene);
     world.scenes().add(kSystemSceneName, buildSystemScene);
+    world.scenes().add(kFeedbackSceneName, buildFeedbackScene);
+    world.scenes().add(kRingOutSceneName, buildRingOutScene);
 }
 
 const char* firstSceneName() {

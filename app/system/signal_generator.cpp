@@ -64,28 +64,15 @@ void SignalGenerator::restart() {
     // A sweep fades in by itself; the others rise over the ramp.
     rampGain_ = settings_.kind == SignalKind::Sweep ? 1.0 : 0.0;
     random_ = kSeed;
-    std::fill(std::begin(pink_), std::end(pink_), 0.0);
+    pink_ = realtime::PinkNoise(kPinkSeed);
 }
 
 double SignalGenerator::next() {
     switch (settings_.kind) {
         case SignalKind::White:
             return uniform(random_) * std::sqrt(3.0);  // unit RMS
-        case SignalKind::Pink: {
-            // White noise through a sum of first-order low-passes, flat to within 0.05 dB of
-            // -3 dB per octave above 10 Hz at 44.1–48 kHz; scaled to unit RMS (within 0.1 dB).
-            const double w = uniform(random_);
-            double* b = pink_;
-            b[0] = 0.99886 * b[0] + w * 0.0555179;
-            b[1] = 0.99332 * b[1] + w * 0.0750759;
-            b[2] = 0.96900 * b[2] + w * 0.1538520;
-            b[3] = 0.86650 * b[3] + w * 0.3104856;
-            b[4] = 0.55000 * b[4] + w * 0.5329522;
-            b[5] = -0.7616 * b[5] - w * 0.0168980;
-            const double pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362;
-            b[6] = w * 0.115926;
-            return pink * 0.539;
-        }
+        case SignalKind::Pink:
+            return double(pink_.next());
         case SignalKind::PeriodicPink:
             return period_.empty() ? 0.0 : double(period_[position_ % period_.size()]);
         case SignalKind::Sweep: {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/system/log_sweep.h"
+#include "engine/audio/realtime/pink_noise.h"
 
 namespace stagehand::system {
 
@@ -48,6 +49,7 @@ class SignalGenerator {
     std::uint64_t position() const { return position_; }
 
   private:
+    static constexpr std::uint32_t kPinkSeed = 0x2545F491u;  // the same noise at every start
     double next();
 
     GeneratorSettings settings_;
@@ -60,7 +62,7 @@ class SignalGenerator {
     double rampGain_ = 0;
     std::uint64_t position_ = 0;
     std::uint64_t random_ = 0;
-    double pink_[7] = {};
+    realtime::PinkNoise pink_{kPinkSeed};
 };
 
 }  // namespace stagehand::system

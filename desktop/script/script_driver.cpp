@@ -155,7 +155,11 @@ ScriptDriver::Outcome ScriptDriver::planLabelTap(const std::shared_ptr<LabelTap>
     }
     const Vec2 position = scroller->normalizedPosition();
     if (tap->drags >= kScrollAttempts || (tap->lastPosition && position == *tap->lastPosition)) {
-        fail("scrolling does not bring \"" + tap->text + "\" into view");
+        // Scrolled out of view, or in view under something scrolling does not move it from.
+        if (target->notReachable.starts_with("it is covered"))
+            fail("\"" + tap->text + "\" cannot be tapped: " + target->notReachable);
+        else
+            fail("scrolling does not bring \"" + tap->text + "\" into view");
         return Outcome::Fail;
     }
     // Drag the content so that the element comes towards the middle of the view.

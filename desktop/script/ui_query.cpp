@@ -100,7 +100,9 @@ std::optional<TapTarget> findTapTarget(const World& world, std::string_view text
         else if (!t.reachable)
             t.notReachable = taker ? "it is covered by '" + taker->object().name() + "'"
                                    : "it is covered by something that takes no presses";
-        if (!inView)
+        // Out of its view, or covered where it is (by a notice over the list's foot, say): its
+        // list can bring it to the middle, as a user would scroll it.
+        if (!t.reachable)
             if (SceneObject* p = target->object().parent())
                 t.scroller = p->findInParents<ScrollView>();
         return t;

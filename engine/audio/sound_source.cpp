@@ -68,6 +68,7 @@ void SoundSource::attach() {
     voice_ = std::move(voice);
     pushSettings();
     sendClip();
+    if (insert_) sendInsert();
 }
 
 void SoundSource::onStart() {
@@ -84,6 +85,7 @@ void SoundSource::disconnect() {
         context->removeVoice(voice_);
         if (clip_) context->link().retire(clip_);
         if (signal_) context->link().retire(signal_);
+        if (insert_) context->link().retire(insert_);
         if (decoder_) context->link().retire(std::move(decoder_));
     }
     decoder_.reset();
@@ -154,6 +156,24 @@ bool SoundSource::playable() const {
     if (clip_ || signal_) return true;
     log::warning("Sound source has no clip; nothing plays", where());
     return false;
+}
+
+void SoundSource::sendInsert() {
+    auto context = context_.lock();
+    if (!context || !voice_) return;
+    AudioCommand c;
+    c.kind = AudioCommand::Kind::SetInsert;
+    c.voice = voice_.get();
+    c.insert = insert_.get();
+    context->link().send(c);
+}
+
+void SoundSource::setInsert(std::shared_ptr<realtime::VoiceInsert> insert) {
+    if (insert == insert_) return;
+    std::shared_ptr<realtime::VoiceInsert> old = std::move(insert_);
+    insert_ = std::move(insert);
+    sendInsert();
+    if (auto context = context_.lock(); context && old) context->link().retire(std::move(old));
 }
 
 void SoundSource::setLoop(bool loop) {
@@ -294,6 +314,19 @@ bool SoundSource::outputSamples(std::span<float> out, int channel) const {
         return false;
     }
     return true;
+}
+
+std::uint64_t SoundSource::outputFrames() const {
+    return voice_ && connect() ? voice_->tap().framesWritten() : 0;
+}
+
+std::size_t SoundSource::copyOutput(std::uint64_t first, std::size_t frames,
+                                    float* interleavedOut) const {
+    if (!voice_ || !connect()) {
+        std::fill_n(interleavedOut, frames * realtime::SampleTap::kChannels, 0.0f);
+        return frames;
+    }
+    return voice_->tap().copyRange(first, frames, interleavedOut);
 }
 
 bool SoundSource::spectrum(std::span<float> out, int channel, SpectrumWindow window) const {

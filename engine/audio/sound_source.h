@@ -28,6 +28,7 @@ class StreamFeeder;
 namespace realtime {
 class SignalFeed;
 class Voice;
+class VoiceInsert;
 }  // namespace realtime
 
 class SoundSource : public Component {
@@ -60,6 +61,10 @@ class SoundSource : public Component {
     // The mixer group it plays into; "" for the master.
     void setOutputGroup(std::string group);
     const std::string& outputGroup() const { return group_; }
+    // What the source plays goes through the insert (null: none) before its output and tap; it
+    // runs from now on, playing or not. Owned by this source alone: a copy starts without one.
+    void setInsert(std::shared_ptr<realtime::VoiceInsert> insert);
+    const std::shared_ptr<realtime::VoiceInsert>& insert() const { return insert_; }
     // Start playing when the component starts.
     bool playOnStart = false;
 
@@ -81,6 +86,12 @@ class SoundSource : public Component {
     // The most recent out.size() output samples of a channel (0 left, 1 right), oldest first.
     // False (out zeroed) without an audio system or for another channel.
     bool outputSamples(std::span<float> out, int channel) const;
+    // Frames of output kept since the source joined the audio system, and a gap-free read of
+    // them: frames [first, first + frames) of both channels interleaved into out, those no
+    // longer (or not yet) held reading 0; returns how many were missing (all of them without an
+    // audio system).
+    std::uint64_t outputFrames() const;
+    std::size_t copyOutput(std::uint64_t first, std::size_t frames, float* interleavedOut) const;
     // The magnitude spectrum of that output (see SpectrumAnalyzer for bins and scaling).
     bool spectrum(std::span<float> out, int channel, SpectrumWindow window) const;
 
@@ -99,6 +110,7 @@ class SoundSource : public Component {
     std::shared_ptr<AudioContext> connect() const;
     void disconnect();
     void sendClip();
+    void sendInsert();
     void sendTransport(Transport t, std::int64_t delayFrames = 0);
     void pushSettings();
 
@@ -107,6 +119,7 @@ class SoundSource : public Component {
 
     std::shared_ptr<SoundClip> clip_;
     std::shared_ptr<realtime::SignalFeed> signal_;
+    std::shared_ptr<realtime::VoiceInsert> insert_;
     bool loop_ = false;
     float volume_ = 1;
     float pan_ = 0;

@@ -24,10 +24,11 @@ struct MenuEntry {
 
 constexpr MenuEntry kTools[] = {
     {"Analyzer", "FFT"},
+    {"Feedback Finder", "FeedbackFinder"},
     {"Mixer", "Mixer"},
+    {"Remote Meters", "RemoteMeters"},
     {"Sound Character", "SoundCharacter"},
     {"Sound Level Meter", "SoundLevelMeter"},
-    {"Remote Meters", "RemoteMeters"},
     {"Spectrum Analyzer", "RTA"},
     {"System Measurement", "System"},
 };

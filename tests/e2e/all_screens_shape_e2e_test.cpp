@@ -64,6 +64,8 @@ const ScreenRow kScreens[] = {
     {"Remote Meters", "RemoteMeters", {}, false, "480x800 800x480"},
     {"Spectrum Analyzer", "RTA", {}, false, "480x800 800x480"},
     {"System Measurement", "System", {}, false, "480x800 800x480"},
+    {"Feedback Finder", "FeedbackFinder", {}, false, "480x800 800x480"},
+    {"Ring Out the Vocal Mic", "FeedbackFinder", {"Trainer"}, false, "480x800 800x480"},
     {"Search", "Search", {}, false, "480x800 800x480"},
     {"Tips", "TipsList", {}, false, "480x800 800x480"},
     {"Glossary", "Glossary", {}, false, "480x800 800x480"},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/audio/realtime/capture_input.h"
+#include "engine/audio/realtime/pink_noise.h"
 
 namespace stagehand {
 
@@ -15,13 +16,7 @@ class PinkNoiseInput final : public realtime::CaptureInput {
     std::size_t read(float* out, std::size_t wanted, std::size_t capacity) noexcept override;
 
   private:
-    // White noise through a bank of first-order filters whose sum falls at 3 dB per octave.
-    struct Filter {
-        std::uint32_t state;
-        float b[7] = {0, 0, 0, 0, 0, 0, 0};
-        float next();
-    };
-    Filter filter_;
+    realtime::PinkNoise noise_;
     float scale_ = 1;
 };
 

@@ -12,6 +12,7 @@ namespace stagehand::realtime {
 class Voice;
 class MixGraph;
 class CaptureSession;
+class VoiceInsert;
 
 struct AudioCommand {
     enum class Kind : std::uint8_t {
@@ -20,7 +21,8 @@ struct AudioCommand {
         SetClip,
         SetLoop,
         SetRoute,
-        Play,  // from the start after `frames` output frames (0: at once)
+        SetInsert,  // null: none
+        Play,       // from the start after `frames` output frames (0: at once)
         Pause,
         Resume,
         Stop,
@@ -34,6 +36,7 @@ struct AudioCommand {
     Voice* voice = nullptr;
     MixGraph* graph = nullptr;
     CaptureSession* capture = nullptr;
+    VoiceInsert* insert = nullptr;
     ClipData clip{};
     std::int64_t frames = 0;
     int route = -1;

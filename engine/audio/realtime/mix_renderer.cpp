@@ -87,6 +87,9 @@ void MixRenderer::apply(const AudioCommand& c) noexcept {
         case Kind::SetRoute:
             c.voice->setRoute(c.route);
             break;
+        case Kind::SetInsert:
+            c.voice->setInsert(c.insert);
+            break;
         case Kind::Play:
             c.voice->play(c.frames);
             break;

@@ -131,6 +131,7 @@ void Voice::render(float* bus, std::size_t offset, std::size_t frames) noexcept 
             f = renderGeneral(out, offset, f, frames);
     }
     std::fill(out + 2 * f, out + 2 * frames, 0.0f);
+    if (insert_) insert_->process(out, frames);
     for (std::size_t i = 0; i < frames * 2; ++i) bus[i] += out[i];
     tap_.write(out, frames);
     // The oldest frame the next call may read: the kernel's window behind the cursor.

@@ -15,6 +15,7 @@
 #include "engine/audio/realtime/sample_tap.h"
 #include "engine/audio/realtime/signal_feed.h"
 #include "engine/audio/realtime/smoothed_value.h"
+#include "engine/audio/realtime/voice_insert.h"
 
 namespace stagehand::realtime {
 
@@ -38,6 +39,7 @@ class Voice {
     void setLoop(bool loop) { loop_ = loop; }
     void setRoute(int group) { route_ = group; }
     int route() const { return route_; }
+    void setInsert(VoiceInsert* insert) { insert_ = insert; }
     void play(std::int64_t delayFrames);  // from the start, after a delay
     void pause();
     void resume();
@@ -104,6 +106,7 @@ class Voice {
     bool looped_ = false;     // the cursor has wrapped at least once since the start
     std::int64_t loops_ = 0;  // wraps since the start: a streamed clip's pass is loops_ * frames
     ClipStream* stream_ = nullptr;
+    VoiceInsert* insert_ = nullptr;
     std::int64_t delay_ = 0;  // output frames until a delayed start
     State state_ = State::Stopped;
     State stateBeforePause_ = State::Stopped;

@@ -1,9 +1,13 @@
 // A sound source's life: it joins the audio system when created, a copy gets a voice of its own,
 // destroying it frees what the audio thread held once it has let go, and without an audio system
-// it logs once and stays silent. A computed signal plays like a mono clip.
+// it logs once and stays silent. A computed signal plays like a mono clip, and an insert rewrites
+// what a source plays, playing or not.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/audio/realtime/signal_feed.h"
+#include "engine/audio/realtime/voice_insert.h"
 #include "offline_audio.h"
 
 namespace stagehand::testing {
@@ -20,6 +24,48 @@ class CountingFeed : public realtime::SignalFeed {
   private:
     std::uint64_t next_ = 0;
 };
+
+// y = 2x + 0.1 on both sides.
+struct DoubleAndLift final : realtime::VoiceInsert {
+    void process(float* interleaved, std::size_t frames) noexcept override {
+        for (std::size_t i = 0; i < 2 * frames; ++i) interleaved[i] = 2 * interleaved[i] + 0.1f;
+    }
+};
+
+TEST(Sources, AnInsertRewritesWhatTheSourcePlaysPlayingOrNotAndGoesWhenReplaced) {
+    OfflineAudio audio;
+    auto& s = audio.looping(constantClip(0.25f, 48000));
+    auto insert = std::make_shared<DoubleAndLift>();
+    s.setInsert(insert);
+    audio.frames(2);
+    EXPECT_EQ(audio.output(1)[0], 0.6f);
+    std::vector<float> tapped(1);
+    s.outputSamples(tapped, 1);
+    EXPECT_EQ(tapped[0], 0.6f);
+    float frame[2] = {};
+    EXPECT_EQ(s.copyOutput(s.outputFrames() - 1, 1, frame), 0u);
+    EXPECT_EQ(frame[0], 0.6f);
+    EXPECT_EQ(frame[1], 0.6f);
+    // A copy starts without one: an insert has one owner.
+    SoundSource* twin = audio.world.copyTree(s.object()).find<SoundSource>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->insert(), nullptr);
+    audio.world.destroy(twin->object());
+
+    // Stopped, the insert still runs on the silence.
+    s.stop();
+    audio.frames(2);
+    EXPECT_EQ(audio.output(1)[0], 0.1f);
+
+    // Replaced, it is freed once the audio thread has let go.
+    const std::weak_ptr<DoubleAndLift> old = insert;
+    insert.reset();
+    s.setInsert(nullptr);
+    EXPECT_FALSE(old.expired());
+    audio.frames(2);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(audio.output(1)[0], 0.0f);
+}
 
 TEST(Sources, ACopyPlaysOnItsOwn) {
     OfflineAudio audio;
