@@ -37,9 +37,8 @@ TEST(RenderServiceFrame, ASteadyFrameAllocatesNothing) {
     // An overlay holding more than a function keeps in place.
     std::array<double, 8> state{};
     int overlayFrames = 0;
-    OverlayRegistration overlay = service.addOverlay(0, [state, &overlayFrames](OverlayFrame&) {
-        overlayFrames += int(state.size());
-    });
+    OverlayRegistration overlay = service.addOverlay(
+        0, [state, &overlayFrames](OverlayFrame&) { overlayFrames += int(state.size()); });
     for (int i = 0; i < 3; ++i) world.step(1.0f / 60);  // every list has grown to its size
 
     for (int i = 0; i < 10; ++i) {
