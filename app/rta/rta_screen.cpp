@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <string_view>
 
 #include "app/capture/capture_reader.h"
 #include "app/meter/measurement_log.h"
@@ -41,7 +42,8 @@ constexpr const char* kMicrophoneGoneText = "The microphone went away: the analy
 constexpr std::uint32_t kTraceColours[] = {0xff9a1f, 0x5fd35f, 0xe0e040, 0xff5fa0, 0xb08cff,
                                            0x40e0d0, 0xff6347, 0xc0c0c0, 0x9acd32, 0x87cefa};
 
-void setText(const Ref<TextLabel>& label, const std::string& text) {
+// By view, so that a caption written as a literal makes no string in the frames it stands.
+void setText(const Ref<TextLabel>& label, std::string_view text) {
     if (TextLabel* l = label.get(); l && l->text != text) l->text = text;
 }
 

@@ -35,6 +35,13 @@ std::string Microphone::resolve(std::string_view device) const {
     return names.empty() ? std::string() : names.front();
 }
 
+Microphone::Captures::const_iterator Microphone::find(std::string_view device) const {
+    // A named device is looked up by its name as it stands: the readers that ask each frame
+    // build no string. Only the default needs the device list.
+    if (!device.empty()) return captures_.find(device);
+    return captures_.find(resolve(device));
+}
+
 std::shared_ptr<SoundClip> Microphone::start(std::string_view device, bool loop, int lengthSeconds,
                                              int sampleRate) {
     const std::string label = device.empty() ? std::string("the default microphone")
@@ -83,7 +90,7 @@ void Microphone::release(const std::shared_ptr<Capture>& capture) {
 }
 
 void Microphone::end(std::string_view device) {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     if (it == captures_.end()) return;
     release(it->second);
     captures_.erase(it);
@@ -109,28 +116,28 @@ void Microphone::endAll() {
 }
 
 bool Microphone::isRecording(std::string_view device) const {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     return it != captures_.end() && it->second->session->publishedRecording();
 }
 
 std::int64_t Microphone::position(std::string_view device) const {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     return it == captures_.end() ? 0 : it->second->session->publishedPosition();
 }
 
 std::shared_ptr<SoundClip> Microphone::clip(std::string_view device) const {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     return it == captures_.end() ? nullptr : it->second->clip;
 }
 
 std::uint64_t Microphone::captured(std::string_view device) const {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     return it == captures_.end() ? 0 : it->second->session->publishedWritten();
 }
 
 std::size_t Microphone::copyCaptured(std::string_view device, std::uint64_t first,
                                      std::span<float> out) const {
-    auto it = captures_.find(resolve(device));
+    auto it = find(device);
     if (it == captures_.end()) {
         std::fill(out.begin(), out.end(), 0.0f);
         return out.size();

@@ -58,12 +58,14 @@ class Microphone {
 
   private:
     struct Capture;
+    using Captures = std::map<std::string, std::shared_ptr<Capture>, std::less<>>;
     std::string resolve(std::string_view device) const;
+    Captures::const_iterator find(std::string_view device) const;
     void release(const std::shared_ptr<Capture>& capture);
 
     AudioContext& context_;
     CaptureBackend* backend_;
-    std::map<std::string, std::shared_ptr<Capture>, std::less<>> captures_;
+    Captures captures_;
     std::string notice_;
 };
 

@@ -97,14 +97,6 @@ void SceneLoader::keepAcrossLoads(SceneObject& object) {
     if (owned) persistent_->adoptRoot(std::move(owned), persistent_->roots_.size());
 }
 
-std::vector<const Scene*> SceneLoader::searchOrder() const {
-    std::vector<const Scene*> order;
-    order.reserve(loaded_.size() + 1);
-    for (const auto& s : loaded_) order.push_back(s.get());
-    order.push_back(persistent_.get());
-    return order;
-}
-
 std::unique_ptr<Scene> SceneLoader::build(int buildIndex) {
     auto scene = std::make_unique<Scene>(world_, *catalog_.nameAt(buildIndex), buildIndex, true);
     // Callers hold a creation batch, so the created callbacks run once the scene is in place.

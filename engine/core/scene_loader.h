@@ -77,8 +77,38 @@ class SceneLoader {
     // The scene's build index, or -1 and a log line when the name is unknown.
     int buildIndexOf(std::string_view name) const;
     bool hasBuilder(int buildIndex) const;
-    // The loaded scenes, then the persistent one: the order in which the world searches.
-    std::vector<const Scene*> searchOrder() const;
+    // The loaded scenes, then the persistent one: the order in which the world searches. A view
+    // of the loader's own lists, so that a search each frame copies nothing; it holds while no
+    // scene is loaded or unloaded.
+    class SearchOrder {
+      public:
+        class Iterator {
+          public:
+            const Scene* operator*() const {
+                return at_ < loader_->loaded_.size() ? loader_->loaded_[at_].get()
+                                                     : loader_->persistent_.get();
+            }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator==(const Iterator&) const = default;
+
+          private:
+            friend class SearchOrder;
+            Iterator(const SceneLoader& loader, std::size_t at) : loader_(&loader), at_(at) {}
+            const SceneLoader* loader_;
+            std::size_t at_;
+        };
+        Iterator begin() const { return {*loader_, 0}; }
+        Iterator end() const { return {*loader_, loader_->loaded_.size() + 1}; }
+
+      private:
+        friend class SceneLoader;
+        explicit SearchOrder(const SceneLoader& loader) : loader_(&loader) {}
+        const SceneLoader* loader_;
+    };
+    SearchOrder searchOrder() const { return SearchOrder(*this); }
     // Unloads everything loaded and builds the scene in its place.
     void replaceWith(int buildIndex);
     std::unique_ptr<Scene> build(int buildIndex);

@@ -64,9 +64,15 @@ class World {
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> out;
+        findComponents(out);
+        return out;
+    }
+    // The same into out (cleared first), whose storage a caller that asks each frame keeps.
+    template <class T>
+    void findComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const Scene* s : scenes_.searchOrder())
             for (const auto& r : s->roots()) r->collectInChildren<T>(out);
-        return out;
     }
 
     // ---- Loop ----

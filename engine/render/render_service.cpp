@@ -3,6 +3,7 @@
 #include "engine/render/render_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -16,7 +17,7 @@ struct OverlayRegistration::Overlays {
     struct Entry {
         std::uint64_t id;
         int sortKey;
-        OverlayDraw draw;
+        std::shared_ptr<const OverlayDraw> draw;  // shared, so that a frame holds it cheaply
     };
     std::vector<Entry> entries;  // kept sorted by key, then by registration
     std::uint64_t nextId = 1;
@@ -78,7 +79,7 @@ OverlayRegistration RenderService::addOverlay(int sortKey, OverlayDraw draw) {
     auto& entries = overlays_->entries;
     auto at = std::upper_bound(entries.begin(), entries.end(), sortKey,
                                [](int key, const auto& e) { return key < e.sortKey; });
-    entries.insert(at, {id, sortKey, std::move(draw)});
+    entries.insert(at, {id, sortKey, std::make_shared<const OverlayDraw>(std::move(draw))});
     return OverlayRegistration(overlays_, id);
 }
 
@@ -99,14 +100,20 @@ void RenderService::render(World& world) {
     backend_->setViewport({0, 0, screen.width, screen.height});
     backend_->clear(backgroundColor, true);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.findComponents<Camera>())
-        if (c->isLive()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->order < b->order; });
-    std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
+    world.findComponents(cameras_);
+    cameraItems_.clear();
+    for (Camera* c : cameras_)
+        if (c->isLive()) cameraItems_.push_back({c, cameraItems_.size()});
+    std::sort(cameraItems_.begin(), cameraItems_.end(),
+              [](const CameraItem& a, const CameraItem& b) {
+                  if (a.camera->order != b.camera->order) return a.camera->order < b.camera->order;
+                  return a.found < b.found;
+              });
+    // By reference from here on: a camera-drawn callback may destroy a later camera.
+    cameraOrder_.clear();
+    for (const CameraItem& item : cameraItems_) cameraOrder_.emplace_back(item.camera);
     stats_.renderers = 0;
-    for (const Ref<Camera>& c : order)
+    for (const Ref<Camera>& c : cameraOrder_)
         if (Camera* camera = c.get(); camera && camera->isLive())
             drawCamera(world, *camera, screen);
 
@@ -117,7 +124,7 @@ void RenderService::render(World& world) {
     surface_->present();
 
     ++stats_.frames;
-    stats_.cameras = static_cast<int>(order.size());
+    stats_.cameras = static_cast<int>(cameraOrder_.size());
     stats_.drawing = context_.stats();
 }
 
@@ -136,31 +143,29 @@ void RenderService::drawCamera(World& world, Camera& camera, PixelSize screen) {
     const Mat4 viewProjection = camera.viewProjection(screen);
     const Mat4 view = camera.viewMatrix();
 
-    struct Item {
-        Renderer* renderer;
-        bool blended;
-        float depth;
-    };
-    std::vector<Item> items;
-    for (Renderer* r : world.findComponents<Renderer>()) {
+    world.findComponents(renderers_);
+    items_.clear();
+    for (Renderer* r : renderers_) {
         if (!r->isLive() || !r->visible) continue;
         float depth = -view.transformPoint(r->object().worldPosition()).z;
-        items.push_back({r, r->blended(), depth});
+        if (std::isnan(depth)) depth = 0;  // the sort needs keys that compare
+        items_.push_back({r, r->blended(), depth, items_.size()});
     }
-    // Opaque before blended within a sorting order; blended ones far to near.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Opaque before blended within a sorting order; blended ones far to near; else as found.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.blended != b.blended) return !a.blended;
-        return a.blended && a.depth > b.depth;
+        if (a.blended && a.depth != b.depth) return a.depth > b.depth;
+        return a.found < b.found;
     });
-    for (const Item& item : items) {
+    for (const DrawItem& item : items_) {
         context_.reset();
         context_.setViewProjection(viewProjection);
         item.renderer->draw(context_);
         if (context_.inPrimitive()) context_.end();
     }
-    stats_.renderers += static_cast<int>(items.size());
+    stats_.renderers += static_cast<int>(items_.size());
 
     // Every live component hears that this camera has drawn; it may draw in the camera's space.
     Ref<Camera> cameraRef(camera);
@@ -184,16 +189,16 @@ void RenderService::drawOverlays(PixelSize screen) {
     if (overlays_->entries.empty()) return;
     backend_->setViewport({0, 0, screen.width, screen.height});
     backend_->clear(std::nullopt, true);
-    std::vector<std::uint64_t> ids;
-    for (const auto& e : overlays_->entries) ids.push_back(e.id);
+    overlayIds_.clear();
+    for (const auto& e : overlays_->entries) overlayIds_.push_back(e.id);
     OverlayFrame frame{context_, screen};
-    for (std::uint64_t id : ids) {
+    for (std::uint64_t id : overlayIds_) {
         const auto* entry = overlays_->find(id);
         if (!entry) continue;
-        OverlayDraw draw = entry->draw;  // the entry may go while it draws
+        const std::shared_ptr<const OverlayDraw> draw = entry->draw;  // the entry may go meanwhile
         context_.reset();
         context_.setViewProjection(screenProjection(screen));
-        draw(frame);
+        (*draw)(frame);
         if (context_.inPrimitive()) {
             log::warning("Drawing: a primitive left open by an overlay was ended");
             context_.end();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/service.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/image.h"
@@ -18,6 +19,7 @@
 namespace stagehand {
 
 class Camera;
+class Renderer;
 
 // What an overlay pass draws on: the context (projection: screen pixels, lower-left origin,
 // identity matrix, default state) and the screen size.
@@ -86,6 +88,19 @@ class RenderService : public Service {
     void drawOverlays(PixelSize screen);
     void fulfilCaptures();
 
+    // The frame's lists are sorted with std::sort on keys that end in the place each item was
+    // found at: the order a stable sort gives, without the buffer std::stable_sort allocates.
+    struct CameraItem {
+        Camera* camera;
+        std::size_t found;
+    };
+    struct DrawItem {
+        Renderer* renderer;
+        bool blended;
+        float depth;
+        std::size_t found;
+    };
+
     std::unique_ptr<RenderSurface> surface_;
     std::unique_ptr<RenderBackend> backend_;
     DrawContext context_;
@@ -93,6 +108,14 @@ class RenderService : public Service {
     std::vector<std::filesystem::path> screenshots_;
     std::vector<std::function<void(const Image&)>> captures_;
     FrameStats stats_;
+    // The frame's working lists, kept from frame to frame so that a steady frame allocates
+    // nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<CameraItem> cameraItems_;
+    std::vector<Ref<Camera>> cameraOrder_;
+    std::vector<Renderer*> renderers_;
+    std::vector<DrawItem> items_;
+    std::vector<std::uint64_t> overlayIds_;
 };
 
 }  // namespace stagehand

@@ -95,10 +95,12 @@ struct ScreenWorld {
         log::setConsoleEnabled(false);
         world.addService(std::make_unique<Platform>(DeviceType::Handheld, 1080, 1920));
         world.addService(std::make_unique<Input>());
+        // Noise well below clipping: a first overload some seconds in would change the status
+        // line (a real change of text, laid out anew) inside the timed frames.
         world.addService(
             std::make_unique<AudioSystem>(std::make_unique<OfflineDevice>(kRate, 512),
                                           std::make_unique<GeneratedCapture>(MicrophoneInput{
-                                              MicrophoneInput::Kind::Noise, 0, 0.3f, {}})));
+                                              MicrophoneInput::Kind::Noise, 0, 0.1f, {}})));
         world.addService(std::make_unique<UiSystem>());
         auto recording = std::make_unique<RecordingBackend>();
         recording->setKeepBatches(false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/capture/capture_reader.h"
 #include "engine/audio/sound_clip.h"
 #include "offline_audio.h"
@@ -87,6 +88,24 @@ TEST(CaptureReaderTest, EverySampleOnceInOrderAtAnyFrameLength) {
         EXPECT_EQ(wrong, 0u) << "of " << r.samples.size();
         EXPECT_EQ(reader.samplesRead(), r.samples.size());
     }
+}
+
+// A screen reads and asks the state each frame: with a device named longer than a short string
+// holds, neither may make a string or anything else on the heap.
+TEST(CaptureReaderTest, ASteadyReadAllocatesNothing) {
+    OfflineAudio audio(sine(1000, 0.5f));
+    CaptureReader reader;
+    ASSERT_TRUE(reader.start(*audio.system, 48000, 1));
+    ASSERT_GT(reader.device().size(), std::string().capacity());
+    std::size_t samples = 0;
+    for (int i = 0; i < 20; ++i) {
+        audio.world.step(1.0f / 60);
+        CountAllocations counted;
+        samples += reader.read().samples.size();
+        EXPECT_EQ(reader.state(), CaptureState::Running);
+        EXPECT_EQ(counted.count(), 0) << "frame " << i;
+    }
+    EXPECT_GT(samples, 15000u);  // the reads handed the samples over
 }
 
 // A frame longer than the clip: what the clip has looped over is reported lost, and what is

@@ -77,6 +77,17 @@ TEST_F(RenderServiceTest, CamerasDrawInOrderEachAfterItsClear) {
     EXPECT_EQ(service->stats().cameras, 2);
 }
 
+TEST_F(RenderServiceTest, CamerasOfOneOrderDrawAsFoundEveryFrame) {
+    for (const char* name : {"A", "B", "C", "D", "E"}) addCamera(name, 0, Color::black());
+    addCamera("First", -1, Color::black());
+    auto& listener = world.createObject("Listener").add<CameraListener>();
+    for (int i = 0; i < 3; ++i) world.step(1.0f / 60);
+    const std::vector<std::string> once{"First", "A", "B", "C", "D", "E"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(listener.heard, expected);
+}
+
 TEST_F(RenderServiceTest, CameraDrawnCallbacksDrawThroughThatCamera) {
     Camera& camera = addCamera("Main", 0, Color::black());
     camera.viewport = {0.5f, 0, 0.5f, 1};
