@@ -2,7 +2,9 @@
 """A monkey soak of the stagehand binary: seeded random taps, drags, pinches, long presses, the
 back and arrow keys, taps on the labels of real buttons (so every screen is reached), an input
 method's composition text (valid UTF-8 or not) and window sizes no screen has, run through the
-script driver headless in runs of a few hundred events each.
+script driver headless in runs of a few hundred events each, as many runs at once as there are
+cores (each in a folder of its own; the events are drawn from the seed in order first, so a seed
+gives the same runs however many cores run them).
 
 A run fails on a crash or a sanitizer report (any exit but 0 or the scripted quit), on a hang (the
 run is killed after a time bound) or on an "[error]" line in the log. The events of a failed run
@@ -14,6 +16,7 @@ Exit status 0 when every run passed, 1 otherwise.
 """
 
 import argparse
+import concurrent.futures
 import os
 import random
 import subprocess
@@ -31,6 +34,8 @@ LABELS = [
     "Previous", "Yes", "No", "Reset", "All", "P", "G", "?", "Mixing Tips", "Play", "Pause", "Stop",
     "Style >", "< Style", "Low cut off", "Tips for Mixing", "Search", "Sound Level Meter",
     "Calibrate 94 dB", "Start log", "Stop log", "Self-test", "Meter", "C", "S", "Leq",
+    "Spectrum Analyzer", "System Measurement", "Feedback Finder", "Remote Meters", "Trainer",
+    "Start", "Mute", "Notch", "Export", "Show report", "Mic range", "Hold",
 ]
 # The back key quits from the main menu and ends a run early, so it comes less often.
 KEYS = ["back", "left", "right", "left", "right"]
@@ -117,18 +122,30 @@ def main():
     out = args.out or tempfile.mkdtemp(prefix="stagehand-soak-")
     os.makedirs(out, exist_ok=True)
     rng = random.Random(args.seed)
-    failures = []
-    runs = 0
+    scripts = []
     left = args.events
     while left > 0:
         n = min(args.per_run, left)
-        failure = run(args.binary, [event(rng) for _ in range(n)], out, runs)
-        if failure:
-            failures.append(failure)
-            print("soak: " + failure, flush=True)
-        runs += 1
+        scripts.append([event(rng) for _ in range(n)])
         left -= n
-        print(f"soak: {args.events - left} of {args.events} events", flush=True)
+    runs = len(scripts)
+
+    def one(index):
+        folder = os.path.join(out, f"run-{index}")
+        os.makedirs(folder, exist_ok=True)
+        return run(args.binary, scripts[index], folder, index)
+
+    failures = []
+    done = 0
+    cores = len(os.sched_getaffinity(0))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=cores) as pool:
+        for failure in pool.map(one, range(runs)):
+            done += 1
+            if failure:
+                failures.append(failure)
+                print("soak: " + failure, flush=True)
+            print(f"soak: {min(done * args.per_run, args.events)} of {args.events} events",
+                  flush=True)
     print(f"soak: {args.events} events in {runs} runs (seed {args.seed})")
     print(f"soak: {runs - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
