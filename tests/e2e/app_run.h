@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,25 @@ class AppRun : public ::testing::Test {
         const fs::path file = out / "script.txt";
         std::ofstream(file) << text;
         return run("--script '" + file.string() + "' " + more);
+    }
+    // A stand-in file manager on the PATH: it records in out/"opened" the number of its
+    // arguments, then each on a line of its own.
+    void recordFolderOpener() {
+        fs::create_directories(out / "bin");
+        std::ofstream(out / "bin" / "xdg-open")
+            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
+            << (out / "opened").string() << "'\n";
+        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
+    }
+    // The text of the first object of that name in a dump.
+    std::string dumpText(const std::string& dump, const std::string& name) {
+        const auto json = readJson(dump + ".json");
+        for (const auto& scene : json["scenes"])
+            if (const auto* o = find(scene["objects"], name))
+                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
+        return "<no " + name + ">";
     }
     nlohmann::json readJson(const std::string& name) {
         std::ifstream in(out / name);

@@ -19,24 +19,7 @@ namespace {
 
 class MeterScreenRun : public AppRun {
   protected:
-    MeterScreenRun() {
-        // A stand-in file manager on the PATH that records its arguments, one a line.
-        fs::create_directories(out / "bin");
-        std::ofstream(out / "bin" / "xdg-open")
-            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
-            << (out / "opened").string() << "'\n";
-        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
-    }
-    // The text of the first object of that name in a dump.
-    std::string textIn(const std::string& dump, const std::string& name) {
-        const auto json = readJson(dump + ".json");
-        for (const auto& scene : json["scenes"])
-            if (const auto* o = find(scene["objects"], name))
-                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
-        return "<no " + name + ">";
-    }
+    MeterScreenRun() { recordFolderOpener(); }
     bool activeIn(const std::string& dump, const std::string& name) {
         const auto json = readJson(dump + ".json");
         for (const auto& scene : json["scenes"])
@@ -57,25 +40,25 @@ TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
     ASSERT_EQ(r.status, 0) << r.output;
 
     // Uncalibrated, a sine of amplitude 0.5 reads 20·lg(0.5/√2) = -9.03 dB re full scale.
-    EXPECT_EQ(textIn("meter-uncalibrated", "Reading Name"), "LAF");
-    EXPECT_EQ(textIn("meter-uncalibrated", "Reading"), "-9.0");
+    EXPECT_EQ(dumpText("meter-uncalibrated", "Reading Name"), "LAF");
+    EXPECT_EQ(dumpText("meter-uncalibrated", "Reading"), "-9.0");
     EXPECT_TRUE(activeIn("meter-uncalibrated", "Uncalibrated"));
-    EXPECT_EQ(textIn("meter-uncalibrated", "Forecast"),
+    EXPECT_EQ(dumpText("meter-uncalibrated", "Forecast"),
               "Calibrate the meter to forecast the limit.");
     // C weighting, like A, is 0 dB at 1 kHz.
-    EXPECT_EQ(textIn("meter-c-weighted", "Reading Name"), "LCF");
-    EXPECT_EQ(textIn("meter-c-weighted", "Reading"), "-9.0");
-    EXPECT_EQ(textIn("meter-c-weighted", "Max"), "LCFmax -9.0 dB");
+    EXPECT_EQ(dumpText("meter-c-weighted", "Reading Name"), "LCF");
+    EXPECT_EQ(dumpText("meter-c-weighted", "Reading"), "-9.0");
+    EXPECT_EQ(dumpText("meter-c-weighted", "Max"), "LCFmax -9.0 dB");
 
     // The tone is the 94 dB reference: the offset is 94 + 9.03, and the reading is 94.0.
-    EXPECT_EQ(textIn("meter-calibrated", "Reading"), "94.0");
-    EXPECT_EQ(textIn("meter-calibrated", "Peak"), "LCpeak 97.0 dB");
+    EXPECT_EQ(dumpText("meter-calibrated", "Reading"), "94.0");
+    EXPECT_EQ(dumpText("meter-calibrated", "Peak"), "LCpeak 97.0 dB");
     EXPECT_FALSE(activeIn("meter-calibrated", "Uncalibrated"));
     // 94 dB against 99 dB over 30 min: room to spare.
     EXPECT_EQ(
-        textIn("meter-calibrated", "Limit Value").rfind("LAeq so far 94.0 dB, margin 5.0 dB", 0),
+        dumpText("meter-calibrated", "Limit Value").rfind("LAeq so far 94.0 dB, margin 5.0 dB", 0),
         0u);
-    EXPECT_EQ(textIn("meter-calibrated", "Forecast").rfind("you may run at 99.", 0), 0u);
+    EXPECT_EQ(dumpText("meter-calibrated", "Forecast").rfind("you may run at 99.", 0), 0u);
     const auto settings = nlohmann::json::parse(
         fileText(out / "config" / "stagehand" / "settings.json"), nullptr, false);
     ASSERT_TRUE(settings.contains("meter.calibrationOffsetDb")) << settings.dump();
@@ -103,9 +86,9 @@ TEST_F(MeterScreenRun, ReadsCalibratesLogsExportsAndSelfTests) {
     // The export opened the log's folder, as the one argument of the file manager.
     EXPECT_EQ(fileText(out / "opened"), "1\n" + folder.string() + "\n");
 
-    EXPECT_EQ(textIn("meter-self-test", "Self-test Summary"),
+    EXPECT_EQ(dumpText("meter-self-test", "Self-test Summary"),
               "Self-test at 48000 Hz: 223 checks, 0 failed: pass");
-    const std::string results = textIn("meter-self-test", "Self-test Result");
+    const std::string results = dumpText("meter-self-test", "Self-test Result");
     EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 223);
     EXPECT_EQ(results.find("FAIL"), std::string::npos);
 }
@@ -114,7 +97,7 @@ TEST_F(MeterScreenRun, WithoutAMicrophoneTheScreenStaysUpAndSaysSo) {
     const AppResult r =
         run("--script '" STAGEHAND_E2E_SCRIPTS "/meter_screen_no_mic.txt' --mic none");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(textIn("meter-no-mic", "Reading"), "--.-");
+    EXPECT_EQ(dumpText("meter-no-mic", "Reading"), "--.-");
     EXPECT_TRUE(activeIn("meter-no-mic", "Uncalibrated"));
     EXPECT_FALSE(fs::exists(out / "opened"));
 }
@@ -132,7 +115,8 @@ TEST_F(MeterScreenRun, ACalibrationWithoutSignalStoresNothing) {
                  {"Peak", "LCpeak --.- dB"},
                  {"Leq", "LAeq --.- dB"},
                  {"Limit Value", "LAeq so far --.- dB"}};
-    for (const auto& e : shown) EXPECT_EQ(textIn("meter-silence", e.element), e.text) << e.element;
+    for (const auto& e : shown)
+        EXPECT_EQ(dumpText("meter-silence", e.element), e.text) << e.element;
     const fs::path settings = out / "config" / "stagehand" / "settings.json";
     EXPECT_TRUE(!fs::exists(settings) ||
                 fileText(settings).find("meter.calibrationOffsetDb") == std::string::npos);
@@ -165,7 +149,7 @@ TEST_F(MeterScreenRun, AStoredOffsetOutsideTheMetersRangeReadsUncalibrated) {
               std::string::npos)
         << r.output;
     EXPECT_TRUE(activeIn("meter-range", "Uncalibrated"));
-    EXPECT_EQ(textIn("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
+    EXPECT_EQ(dumpText("meter-range", "Reading"), "-9.0");  // re full scale, not 3991.0
 }
 
 // A calibration shows the new offset against the old one and is saved only when confirmed; the
@@ -184,12 +168,12 @@ TEST_F(MeterScreenRun, ACalibrationIsConfirmedDatedAndUndone) {
         "tap \"Undo calibration\"\nwait 10\ndump meter-undone\nquit\n",
         "--mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(textIn("meter-discarded", "Calibration"), "Offset 100.5 dB");
+    EXPECT_EQ(dumpText("meter-discarded", "Calibration"), "Offset 100.5 dB");
     EXPECT_FALSE(activeIn("meter-discarded", "Undo calibration"));
-    EXPECT_EQ(textIn("meter-saved", "Calibration").rfind("Offset 103.0 dB, 20", 0), 0u)
-        << textIn("meter-saved", "Calibration");
+    EXPECT_EQ(dumpText("meter-saved", "Calibration").rfind("Offset 103.0 dB, 20", 0), 0u)
+        << dumpText("meter-saved", "Calibration");
     EXPECT_TRUE(activeIn("meter-saved", "Undo calibration"));
-    EXPECT_EQ(textIn("meter-undone", "Calibration"), "Offset 100.5 dB");
+    EXPECT_EQ(dumpText("meter-undone", "Calibration"), "Offset 100.5 dB");
     EXPECT_FALSE(activeIn("meter-undone", "Undo calibration"));
     const auto stored = nlohmann::json::parse(fileText(settings), nullptr, false);
     EXPECT_NEAR(stored["meter.calibrationOffsetDb"]["float"].get<double>(), 100.5, 0.01);
@@ -206,11 +190,11 @@ TEST_F(MeterScreenRun, HoldKeepsTheReadingAndTheRateSteps) {
         "--mic sine:100:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
     // A 100 Hz sine of amplitude 0.5: -9.03 dB re full scale, A weighting -19.15 dB, C -0.30 dB.
-    EXPECT_EQ(textIn("meter-held", "Reading Name"), "LAF");
-    EXPECT_EQ(textIn("meter-held", "Reading"), "-28.2");
-    EXPECT_EQ(textIn("meter-held", "Max"), "LCFmax -9.3 dB");
-    EXPECT_EQ(textIn("meter-released", "Reading Name"), "LCF");
-    EXPECT_EQ(textIn("meter-released", "Reading"), "-9.3");
+    EXPECT_EQ(dumpText("meter-held", "Reading Name"), "LAF");
+    EXPECT_EQ(dumpText("meter-held", "Reading"), "-28.2");
+    EXPECT_EQ(dumpText("meter-held", "Max"), "LCFmax -9.3 dB");
+    EXPECT_EQ(dumpText("meter-released", "Reading Name"), "LCF");
+    EXPECT_EQ(dumpText("meter-released", "Reading"), "-9.3");
 }
 
 // Every row of the weighting table has its button, and choosing it names the reading.
@@ -240,7 +224,7 @@ TEST_F(MeterScreenRun, OverloadLatchesFromAFullScaleSampleAndResetAsksFirst) {
             std::string("--mic sine:1000:") + c.amplitude);
         ASSERT_EQ(r.status, 0) << c.amplitude << r.output;
         EXPECT_EQ(activeIn("meter-level", "Overload"), c.overload) << c.amplitude;
-        EXPECT_EQ(textIn("meter-level", "Fault"), "") << c.amplitude;
+        EXPECT_EQ(dumpText("meter-level", "Fault"), "") << c.amplitude;
     }
 }
 
@@ -260,7 +244,7 @@ TEST_F(MeterScreenRun, AnExceededLimitAlarmsUntilAcknowledged) {
     EXPECT_FALSE(activeIn("meter-under", "Limit OK"));
     EXPECT_TRUE(activeIn("meter-alarm", "Limit OK"));
     EXPECT_FALSE(activeIn("meter-acknowledged", "Limit OK"));
-    EXPECT_EQ(textIn("meter-acknowledged", "Forecast"), "limit exceeded");
+    EXPECT_EQ(dumpText("meter-acknowledged", "Forecast"), "limit exceeded");
     const std::string vibration = "alarms show on the screen only";
     const std::size_t first = r.output.find(vibration);
     EXPECT_NE(first, std::string::npos) << r.output;
@@ -288,9 +272,9 @@ TEST_F(MeterScreenRun, TheMicrophonesRangeItsCorrectionAndTheLogsSummary) {
         "--mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string warning = "above the microphone's rated range: readings may be low";
-    EXPECT_EQ(textIn("meter-above", "Fault"), warning);
-    EXPECT_EQ(textIn("meter-110", "Fault"), warning);
-    EXPECT_EQ(textIn("meter-120", "Fault"), "");
+    EXPECT_EQ(dumpText("meter-above", "Fault"), warning);
+    EXPECT_EQ(dumpText("meter-110", "Fault"), warning);
+    EXPECT_EQ(dumpText("meter-120", "Fault"), "");
     EXPECT_NE(r.output.find("above the microphone's rated range (102 dB SPL)"), std::string::npos)
         << r.output;
     const auto settings = nlohmann::json::parse(

@@ -19,23 +19,7 @@ namespace {
 
 class RtaRun : public AppRun {
   protected:
-    RtaRun() {
-        // A stand-in file manager on the PATH that records its arguments.
-        fs::create_directories(out / "bin");
-        std::ofstream(out / "bin" / "xdg-open")
-            << "#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > '"
-            << (out / "opened").string() << "'\n";
-        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
-    }
-    std::string textIn(const std::string& dump, const std::string& name) {
-        const auto json = readJson(dump + ".json");
-        for (const auto& scene : json["scenes"])
-            if (const auto* o = find(scene["objects"], name))
-                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
-        return "<no " + name + ">";
-    }
+    RtaRun() { recordFolderOpener(); }
     static std::string fileText(const fs::path& file) {
         std::ifstream in(file);
         std::stringstream ss;
@@ -76,9 +60,9 @@ TEST_F(RtaRun, MeasuresStoresATraceAndExports) {
         "expect-text \"Deleted Trace 4.\"\n",
         "--mic sine:1000:0.5");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(textIn("rta-measured", "Unit"), "dB FS");
-    EXPECT_NE(textIn("rta-measured", "Cursor").find(" cents: live "), std::string::npos)
-        << textIn("rta-measured", "Cursor");
+    EXPECT_EQ(dumpText("rta-measured", "Unit"), "dB FS");
+    EXPECT_NE(dumpText("rta-measured", "Cursor").find(" cents: live "), std::string::npos)
+        << dumpText("rta-measured", "Cursor");
 
     // The trace, one JSON file in the settings folder.
     const fs::path traces = out / "config" / "stagehand" / "traces";

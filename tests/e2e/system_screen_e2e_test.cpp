@@ -20,22 +20,7 @@ namespace {
 
 class SystemScreenRun : public AppRun {
   protected:
-    SystemScreenRun() {
-        // A stand-in file manager on the PATH that records the folder it was handed.
-        fs::create_directories(out / "bin");
-        std::ofstream(out / "bin" / "xdg-open")
-            << "#!/bin/sh\necho \"$1\" > '" << (out / "opened").string() << "'\n";
-        fs::permissions(out / "bin" / "xdg-open", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        wrapper = "PATH='" + (out / "bin").string() + ":" + (path ? path : "/usr/bin:/bin") + "' ";
-    }
-    std::string textIn(const std::string& dump, const std::string& name) {
-        const auto json = readJson(dump + ".json");
-        for (const auto& scene : json["scenes"])
-            if (const auto* o = find(scene["objects"], name))
-                return o->contains("text") ? (*o)["text"].get<std::string>() : "";
-        return "<no " + name + ">";
-    }
+    SystemScreenRun() { recordFolderOpener(); }
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> out;
         std::stringstream in(text);
@@ -61,19 +46,20 @@ TEST_F(SystemScreenRun, ShowsTheRoomsDelayAndDecay) {
     ASSERT_EQ(r.status, 0) << r.output;
 
     const double expectedMs = spec.delaySeconds * 1000 + kMicrophoneLagMs;
-    const std::string delay = textIn("system-delay", "Delay");
+    const std::string delay = dumpText("system-delay", "Delay");
     ASSERT_NE(delay.find(" ms"), std::string::npos) << delay;
     EXPECT_NEAR(std::stod(delay), expectedMs, 0.02) << delay;
-    EXPECT_NE(textIn("system-delay", "Delay Metres").find(" m"), std::string::npos);
-    EXPECT_NE(textIn("system-transfer", "Transfer Info").find("frames averaged"),
+    EXPECT_NE(dumpText("system-delay", "Delay Metres").find(" m"), std::string::npos);
+    EXPECT_NE(dumpText("system-transfer", "Transfer Info").find("frames averaged"),
               std::string::npos);
-    EXPECT_EQ(textIn("system-applied", "Delay Info").rfind("In use: " + delay.substr(0, 5), 0), 0u)
-        << textIn("system-applied", "Delay Info");
+    EXPECT_EQ(dumpText("system-applied", "Delay Info").rfind("In use: " + delay.substr(0, 5), 0),
+              0u)
+        << dumpText("system-applied", "Delay Info");
 
     // T30 of each band: 250 Hz to 4 kHz within 5 % of the tail's.
-    const auto bands = lines(textIn("system-impulse", "Decay Band"));
-    const auto t30 = lines(textIn("system-impulse", "Decay T30"));
-    ASSERT_EQ(bands.size(), 8u) << textIn("system-impulse", "Decay Band");
+    const auto bands = lines(dumpText("system-impulse", "Decay Band"));
+    const auto t30 = lines(dumpText("system-impulse", "Decay T30"));
+    ASSERT_EQ(bands.size(), 8u) << dumpText("system-impulse", "Decay Band");
     ASSERT_EQ(t30.size(), bands.size());
     for (std::size_t i = 2; i <= 6; ++i) {
         SCOPED_TRACE(bands[i]);
@@ -90,7 +76,8 @@ TEST_F(SystemScreenRun, ShowsTheRoomsDelayAndDecay) {
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<std::string>{".csv", ".png", ".wav"}));
     std::ifstream opened(out / "opened");
-    std::string openedFolder;
+    std::string count, openedFolder;
+    std::getline(opened, count);
     std::getline(opened, openedFolder);
     EXPECT_EQ(fs::path(openedFolder), folder);
 }
